@@ -1,0 +1,377 @@
+/* qvplatform.h - the platform stand-in (libqvplatform.so).
+ *
+ * A small stand-in for the kernel, windowing and drawing services of a
+ * 16-bit windowing platform, as the qv libraries and their hosts call
+ * them: the user profile, a module loader with export tables and
+ * resources, message boxes, window classes and windows, device contexts
+ * and drawing objects. Handles are 16-bit values; 0 is never a valid
+ * handle.
+ *
+ * The functions prefixed qv_ are this stand-in's own additions: the module
+ * registry the libraries use, and the devices (recording, raster,
+ * terminal) that drawing goes to.
+ */
+#ifndef QV_QVPLATFORM_H
+#define QV_QVPLATFORM_H
+
+#include <stddef.h>
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+#define QVP_API __attribute__((visibility("default")))
+
+/* ---- Types ------------------------------------------------------------ */
+
+typedef int BOOL;
+typedef uint8_t BYTE;
+typedef uint16_t WORD;
+typedef uint32_t DWORD;
+typedef int32_t LONG;
+typedef uint16_t UINT;       /* message numbers, flags */
+typedef uint16_t ATOM;
+typedef uintptr_t WPARAM;
+typedef intptr_t LPARAM;
+typedef intptr_t LRESULT;
+typedef uint32_t COLORREF;   /* 0x00BBGGRR */
+typedef const char *LPCSTR;
+typedef char *LPSTR;
+
+typedef uint16_t HANDLE;
+typedef uint16_t HINSTANCE;
+typedef uint16_t HMODULE;
+typedef uint16_t HWND;
+typedef uint16_t HDC;
+typedef uint16_t HGDIOBJ;
+typedef uint16_t HPEN;
+typedef uint16_t HBRUSH;
+typedef uint16_t HFONT;
+typedef uint16_t HCURSOR;
+typedef uint16_t HICON;
+typedef uint16_t HMENU;
+typedef uint16_t HRSRC;
+typedef uint16_t HGLOBAL;
+
+typedef void (*FARPROC)(void);
+typedef LRESULT (*WNDPROC)(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+
+#ifndef TRUE
+#define TRUE 1
+#define FALSE 0
+#endif
+
+#define MAKEINTRESOURCE(i) ((LPCSTR)(uintptr_t)(uint16_t)(i))
+#define IS_INTRESOURCE(p) (((uintptr_t)(p)) < 0x10000u)
+#define RGB(r, g, b) ((COLORREF)(((uint32_t)(uint8_t)(r)) | ((uint32_t)(uint8_t)(g) << 8) | ((uint32_t)(uint8_t)(b) << 16)))
+#define GetRValue(c) ((uint8_t)(c))
+#define GetGValue(c) ((uint8_t)((c) >> 8))
+#define GetBValue(c) ((uint8_t)((c) >> 16))
+#define LOWORD(l) ((WORD)((DWORD)(l) & 0xFFFFu))
+#define HIWORD(l) ((WORD)(((DWORD)(l) >> 16) & 0xFFFFu))
+
+typedef struct RECT {
+    int16_t left, top, right, bottom;
+} RECT;
+
+typedef struct POINT {
+    int16_t x, y;
+} POINT;
+
+/* ---- Kernel: profile ----------------------------------------------------
+ * The user's profile is an INI file: $QV_PROFILE if set, else
+ * $XDG_CONFIG_HOME/qv/win.ini, else ~/.config/qv/win.ini. Section and key
+ * names match without regard to case. The value (or the default) is cut to
+ * size - 1 characters and zero-terminated; the result is its length. */
+QVP_API int GetProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue,
+                             LPSTR buffer, int size);
+/* Writes the path of the profile file that GetProfileString reads into
+ * buffer (cut and zero-terminated); returns 1 if that file can be read, 0
+ * if it is absent or unreadable (every value then is its default). */
+QVP_API int qv_profile_path(char *buffer, size_t size);
+
+/* ---- Kernel: start-up services ----------------------------------------- */
+#define WF_PMODE 0x0001u
+#define WF_CPU286 0x0002u
+#define WF_CPU386 0x0004u
+#define WF_CPU486 0x0008u
+#define WF_ENHANCED 0x0020u
+QVP_API DWORD GetWinFlags(void);
+/* Sets up a local heap of `size` bytes for a module instance; FALSE if it
+ * cannot be made. */
+QVP_API BOOL LocalInit(HINSTANCE instance, UINT size);
+
+/* ---- Kernel: modules and the loader -------------------------------------
+ * Every qv library carries one descriptor with its export table and its
+ * resources, reached through the one symbol qv_module_entry. */
+typedef struct qv_export {
+    uint16_t ordinal;
+    const char *name;   /* NULL: exported by ordinal only */
+    FARPROC proc;
+} qv_export;
+
+typedef struct qv_resource {
+    uint16_t type;      /* RT_DIALOG, ... */
+    uint16_t id;
+    const void *data;
+    uint32_t size;
+} qv_resource;
+
+typedef struct qv_module {
+    const char *name;                   /* module name, "QVDATE" */
+    const qv_export *exports;
+    uint16_t export_count;
+    const qv_resource *resources;
+    uint16_t resource_count;
+    /* The library's own initialisation, after the common start-up; NULL
+     * for none. Returns 1 on success, 0 to fail the load. */
+    int (*init)(HINSTANCE instance);
+    /* The exit entry. */
+    int16_t (*wep)(int16_t reason);
+} qv_module;
+
+#define QV_MODULE_ENTRY_SYMBOL "qv_module_entry"
+typedef const qv_module *(*qv_module_entry_fn)(void);
+
+/* Called by a library's load-time constructor: runs the common start-up
+ * (instance handle, 8192-byte local heap, processor class, load result 1)
+ * and then the library's init, once per load. Returns the load result. */
+QVP_API int qv_module_attach(const qv_module *module);
+/* Called by a library's unload-time destructor: runs WEP if no earlier
+ * FreeLibrary did. */
+QVP_API void qv_module_detach(const qv_module *module);
+/* The instance handle of an attached module; 0 if it is not attached. */
+QVP_API HINSTANCE qv_module_instance(const qv_module *module);
+/* Test hook: make the next `count` local heap set-ups fail. */
+QVP_API void qv_platform_fail_local_init(int count);
+
+/* Module names QVDATE, QVCALC, QVBAR (any case) map to the libraries'
+ * shared objects by SONAME. 0 on failure. */
+QVP_API HINSTANCE LoadLibrary(LPCSTR moduleName);
+QVP_API void FreeLibrary(HINSTANCE instance);
+QVP_API HMODULE GetModuleHandle(LPCSTR moduleName);
+/* `name` is an export name, or an ordinal cast to a pointer (values below
+ * 0x10000 are ordinals). NULL if there is no such export. */
+QVP_API FARPROC GetProcAddress(HINSTANCE instance, LPCSTR name);
+
+/* ---- Kernel: resources ------------------------------------------------- */
+#define RT_DIALOG MAKEINTRESOURCE(5)
+QVP_API HRSRC FindResource(HINSTANCE instance, LPCSTR name, LPCSTR type);
+QVP_API HGLOBAL LoadResource(HINSTANCE instance, HRSRC resource);
+QVP_API const void *LockResource(HGLOBAL memory);
+QVP_API DWORD SizeofResource(HINSTANCE instance, HRSRC resource);
+QVP_API BOOL FreeResource(HGLOBAL memory);
+
+/* ---- User: message boxes -------------------------------------------------
+ * The stand-in writes one line to standard error: the caption (the default
+ * caption "Error" when it is NULL), ": ", then the text. */
+#define MB_OK 0x0000u
+#define MB_ICONHAND 0x0010u
+#define MB_SYSTEMMODAL 0x1000u
+#define IDOK 1
+#define IDCANCEL 2
+typedef int (*qv_message_box_handler)(HWND owner, LPCSTR text, LPCSTR caption, UINT style);
+QVP_API int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT style);
+/* Installs a host's own handler (NULL restores the standard one); returns
+ * the previous handler. */
+QVP_API qv_message_box_handler qv_set_message_box_handler(qv_message_box_handler handler);
+
+/* ---- User: window classes and windows ---------------------------------- */
+#define CS_VREDRAW 0x0001u
+#define CS_HREDRAW 0x0002u
+#define CS_GLOBALCLASS 0x4000u
+
+#define WS_POPUP 0x80000000u
+#define WS_CHILD 0x40000000u
+#define WS_VISIBLE 0x10000000u
+#define WS_CAPTION 0x00C00000u
+#define WS_BORDER 0x00800000u
+#define WS_SYSMENU 0x00080000u
+#define WS_GROUP 0x00020000u
+#define WS_TABSTOP 0x00010000u
+#define DS_SETFONT 0x0040u
+#define DS_MODALFRAME 0x0080u
+
+#define WM_NULL 0x0000
+#define WM_CREATE 0x0001
+#define WM_DESTROY 0x0002
+#define WM_SIZE 0x0005
+#define WM_PAINT 0x000F
+#define WM_ERASEBKGND 0x0014
+#define WM_NCCREATE 0x0081
+#define WM_NCDESTROY 0x0082
+#define WM_NCHITTEST 0x0084
+#define WM_USER 0x0400
+
+#define HTTRANSPARENT (-1)
+#define HTCLIENT 1
+
+#define IDC_ARROW MAKEINTRESOURCE(32512)
+
+typedef struct WNDCLASS {
+    UINT style;
+    WNDPROC lpfnWndProc;
+    int16_t cbClsExtra;
+    int16_t cbWndExtra;
+    HINSTANCE hInstance;
+    HICON hIcon;
+    HCURSOR hCursor;
+    HBRUSH hbrBackground;
+    LPCSTR lpszMenuName;
+    LPCSTR lpszClassName;
+} WNDCLASS;
+
+typedef struct CREATESTRUCT {
+    void *lpCreateParams;
+    HINSTANCE hInstance;
+    HMENU hMenu;
+    HWND hwndParent;
+    int16_t cy;
+    int16_t cx;
+    int16_t y;
+    int16_t x;
+    int32_t style;
+    LPCSTR lpszName;
+    LPCSTR lpszClass;
+    DWORD dwExStyle;
+} CREATESTRUCT;
+
+typedef struct PAINTSTRUCT {
+    HDC hdc;
+    BOOL fErase;
+    RECT rcPaint;
+    BOOL fRestore;
+    BOOL fIncUpdate;
+    BYTE rgbReserved[16];
+} PAINTSTRUCT;
+
+QVP_API ATOM RegisterClass(const WNDCLASS *wc);
+QVP_API BOOL UnregisterClass(LPCSTR className, HINSTANCE instance);
+QVP_API BOOL GetClassInfo(HINSTANCE instance, LPCSTR className, WNDCLASS *wc);
+QVP_API HCURSOR LoadCursor(HINSTANCE instance, LPCSTR name);
+
+/* The stand-in's windows have no non-client area: the client area is the
+ * window's whole size (cx by cy). */
+QVP_API HWND CreateWindow(LPCSTR className, LPCSTR windowName, DWORD style,
+                          int16_t x, int16_t y, int16_t cx, int16_t cy,
+                          HWND parent, HMENU menu, HINSTANCE instance, void *param);
+QVP_API BOOL DestroyWindow(HWND hwnd);
+QVP_API BOOL IsWindow(HWND hwnd);
+QVP_API BOOL MoveWindow(HWND hwnd, int16_t x, int16_t y, int16_t cx, int16_t cy, BOOL repaint);
+QVP_API LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+QVP_API LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+QVP_API WORD GetWindowWord(HWND hwnd, int offset);
+QVP_API WORD SetWindowWord(HWND hwnd, int offset, WORD value);   /* previous value */
+QVP_API LONG GetWindowLong(HWND hwnd, int offset);
+QVP_API LONG SetWindowLong(HWND hwnd, int offset, LONG value);   /* previous value */
+QVP_API BOOL GetClientRect(HWND hwnd, RECT *rect);
+QVP_API BOOL InflateRect(RECT *rect, int16_t dx, int16_t dy);
+QVP_API BOOL SetRect(RECT *rect, int16_t left, int16_t top, int16_t right, int16_t bottom);
+QVP_API HDC BeginPaint(HWND hwnd, PAINTSTRUCT *ps);
+QVP_API BOOL EndPaint(HWND hwnd, const PAINTSTRUCT *ps);
+QVP_API HDC GetDC(HWND hwnd);
+QVP_API int ReleaseDC(HWND hwnd, HDC hdc);
+QVP_API BOOL InvalidateRect(HWND hwnd, const RECT *rect, BOOL erase);
+QVP_API BOOL UpdateWindow(HWND hwnd);
+
+/* ---- GDI: objects and drawing ------------------------------------------ */
+#define WHITE_BRUSH 0
+#define LTGRAY_BRUSH 1
+#define GRAY_BRUSH 2
+#define DKGRAY_BRUSH 3
+#define BLACK_BRUSH 4
+#define NULL_BRUSH 5
+#define WHITE_PEN 6
+#define BLACK_PEN 7
+#define NULL_PEN 8
+#define ANSI_VAR_FONT 12
+#define SYSTEM_FONT 13
+
+#define PS_SOLID 0
+#define PS_NULL 5
+#define TRANSPARENT 1
+#define OPAQUE 2
+#define DT_CENTER 0x0001u
+#define DT_VCENTER 0x0004u
+#define DT_SINGLELINE 0x0020u
+#define FW_NORMAL 400
+#define FW_BOLD 700
+#define LF_FACESIZE 32
+
+typedef struct LOGFONT {
+    int16_t lfHeight;
+    int16_t lfWidth;
+    int16_t lfEscapement;
+    int16_t lfOrientation;
+    int16_t lfWeight;
+    BYTE lfItalic;
+    BYTE lfUnderline;
+    BYTE lfStrikeOut;
+    BYTE lfCharSet;
+    BYTE lfOutPrecision;
+    BYTE lfClipPrecision;
+    BYTE lfQuality;
+    BYTE lfPitchAndFamily;
+    char lfFaceName[LF_FACESIZE];
+} LOGFONT;
+
+typedef struct LOGPEN {
+    UINT lopnStyle;
+    POINT lopnWidth;
+    COLORREF lopnColor;
+} LOGPEN;
+
+QVP_API HPEN CreatePen(int16_t style, int16_t width, COLORREF color);
+QVP_API HBRUSH CreateSolidBrush(COLORREF color);
+QVP_API HFONT CreateFontIndirect(const LOGFONT *lf);
+QVP_API HGDIOBJ GetStockObject(int16_t index);
+/* Copies up to `size` bytes of the object's description (a LOGPEN,
+ * LOGFONT, ...) into buffer; returns the bytes copied, 0 for no object. */
+QVP_API int16_t GetObject(HGDIOBJ object, int16_t size, void *buffer);
+/* Stock objects are never freed; FALSE for them and for unknown handles. */
+QVP_API BOOL DeleteObject(HGDIOBJ object);
+QVP_API HGDIOBJ SelectObject(HDC hdc, HGDIOBJ object);  /* previous of its kind */
+QVP_API int16_t SaveDC(HDC hdc);
+QVP_API BOOL RestoreDC(HDC hdc, int16_t saved);          /* -1: the last saved */
+QVP_API int16_t SetBkMode(HDC hdc, int16_t mode);        /* previous mode */
+QVP_API COLORREF SetTextColor(HDC hdc, COLORREF color);  /* previous colour */
+QVP_API BOOL Rectangle(HDC hdc, int16_t left, int16_t top, int16_t right, int16_t bottom);
+QVP_API DWORD MoveTo(HDC hdc, int16_t x, int16_t y);    /* previous point, x low */
+QVP_API BOOL LineTo(HDC hdc, int16_t x, int16_t y);
+QVP_API int16_t DrawText(HDC hdc, LPCSTR text, int16_t count, RECT *rect, UINT format);
+
+/* Number of drawing objects that exist now, stock objects not counted. */
+QVP_API int qv_gdi_live_objects(void);
+
+/* ---- Devices -------------------------------------------------------------
+ * Each window's device contexts draw on the devices chosen for it. The
+ * recording device keeps every call as a text line; the raster device
+ * renders to a 24-bit pixel buffer of the client area's size. */
+#define QV_DEVICE_RECORD 0x1u
+#define QV_DEVICE_RASTER 0x2u
+QVP_API void qv_set_default_devices(unsigned devices);  /* windows made later */
+QVP_API void qv_window_set_devices(HWND hwnd, unsigned devices);
+
+/* The lines recorded for the window since the last clear, each ended by
+ * '\n'; "" if none or no such window. Valid until the next call on the
+ * window. */
+QVP_API const char *qv_record_text(HWND hwnd);
+QVP_API void qv_record_clear(HWND hwnd);
+/* Creation and deletion of drawing objects, process-wide, as text lines. */
+QVP_API const char *qv_gdi_object_log(void);
+QVP_API void qv_gdi_object_log_clear(void);
+
+/* The raster: RGB bytes, rows top-down, 3 * width bytes a row. NULL if the
+ * window has no raster. */
+QVP_API const uint8_t *qv_raster_pixels(HWND hwnd, int *width, int *height);
+QVP_API int qv_raster_write_png(HWND hwnd, const char *path);         /* 1 ok */
+QVP_API int qv_write_png(const char *path, const uint8_t *rgb, int width, int height);
+/* Draws RGB pixels on a terminal with 24-bit colour half-block characters. */
+QVP_API int qv_terminal_draw(int fd, const uint8_t *rgb, int width, int height);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

@@ -1,0 +1,53 @@
+/* qvtypes.h - the calling interface shared by the qv libraries.
+ *
+ * Integers cross the interface as fixed-width values, Booleans as one byte
+ * (0 or 1), texts by reference as short strings, and 48-bit reals by value
+ * as their six bytes.
+ */
+#ifndef QV_QVTYPES_H
+#define QV_QVTYPES_H
+
+#include <stdint.h>
+
+#ifdef __cplusplus
+#define QV_EXTERN_C extern "C"
+#else
+#define QV_EXTERN_C
+#endif
+
+/* Functions of the libraries' exported tables. */
+#define QV_API QV_EXTERN_C __attribute__((visibility("default")))
+
+/* One byte, 0 false, 1 true. */
+typedef uint8_t qv_bool;
+
+/* A short string: a length byte followed by up to 255 characters, no
+ * terminator. Only the length byte and that many characters are read. */
+typedef struct qv_short_string {
+    uint8_t len;
+    char text[255];
+} qv_short_string;
+
+/* A 48-bit real as its six bytes: byte 0 the biased exponent (bias 129, 0
+ * means zero), bytes 1..5 the 39-bit fraction from least significant up,
+ * bit 7 of byte 5 the sign. */
+typedef struct qv_real48 {
+    uint8_t b[6];
+} qv_real48;
+
+#ifdef __cplusplus
+#include <type_traits>
+static_assert(sizeof(qv_short_string) == 256, "short string is 256 bytes");
+static_assert(alignof(qv_short_string) == 1, "short string has alignment 1");
+static_assert(std::is_trivially_copyable_v<qv_short_string>, "short string is trivially copyable");
+static_assert(sizeof(qv_real48) == 6, "48-bit real is six bytes");
+static_assert(alignof(qv_real48) == 1, "48-bit real has alignment 1");
+static_assert(std::is_trivially_copyable_v<qv_real48>, "48-bit real is trivially copyable");
+#else
+_Static_assert(sizeof(qv_short_string) == 256, "short string is 256 bytes");
+_Static_assert(_Alignof(qv_short_string) == 1, "short string has alignment 1");
+_Static_assert(sizeof(qv_real48) == 6, "48-bit real is six bytes");
+_Static_assert(_Alignof(qv_real48) == 1, "48-bit real has alignment 1");
+#endif
+
+#endif

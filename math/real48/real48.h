@@ -1,0 +1,71 @@
+// real48.h - the 48-bit real type and its primitive operations.
+//
+// A static component compiled into the libraries that compute with 48-bit
+// reals; none of them exports it. Values are the six bytes of qv_real48.
+// A primitive that fails does not return: it raises a runtime error (200
+// division by zero, 205 result out of range, 207 invalid argument), which
+// shows "Runtime error NNN at SSSS:OOOO." and ends the program.
+#ifndef QV_REAL48_REAL48_H
+#define QV_REAL48_REAL48_H
+
+#include <cstdint>
+
+#include <qv/qvtypes.h>
+
+namespace qv::real48 {
+
+using Real = qv_real48;
+
+// Runtime error numbers.
+inline constexpr int kDivisionByZero = 200;
+inline constexpr int kOutOfRange = 205;
+inline constexpr int kInvalidArgument = 207;
+
+// Constants (bytes 0..5).
+inline constexpr Real kZero{{0x00, 0x00, 0x00, 0x00, 0x00, 0x00}};
+inline constexpr Real kHalf{{0x80, 0x00, 0x00, 0x00, 0x00, 0x00}};
+inline constexpr Real kOne{{0x81, 0x00, 0x00, 0x00, 0x00, 0x00}};
+inline constexpr Real kTwo{{0x82, 0x00, 0x00, 0x00, 0x00, 0x00}};
+inline constexpr Real kTen{{0x84, 0x00, 0x00, 0x00, 0x00, 0x20}};
+inline constexpr Real kHundred{{0x87, 0x00, 0x00, 0x00, 0x00, 0x48}};
+inline constexpr Real kHalfPi{{0x81, 0x21, 0xA2, 0xDA, 0x0F, 0x49}};
+inline constexpr Real kMinusHalfPi{{0x81, 0x21, 0xA2, 0xDA, 0x0F, 0xC9}};
+inline constexpr Real kPi{{0x82, 0x21, 0xA2, 0xDA, 0x0F, 0x49}};
+inline constexpr Real kTwoPi{{0x83, 0x21, 0xA2, 0xDA, 0x0F, 0x49}};
+
+// Word view: low word = bytes 0,1; middle = bytes 2,3; high = bytes 4,5.
+struct Words {
+    uint16_t low, mid, high;
+};
+Words to_words(Real x);
+Real from_words(Words w);
+
+// Conversions (for the implementation's own use).
+double to_double(Real x);                // exact
+Real from_double(double v);              // halves away from zero; 205 above range
+
+// Primitives. Each failing one raises with the address of its caller.
+Real add(Real x, Real y);
+Real sub(Real x, Real y);
+Real mul(Real x, Real y);
+Real sqr(Real x);
+Real div(Real x, Real y);
+int cmp(Real x, Real y);                 // -1 less, 0 equal, 1 greater
+Real from_int(int32_t n);
+int32_t round(Real x);
+Real frac(Real x);
+Real sqrt(Real x);
+Real sin(Real x);
+Real cos(Real x);
+Real atan(Real x);
+Real ln(Real x);
+Real exp(Real x);
+
+// Sign helpers on the sign bit alone.
+inline Real neg(Real x) { x.b[5] ^= 0x80; return x; }
+inline Real abs(Real x) { x.b[5] &= 0x7F; return x; }
+inline bool is_zero(Real x) { return x.b[0] == 0; }
+
+}  // namespace qv::real48
+
+#endif
