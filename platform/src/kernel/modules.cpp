@@ -1,0 +1,267 @@
+// modules.cpp - module lifecycle and the loader.
+//
+// A library announces itself from its load-time constructor with
+// qv_module_attach. The first attach of a load runs the common start-up
+// (instance handle, local heap of 8192 bytes, processor class, load result
+// 1) and then the library's own initialisation, exactly once per load.
+//
+// Users of a module are counted: a program that links the library directly
+// is one user for the life of the process; every successful LoadLibrary is
+// one more. When the last user goes (FreeLibrary, or process exit for
+// direct users) the module's WEP runs once. A library is mapped once per
+// process, so LoadLibrary of a library that the program already links
+// finds the same copy and runs no second start-up.
+//
+// A start-up that fails inside LoadLibrary fails the load: the library is
+// unmapped again and LoadLibrary returns 0. A start-up that fails for a
+// library the program links directly ends the program with a message.
+#include <qv/qvplatform.h>
+
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <mutex>
+#include <vector>
+
+#include "kernel/modules.h"
+#include "kernel/startup.h"
+
+#ifndef QV_SOVERSION
+#define QV_SOVERSION "1"
+#endif
+
+namespace {
+
+constexpr UINT kLocalHeapSize = 8192;  // bytes of every library's local heap
+constexpr int16_t kWepFreeDll = 0;     // WEP reason: the last user freed it
+constexpr int16_t kWepSystemExit = 1;  // WEP reason: the process ends
+
+struct Record {
+    const qv_module *module = nullptr;
+    HINSTANCE instance = 0;
+    bool direct_user = false;          // linked into the program
+    int loader_refs = 0;               // successful LoadLibrary calls not yet freed
+    bool started = false;              // start-up and init succeeded
+    bool exited = false;               // WEP has run since the last start-up
+    std::vector<void *> handles;       // dlopen handles, one per loader reference
+};
+
+std::recursive_mutex &registry_mutex() {
+    static std::recursive_mutex m;
+    return m;
+}
+
+// Never destroyed: library destructors reach it during process exit.
+std::vector<Record> &records() {
+    static auto *r = new std::vector<Record>;
+    return *r;
+}
+
+thread_local bool t_loading = false;   // inside LoadLibrary's dlopen
+
+HINSTANCE next_instance() {
+    static HINSTANCE next = 0x0100;
+    for (;;) {
+        HINSTANCE h = next++;
+        if (next == 0) next = 0x0100;
+        bool used = false;
+        for (const Record &r : records()) used = used || r.instance == h;
+        if (!used && h != 0) return h;
+    }
+}
+
+Record *find(const qv_module *m) {
+    for (Record &r : records())
+        if (r.module == m) return &r;
+    return nullptr;
+}
+
+Record *find(HINSTANCE h) {
+    if (h == 0) return nullptr;
+    for (Record &r : records())
+        if (r.instance == h) return &r;
+    return nullptr;
+}
+
+void erase(const Record *rec) {
+    auto &v = records();
+    for (auto it = v.begin(); it != v.end(); ++it)
+        if (&*it == rec) {
+            v.erase(it);
+            return;
+        }
+}
+
+// The common start-up of every library, then the library's own
+// initialisation. Returns the load result.
+int start(Record &rec) {
+    rec.exited = false;
+    rec.started = false;
+    if (!LocalInit(rec.instance, kLocalHeapSize)) return 0;
+    (void)GetWinFlags();  // the processor class, recorded by the runtime
+    int result = 1;
+    if (rec.module->init != nullptr && rec.module->init(rec.instance) == 0) result = 0;
+    if (result == 0) {
+        qv::kernel::release_local_heap(rec.instance);
+        return 0;
+    }
+    rec.started = true;
+    return 1;
+}
+
+void run_wep(Record &rec, int16_t reason) {
+    if (!rec.started || rec.exited) return;
+    rec.exited = true;
+    if (rec.module->wep != nullptr) rec.module->wep(reason);
+    qv::kernel::release_local_heap(rec.instance);
+}
+
+const char *soname_of(const char *name) {
+    struct Entry {
+        const char *module, *soname;
+    };
+    static const Entry table[] = {
+        {"QVDATE", "libqvdate.so." QV_SOVERSION},
+        {"QVCALC", "libqvcalc.so." QV_SOVERSION},
+        {"QVBAR", "libqvbar.so." QV_SOVERSION},
+    };
+    for (const Entry &e : table)
+        if (strcasecmp(e.module, name) == 0) return e.soname;
+    return nullptr;
+}
+
+}  // namespace
+
+namespace qv::kernel {
+
+const qv_module *module_by_instance(HINSTANCE instance) {
+    std::lock_guard<std::recursive_mutex> lock(registry_mutex());
+    Record *rec = find(instance);
+    return (rec != nullptr && rec->started && !rec->exited) ? rec->module : nullptr;
+}
+
+bool module_is_attached(const qv_module *module) {
+    std::lock_guard<std::recursive_mutex> lock(registry_mutex());
+    Record *rec = find(module);
+    return rec != nullptr && rec->started && !rec->exited;
+}
+
+}  // namespace qv::kernel
+
+extern "C" int qv_module_attach(const qv_module *module) {
+    if (module == nullptr) return 0;
+    std::lock_guard<std::recursive_mutex> lock(registry_mutex());
+    Record *rec = find(module);
+    if (rec == nullptr) {
+        records().push_back(Record{});
+        rec = &records().back();
+        rec->module = module;
+        rec->instance = next_instance();
+    }
+    if (!t_loading) rec->direct_user = true;
+    if (rec->started && !rec->exited) return 1;
+    int result = start(*rec);
+    if (result == 0 && !t_loading) {
+        std::fprintf(stderr, "qv: the start-up of module %s failed; the program cannot run.\n",
+                     module->name ? module->name : "?");
+        std::fflush(nullptr);
+        _exit(1);
+    }
+    return result;
+}
+
+extern "C" void qv_module_detach(const qv_module *module) {
+    std::lock_guard<std::recursive_mutex> lock(registry_mutex());
+    Record *rec = find(module);
+    if (rec == nullptr) return;
+    run_wep(*rec, kWepSystemExit);
+    erase(rec);
+}
+
+extern "C" HINSTANCE qv_module_instance(const qv_module *module) {
+    std::lock_guard<std::recursive_mutex> lock(registry_mutex());
+    Record *rec = find(module);
+    return (rec != nullptr && rec->started && !rec->exited) ? rec->instance : 0;
+}
+
+extern "C" HINSTANCE LoadLibrary(LPCSTR moduleName) {
+    if (moduleName == nullptr) return 0;
+    const char *soname = soname_of(moduleName);
+    if (soname == nullptr) return 0;
+    std::lock_guard<std::recursive_mutex> lock(registry_mutex());
+    bool was_loading = t_loading;
+    t_loading = true;
+    void *handle = dlopen(soname, RTLD_NOW | RTLD_LOCAL);
+    t_loading = was_loading;
+    if (handle == nullptr) return 0;
+    auto entry = reinterpret_cast<qv_module_entry_fn>(dlsym(handle, QV_MODULE_ENTRY_SYMBOL));
+    const qv_module *module = entry ? entry() : nullptr;
+    if (module == nullptr) {
+        dlclose(handle);
+        return 0;
+    }
+    Record *rec = find(module);
+    if (rec == nullptr) {
+        // Mapped without running its constructor: treat as a fresh load.
+        records().push_back(Record{});
+        rec = &records().back();
+        rec->module = module;
+        rec->instance = next_instance();
+    }
+    if (!rec->started || rec->exited) {
+        // A failed start-up, or a library that stays mapped after its last
+        // user freed it: start it (again) now.
+        if (rec->exited || !rec->started) {
+            t_loading = true;
+            int ok = start(*rec);
+            t_loading = was_loading;
+            if (!ok) {
+                bool keep = rec->direct_user || rec->loader_refs > 0;
+                if (!keep) erase(rec);
+                dlclose(handle);
+                return 0;
+            }
+        }
+    }
+    rec->loader_refs++;
+    rec->handles.push_back(handle);
+    return rec->instance;
+}
+
+extern "C" void FreeLibrary(HINSTANCE instance) {
+    void *handle = nullptr;
+    {
+        std::lock_guard<std::recursive_mutex> lock(registry_mutex());
+        Record *rec = find(instance);
+        if (rec == nullptr || rec->loader_refs == 0) return;
+        rec->loader_refs--;
+        handle = rec->handles.back();
+        rec->handles.pop_back();
+        if (rec->loader_refs == 0 && !rec->direct_user) run_wep(*rec, kWepFreeDll);
+    }
+    dlclose(handle);
+}
+
+extern "C" HMODULE GetModuleHandle(LPCSTR moduleName) {
+    if (moduleName == nullptr) return 0;
+    std::lock_guard<std::recursive_mutex> lock(registry_mutex());
+    for (const Record &r : records())
+        if (r.started && !r.exited && r.module->name && strcasecmp(r.module->name, moduleName) == 0)
+            return r.instance;
+    return 0;
+}
+
+extern "C" FARPROC GetProcAddress(HINSTANCE instance, LPCSTR name) {
+    const qv_module *m = qv::kernel::module_by_instance(instance);
+    if (m == nullptr || name == nullptr) return nullptr;
+    bool by_ordinal = IS_INTRESOURCE(name);
+    uint16_t ordinal = static_cast<uint16_t>(reinterpret_cast<uintptr_t>(name));
+    for (uint16_t i = 0; i < m->export_count; ++i) {
+        const qv_export &e = m->exports[i];
+        if (by_ordinal ? e.ordinal == ordinal : (e.name != nullptr && std::strcmp(e.name, name) == 0))
+            return e.proc;
+    }
+    return nullptr;
+}

@@ -1,0 +1,62 @@
+// startup.cpp - the services of a library's common start-up: the processor
+// class and a local heap per module instance.
+#include <qv/qvplatform.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <mutex>
+#include <new>
+#include <unordered_map>
+#include <vector>
+
+#include "kernel/startup.h"
+
+namespace {
+
+std::mutex &heap_mutex() {
+    static std::mutex m;
+    return m;
+}
+std::unordered_map<HINSTANCE, std::vector<unsigned char>> &heaps() {
+    static auto *h = new std::unordered_map<HINSTANCE, std::vector<unsigned char>>;
+    return *h;
+}
+
+// Failures still to inject; the environment variable lets a test make the
+// start-up of a library that a program links directly fail.
+std::atomic<int> &pending_failures() {
+    static std::atomic<int> n{[] {
+        const char *s = std::getenv("QV_TEST_FAIL_LOCAL_INIT");
+        return s ? std::atoi(s) : 0;
+    }()};
+    return n;
+}
+
+}  // namespace
+
+extern "C" DWORD GetWinFlags(void) { return WF_PMODE | WF_CPU486 | WF_ENHANCED; }
+
+extern "C" BOOL LocalInit(HINSTANCE instance, UINT size) {
+    int n = pending_failures().load();
+    while (n > 0) {
+        if (pending_failures().compare_exchange_weak(n, n - 1)) return FALSE;
+    }
+    std::lock_guard<std::mutex> lock(heap_mutex());
+    try {
+        heaps()[instance].assign(size, 0);
+    } catch (const std::bad_alloc &) {
+        return FALSE;
+    }
+    return TRUE;
+}
+
+extern "C" void qv_platform_fail_local_init(int count) { pending_failures().store(count < 0 ? 0 : count); }
+
+namespace qv::kernel {
+
+void release_local_heap(HINSTANCE instance) {
+    std::lock_guard<std::mutex> lock(heap_mutex());
+    heaps().erase(instance);
+}
+
+}  // namespace qv::kernel
