@@ -149,6 +149,10 @@ QVP_API void qv_platform_fail_local_init(int count);
 /* Module names QVDATE, QVCALC, QVBAR (any case) map to the libraries'
  * shared objects by SONAME. 0 on failure. */
 QVP_API HINSTANCE LoadLibrary(LPCSTR moduleName);
+/* Adds a module name of the host's own to the loader's map (a shared
+ * object name resolved through the normal library search, or a path).
+ * Returns 1, or 0 if the name is taken or the arguments are unusable. */
+QVP_API int qv_loader_add_module(LPCSTR moduleName, const char *sharedObject);
 QVP_API void FreeLibrary(HINSTANCE instance);
 QVP_API HMODULE GetModuleHandle(LPCSTR moduleName);
 /* `name` is an export name, or an ordinal cast to a pointer (values below
@@ -321,6 +325,15 @@ typedef struct LOGPEN {
     POINT lopnWidth;
     COLORREF lopnColor;
 } LOGPEN;
+
+/* What GetObject gives for a brush. */
+#define BS_SOLID 0
+#define BS_NULL 1
+typedef struct LOGBRUSH {
+    UINT lbStyle;
+    COLORREF lbColor;
+    int16_t lbHatch;
+} LOGBRUSH;
 
 QVP_API HPEN CreatePen(int16_t style, int16_t width, COLORREF color);
 QVP_API HBRUSH CreateSolidBrush(COLORREF color);

@@ -23,6 +23,7 @@
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "kernel/modules.h"
@@ -45,6 +46,7 @@ struct Record {
     int loader_refs = 0;               // successful LoadLibrary calls not yet freed
     bool started = false;              // start-up and init succeeded
     bool exited = false;               // WEP has run since the last start-up
+    bool load_failed = false;          // the start-up inside LoadLibrary failed
     std::vector<void *> handles;       // dlopen handles, one per loader reference
 };
 
@@ -118,18 +120,25 @@ void run_wep(Record &rec, int16_t reason) {
     qv::kernel::release_local_heap(rec.instance);
 }
 
-const char *soname_of(const char *name) {
-    struct Entry {
-        const char *module, *soname;
-    };
-    static const Entry table[] = {
+struct NameEntry {
+    std::string module, soname;
+};
+
+// The module names the loader knows; the libraries of the system first.
+std::vector<NameEntry> &name_map() {
+    static auto *v = new std::vector<NameEntry>{
         {"QVDATE", "libqvdate.so." QV_SOVERSION},
         {"QVCALC", "libqvcalc.so." QV_SOVERSION},
         {"QVBAR", "libqvbar.so." QV_SOVERSION},
     };
-    for (const Entry &e : table)
-        if (strcasecmp(e.module, name) == 0) return e.soname;
-    return nullptr;
+    return *v;
+}
+
+// Called with the registry lock held.
+std::string soname_of(const char *name) {
+    for (const NameEntry &e : name_map())
+        if (strcasecmp(e.module.c_str(), name) == 0) return e.soname;
+    return {};
 }
 
 }  // namespace
@@ -163,6 +172,7 @@ extern "C" int qv_module_attach(const qv_module *module) {
     if (!t_loading) rec->direct_user = true;
     if (rec->started && !rec->exited) return 1;
     int result = start(*rec);
+    if (result == 0 && t_loading) rec->load_failed = true;
     if (result == 0 && !t_loading) {
         std::fprintf(stderr, "qv: the start-up of module %s failed; the program cannot run.\n",
                      module->name ? module->name : "?");
@@ -188,12 +198,12 @@ extern "C" HINSTANCE qv_module_instance(const qv_module *module) {
 
 extern "C" HINSTANCE LoadLibrary(LPCSTR moduleName) {
     if (moduleName == nullptr) return 0;
-    const char *soname = soname_of(moduleName);
-    if (soname == nullptr) return 0;
     std::lock_guard<std::recursive_mutex> lock(registry_mutex());
+    std::string soname = soname_of(moduleName);
+    if (soname.empty()) return 0;
     bool was_loading = t_loading;
     t_loading = true;
-    void *handle = dlopen(soname, RTLD_NOW | RTLD_LOCAL);
+    void *handle = dlopen(soname.c_str(), RTLD_NOW | RTLD_LOCAL);
     t_loading = was_loading;
     if (handle == nullptr) return 0;
     auto entry = reinterpret_cast<qv_module_entry_fn>(dlsym(handle, QV_MODULE_ENTRY_SYMBOL));
@@ -203,31 +213,40 @@ extern "C" HINSTANCE LoadLibrary(LPCSTR moduleName) {
         return 0;
     }
     Record *rec = find(module);
+    auto fail = [&]() -> HINSTANCE {
+        rec->load_failed = false;
+        if (!rec->direct_user && rec->loader_refs == 0) erase(rec);
+        dlclose(handle);
+        return 0;
+    };
     if (rec == nullptr) {
-        // Mapped without running its constructor: treat as a fresh load.
+        // Mapped without running its constructor now: a library that stays
+        // mapped after its last user freed it.
         records().push_back(Record{});
         rec = &records().back();
         rec->module = module;
         rec->instance = next_instance();
     }
+    if (rec->load_failed) return fail();
     if (!rec->started || rec->exited) {
-        // A failed start-up, or a library that stays mapped after its last
-        // user freed it: start it (again) now.
-        if (rec->exited || !rec->started) {
-            t_loading = true;
-            int ok = start(*rec);
-            t_loading = was_loading;
-            if (!ok) {
-                bool keep = rec->direct_user || rec->loader_refs > 0;
-                if (!keep) erase(rec);
-                dlclose(handle);
-                return 0;
-            }
-        }
+        // Start it again, as a fresh load would.
+        t_loading = true;
+        int ok = start(*rec);
+        t_loading = was_loading;
+        if (!ok) return fail();
     }
     rec->loader_refs++;
     rec->handles.push_back(handle);
     return rec->instance;
+}
+
+extern "C" int qv_loader_add_module(LPCSTR moduleName, const char *sharedObject) {
+    if (moduleName == nullptr || sharedObject == nullptr || *moduleName == '\0' || *sharedObject == '\0')
+        return 0;
+    std::lock_guard<std::recursive_mutex> lock(registry_mutex());
+    if (!soname_of(moduleName).empty()) return 0;
+    name_map().push_back(NameEntry{moduleName, sharedObject});
+    return 1;
 }
 
 extern "C" void FreeLibrary(HINSTANCE instance) {
