@@ -1,0 +1,76 @@
+// module.cpp - the QVDATE module: its export table (ordinals 1..19), its
+// initialisation, and the load-time hooks that hand it to the platform.
+//
+// The initialisation reads the user's short-date format once per load,
+// before any export can be called, and derives the settings from it.
+#include "qv/qvdate.h"
+#include "qv/qvplatform.h"
+
+#include "date/settings.h"
+
+namespace {
+
+template <typename F>
+FARPROC proc(F *f)
+{
+    return reinterpret_cast<FARPROC>(f);
+}
+
+const qv_export exports[] = {
+    {1, "FIRSTJD", proc(&FIRSTJD)},
+    {2, "LASTJD", proc(&LASTJD)},
+    {3, "FIRSTJ", proc(&FIRSTJ)},
+    {4, "LASTJ", proc(&LASTJ)},
+    {5, "CHECK_DATE", proc(&CHECK_DATE)},
+    {6, "SCHALTJAHR", proc(&SCHALTJAHR)},
+    {7, "ANZ_TAGE", proc(&ANZ_TAGE)},
+    {8, "JD_DATE", proc(&JD_DATE)},
+    {9, "DATE_JD", proc(&DATE_JD)},
+    {10, "GETDATUM", proc(&GETDATUM)},
+    {11, "MAKEJDS", proc(&MAKEJDS)},
+    {12, "DBTOPASDATUM", proc(&DBTOPASDATUM)},
+    {13, "MAKEDBSTRING", proc(&MAKEDBSTRING)},
+    {14, "GETTMJ", proc(&GETTMJ)},
+    {15, "JD_DATESTR", proc(&JD_DATESTR)},
+    {16, "CHECK_JD", proc(&CHECK_JD)},
+    {17, "MAKEDATESTR", proc(&MAKEDATESTR)},
+    {18, "MAKEDATESTRING", proc(&MAKEDATESTRING)},
+    {19, "WEP", proc(&WEP)},
+};
+
+int init(HINSTANCE)
+{
+    // Room for a value of 199 characters and its zero byte, with two bytes
+    // to spare; zero-filled so the settings scan never meets stale bytes.
+    char format[202] = {};
+    GetProfileString("intl", "sShortDate", "dd.mm.yyyy", format, 200);
+    qv::date::library_settings = qv::date::settings_from_format(format);
+    return 1;
+}
+
+const qv_module module = {
+    "QVDATE",
+    exports,
+    sizeof exports / sizeof exports[0],
+    nullptr,
+    0,
+    &init,
+    &WEP,
+};
+
+__attribute__((constructor)) void load()
+{
+    qv_module_attach(&module);
+}
+
+__attribute__((destructor)) void unload()
+{
+    qv_module_detach(&module);
+}
+
+}  // namespace
+
+extern "C" __attribute__((visibility("default"))) const qv_module *qv_module_entry(void)
+{
+    return &module;
+}
