@@ -1,0 +1,26 @@
+// log.cpp - LOG: the logarithm to base 10.
+//
+// Method: ln(x) / ln(10). The logarithm of the constant 10 is formed
+// first, then that of x, then the first is divided into the second.
+// Special cases: x <= 0 by the compare primitive (a negative zero compares
+// below +0, any real with exponent byte 0 and a clear sign equals 0) sets
+// the error flag and returns six zero bytes without computing.
+// Accuracy: two correctly rounded logarithms and one rounded division;
+// LOG(1) = 0, LOG(10) = 1 and LOG(100) = 2 exactly, other results within a
+// few units in the last place. Nothing past the test can fail.
+#include <qv/qvcalc.h>
+
+#include "math/flag.h"
+#include "math/real48/real48.h"
+
+namespace r = qv::real48;
+
+qv_real48 LOG(qv_real48 x) {
+    if (r::cmp(x, r::kZero) <= 0) {
+        qv::calc::set_error_flag();
+        return r::kZero;
+    }
+    const r::Real ln10 = r::ln(r::kTen);
+    const r::Real lnx = r::ln(x);
+    return r::div(lnx, ln10);
+}
