@@ -61,6 +61,10 @@ Real atan(Real x);
 Real ln(Real x);
 Real exp(Real x);
 
+// The approximation inside sin: the correctly rounded sine of x itself,
+// without any reduction (sin calls it with x between 0 and pi/2).
+Real sin_kernel(Real x);
+
 // Sign helpers on the sign bit alone.
 inline Real neg(Real x) { x.b[5] ^= 0x80; return x; }
 inline Real abs(Real x) { x.b[5] &= 0x7F; return x; }

@@ -1,0 +1,27 @@
+// atan.cpp - arc tangent, correctly rounded (Ziv: double, long double,
+// __float128). Odd, so the magnitude is rounded and the sign of x applied.
+// A zero of either sign gives six zero bytes; large arguments round to the
+// pi/2 constant (atan(-1e30) is the -pi/2 constant). Never fails.
+#include <cmath>
+
+#include "math/real48/correct_round.h"
+
+namespace qv::real48 {
+namespace {
+
+double atan_d(double v) { return std::atan(v); }
+long double atan_l(long double v) { return atanl(v); }
+__float128 atan_q(__float128 v) { return atanq(v); }
+constexpr detail::Kernel kAtan{atan_d, atan_l, atan_q};
+
+}  // namespace
+
+Real atan(Real x) {
+    if (x.b[0] == 0)
+        return kZero;
+    bool neg;
+    detail::Rounded r = detail::correctly_rounded(kAtan, to_double(x), neg);
+    return detail::pack_rounded(neg, r, nullptr);
+}
+
+}  // namespace qv::real48

@@ -1,0 +1,46 @@
+// exp.cpp - exponential.
+//
+// e^abs(x) is correctly rounded (Ziv: double, long double, __float128); the
+// range test is made on abs(x) for either sign: abs(x) at or above
+// 128 ln 2 fails at once (kAtOnce), and otherwise a rounded result of 2^127
+// or more (exponent byte above 255) fails, both with 205. So the last
+// argument that succeeds is 87 E2 C7 33 0F 30 (about 88.0296919310931) and
+// the next one fails, for both signs. A negative x gives 1 / e^abs(x)
+// through the divide primitive (a second rounding), which never underflows
+// to zero. A zero of either sign gives 1.
+#include <cmath>
+
+#include "math/real48/correct_round.h"
+#include "math/real48/raise.h"
+
+namespace qv::real48 {
+namespace {
+
+// 128 ln 2: e^abs(x) is at least 2^128 from here on, far beyond the range.
+constexpr double kAtOnce = 88.72283905206835;
+
+double exp_d(double v) { return std::exp(v); }
+long double exp_l(long double v) { return expl(v); }
+__float128 exp_q(__float128 v) { return expq(v); }
+constexpr detail::Kernel kExp{exp_d, exp_l, exp_q};
+
+Real exp_at(Real x, detail::Site site) {
+    if (x.b[0] == 0)
+        return kOne;
+    double a = to_double(abs(x));
+    if (a >= kAtOnce)
+        raise_error(kOutOfRange, site);
+    bool neg;
+    Real t = detail::pack_rounded(false, detail::correctly_rounded(kExp, a, neg), site);
+    if (x.b[5] & 0x80u)
+        return detail::div_at(kOne, t, site);
+    return t;
+}
+
+}  // namespace
+
+__attribute__((noinline)) Real exp(Real x) {
+    return exp_at(x, __builtin_return_address(0));
+}
+
+}  // namespace qv::real48

@@ -1,0 +1,33 @@
+// ln.cpp - natural logarithm, correctly rounded (Ziv: double, long double,
+// __float128). ln(1) is exactly zero; a zero of either sign or a negative
+// argument raises 207. The result always lies well inside the range.
+#include <cmath>
+
+#include "math/real48/correct_round.h"
+#include "math/real48/raise.h"
+
+namespace qv::real48 {
+namespace {
+
+double ln_d(double v) { return std::log(v); }
+long double ln_l(long double v) { return logl(v); }
+__float128 ln_q(__float128 v) { return logq(v); }
+constexpr detail::Kernel kLn{ln_d, ln_l, ln_q};
+
+Real ln_at(Real x, detail::Site site) {
+    if (x.b[0] == 0 || (x.b[5] & 0x80u))
+        raise_error(kInvalidArgument, site);
+    if (cmp(x, kOne) == 0)
+        return kZero;
+    bool neg;
+    detail::Rounded r = detail::correctly_rounded(kLn, to_double(x), neg);
+    return detail::pack_rounded(neg, r, site);
+}
+
+}  // namespace
+
+__attribute__((noinline)) Real ln(Real x) {
+    return ln_at(x, __builtin_return_address(0));
+}
+
+}  // namespace qv::real48

@@ -1,0 +1,79 @@
+// raise.cpp - the runtime-error path.
+//
+// The message template lives in this component's data, so each library that
+// carries the component has its own copy. The place of the failing call is
+// the return address minus 1 (inside the call instruction), as an offset from
+// the load address of the shared object (or program) that contains it, which
+// dladdr reports as dli_fbase; its high 16 bits go into the first field and
+// its low 16 bits into the second. The first thread that raises owns the
+// template; any other thread that raises at the same time waits for the
+// process to end. Without a hook the process ends through _exit, so no
+// destructor runs in a state the failing call left half done.
+#include "math/real48/raise.h"
+
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdint>
+#include <cstdio>
+
+#include <qv/qvplatform.h>
+
+namespace qv::real48 {
+namespace {
+
+char g_message[] = "Runtime error 000 at 0000:0000.";
+// Offsets of the last digit of each field in the template.
+constexpr int kCodeEnd = 16;     // "000"
+constexpr int kSegmentEnd = 24;  // first "0000"
+constexpr int kOffsetEnd = 29;   // second "0000"
+
+std::atomic<RaiseHook> g_hook{nullptr};
+std::atomic_flag g_busy = ATOMIC_FLAG_INIT;
+
+// Writes `value` right-aligned over `width` template digits ending at `end`.
+void put_digits(int end, int width, uint32_t value, uint32_t base) {
+    static const char kDigits[] = "0123456789ABCDEF";
+    for (int i = 0; i < width; ++i) {
+        g_message[end - i] = kDigits[value % base];
+        value /= base;
+    }
+}
+
+uint32_t place_of(const void *return_address) {
+    auto call = reinterpret_cast<uintptr_t>(return_address) - 1;
+    Dl_info info{};
+    uintptr_t base = 0;
+    if (dladdr(reinterpret_cast<const void *>(call), &info) != 0 && info.dli_fbase != nullptr)
+        base = reinterpret_cast<uintptr_t>(info.dli_fbase);
+    return static_cast<uint32_t>(call - base);
+}
+
+}  // namespace
+
+RaiseHook set_raise_hook(RaiseHook hook) {
+    return g_hook.exchange(hook, std::memory_order_acq_rel);
+}
+
+void raise_error(int code, const void *return_address) {
+    while (g_busy.test_and_set(std::memory_order_acquire))
+        pause();  // another thread is ending the program
+    uint32_t place = place_of(return_address);
+    put_digits(kCodeEnd, 3, static_cast<uint32_t>(code), 10);
+    put_digits(kSegmentEnd, 4, place >> 16, 16);
+    put_digits(kOffsetEnd, 4, place & 0xFFFFu, 16);
+    if (RaiseHook hook = g_hook.load(std::memory_order_acquire)) {
+        // The hook may leave by an exception or a jump; free the template
+        // first so that a later error can be raised again.
+        g_busy.clear(std::memory_order_release);
+        hook(code, g_message);
+        while (g_busy.test_and_set(std::memory_order_acquire))
+            pause();
+    }
+    MessageBox(0, g_message, nullptr, MB_ICONHAND | MB_SYSTEMMODAL);
+    std::fflush(nullptr);
+    _exit(code);
+}
+
+}  // namespace qv::real48
