@@ -1,0 +1,217 @@
+// calendar_test.cpp - the calendar core against std::chrono's proleptic
+// Gregorian calendar, and the edge cases of the 8- and 16-bit details.
+#include <chrono>
+#include <cstdint>
+
+#include <gtest/gtest.h>
+
+#include "date/calendar.h"
+
+using namespace qv::date;
+namespace chr = std::chrono;
+
+namespace {
+
+// Julian day number of a civil date: day 0 of sys_days is JD 2440588.
+int32_t chrono_jd(int y, unsigned m, unsigned d)
+{
+    const chr::sys_days sd{chr::year{y} / chr::month{m} / chr::day{d}};
+    return static_cast<int32_t>(sd.time_since_epoch().count()) + 2440588;
+}
+
+chr::year_month_day chrono_date(int32_t jd)
+{
+    return chr::year_month_day{chr::sys_days{chr::days{jd - 2440588}}};
+}
+
+}  // namespace
+
+TEST(Calendar, RangeConstantsDescribeTheSameSpan)
+{
+    EXPECT_EQ(FIRSTJD, chrono_jd(FIRSTJ, 1, 1));
+    EXPECT_EQ(LASTJD, chrono_jd(LASTJ, 12, 31));
+}
+
+TEST(Calendar, EverySupportedDayRoundTripsAndAgreesWithChrono)
+{
+    for (int32_t jd = FIRSTJD; jd <= LASTJD; ++jd) {
+        int16_t d = -1, m = -1, y = -1;
+        JD_DATE(jd, &d, &m, &y);
+        const chr::year_month_day c = chrono_date(jd);
+        ASSERT_EQ(y, static_cast<int>(c.year())) << jd;
+        ASSERT_EQ(m, static_cast<int>(static_cast<unsigned>(c.month()))) << jd;
+        ASSERT_EQ(d, static_cast<int>(static_cast<unsigned>(c.day()))) << jd;
+        ASSERT_TRUE(CHECK_DATE(d, m, y)) << jd;
+        ASSERT_EQ(DATE_JD(d, m, y), jd);
+    }
+}
+
+// The stated domains reach far beyond the supported range: JD_DATE up to
+// 31 December 32767, DATE_JD for shifted years 0..25599.
+TEST(Calendar, WholeJdDateDomainAgreesWithChrono)
+{
+    for (int32_t jd = 1721120; jd <= 13689325; ++jd) {
+        int16_t d, m, y;
+        JD_DATE(jd, &d, &m, &y);
+        const chr::year_month_day c = chrono_date(jd);
+        ASSERT_EQ(y, static_cast<int>(c.year())) << jd;
+        ASSERT_EQ(m, static_cast<int>(static_cast<unsigned>(c.month()))) << jd;
+        ASSERT_EQ(d, static_cast<int>(static_cast<unsigned>(c.day()))) << jd;
+    }
+}
+
+TEST(Calendar, WholeDateJdDomainAgreesWithChrono)
+{
+    // From 1 March of year 0 to 29 February 25600.
+    const chr::sys_days first{chr::year{0} / 3 / 1};
+    const chr::sys_days last{chr::year{25600} / 2 / 29};
+    for (chr::sys_days sd = first; sd <= last; sd += chr::days{1}) {
+        const chr::year_month_day c{sd};
+        const int32_t expected = static_cast<int32_t>(sd.time_since_epoch().count()) + 2440588;
+        ASSERT_EQ(DATE_JD(static_cast<int16_t>(static_cast<unsigned>(c.day())),
+                          static_cast<int16_t>(static_cast<unsigned>(c.month())),
+                          static_cast<int16_t>(static_cast<int>(c.year()))),
+                  expected);
+    }
+}
+
+TEST(Calendar, LeapYearsAndMonthLengthsAgreeWithChrono)
+{
+    for (int y = 1; y <= 9999; ++y) {
+        const int16_t y16 = static_cast<int16_t>(y);
+        ASSERT_EQ(SCHALTJAHR(y16), chr::year{y}.is_leap()) << y;
+        for (unsigned m = 1; m <= 12; ++m) {
+            const chr::year_month_day_last last{chr::year{y} / chr::month{m} / chr::last};
+            ASSERT_EQ(ANZ_TAGE(static_cast<int16_t>(m), y16),
+                      static_cast<unsigned>(last.day())) << y << '-' << m;
+        }
+    }
+}
+
+TEST(Calendar, LeapYearReadsTheYearUnsigned)
+{
+    struct Case { int16_t year; bool leap; };
+    const Case cases[] = {
+        {1600, true}, {2000, true}, {2400, true}, {1996, true}, {0, true},
+        {1700, false}, {1900, false}, {2100, false}, {1999, false},
+        {-100, true},    // 65436: remainder 36, and 65436 is divisible by 4
+        {-4, true},      // 65532
+        {-1, false},     // 65535
+        {-1536, true},   // 64000: q = 640, divisible by 4
+        {-1636, false},  // 63900: q = 639
+        {-32768, true},  // 32768
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(SCHALTJAHR(c.year), c.leap) << c.year;
+}
+
+TEST(Calendar, MonthLengthUsesLowByteButOnlyExactlyTwoIsFebruary)
+{
+    struct Case { int16_t month, year; uint8_t days; };
+    const Case cases[] = {
+        {2, 1900, 28}, {2, 2000, 29}, {4, 1995, 30}, {9, 1, 30}, {1, 1995, 31}, {12, 1995, 31},
+        {0, 2000, 31}, {13, 2000, 31}, {-1, 2000, 31},
+        {256 + 4, 1995, 30}, {256 + 6, 1995, 30}, {512 + 9, 1995, 30}, {-256 + 11, 1995, 30},
+        {256 + 2, 2000, 31},  // low byte 2, but not February
+        {-254, 2000, 31},     // low byte 2 as well
+        {2, -100, 29},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(ANZ_TAGE(c.month, c.year), c.days) << c.month << '/' << c.year;
+}
+
+TEST(Calendar, CheckDate)
+{
+    struct Case { int16_t d, m, y; bool ok; };
+    const Case cases[] = {
+        {1, 1, 1582, true}, {31, 12, 2399, true}, {29, 2, 2000, true}, {15, 10, 1582, true},
+        {31, 12, 1581, false}, {1, 1, 2400, false}, {29, 2, 1900, false}, {31, 4, 1995, false},
+        {0, 1, 2000, false}, {1, 0, 2000, false}, {1, 13, 2000, false}, {-1, 1, 2000, false},
+        {32, 1, 2000, false}, {1, 256 + 1, 2000, false}, {1, 1, -1582, false},
+        {4, 260, 2000, false},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(CHECK_DATE(c.d, c.m, c.y), c.ok) << c.d << '.' << c.m << '.' << c.y;
+}
+
+TEST(Calendar, CheckJd)
+{
+    struct Case { int32_t jd; bool ok; };
+    const Case cases[] = {
+        {2298873, false}, {2298874, true}, {2451545, true}, {2597641, true}, {2597642, false},
+        {0, false}, {-1, false}, {-2298874, false}, {INT32_MIN, false}, {INT32_MAX, false},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(CHECK_JD(c.jd), c.ok) << c.jd;
+}
+
+TEST(Calendar, DateToJdEdgeCases)
+{
+    struct Case { int16_t d, m, y; int32_t jd; };
+    const Case cases[] = {
+        {1, 1, 2000, 2451545}, {1, 1, 1582, FIRSTJD}, {31, 12, 2399, LASTJD},
+        {15, 10, 1582, 2299161}, {14, 10, 1582, 2299160}, {1, 1, 1900, 2415021},
+        {31, 4, 2000, 2451666}, {1, 5, 2000, 2451666},   // 31 April counts on
+        {0, 3, 2000, 2451604}, {29, 2, 2000, 2451604},   // day 0 is the day before
+        {1, 13, 1999, 2451545},                          // month 13: January next year
+        {1, 0, 2000, 2451514},                           // month 0: December before
+        {1, 3, 0, 1721120},
+        {1, 256 + 1, 2000, 2451545 + 7834},              // low byte 1: year before, m = 266
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(DATE_JD(c.d, c.m, c.y), c.jd) << c.d << '.' << c.m << '.' << c.y;
+}
+
+TEST(Calendar, DateToJdAddsTheDayUnsigned)
+{
+    // Day -1 is 65535: 65536 days after day 0 of the month.
+    EXPECT_EQ(DATE_JD(-1, 1, 2000), DATE_JD(0, 1, 2000) + 65535);
+    EXPECT_EQ(DATE_JD(-32768, 1, 2000), DATE_JD(0, 1, 2000) + 32768);
+}
+
+TEST(Calendar, DateToJdKeepsTheCenturyInEightBits)
+{
+    // 1 March 25600 has the shifted year 25600, century 256, which wraps
+    // to century 0: the number of 1 March of year 0.
+    EXPECT_EQ(DATE_JD(1, 3, 25600), DATE_JD(1, 3, 0));
+    EXPECT_EQ(DATE_JD(1, 3, 25601), DATE_JD(1, 3, 1));
+}
+
+TEST(Calendar, JdToDateEdgeCases)
+{
+    struct Case { int32_t jd; int16_t d, m, y; };
+    const Case cases[] = {
+        {2451545, 1, 1, 2000}, {2299161, 15, 10, 1582}, {2299160, 14, 10, 1582},
+        {2440588, 1, 1, 1970}, {1721120, 1, 3, 0}, {13689325, 31, 12, 32767},
+        {FIRSTJD, 1, 1, 1582}, {LASTJD, 31, 12, 2399},
+    };
+    for (const Case &c : cases) {
+        int16_t d, m, y;
+        JD_DATE(c.jd, &d, &m, &y);
+        EXPECT_EQ(d, c.d) << c.jd;
+        EXPECT_EQ(m, c.m) << c.jd;
+        EXPECT_EQ(y, c.y) << c.jd;
+    }
+}
+
+// Outside their domains the conversions return something, with no signed
+// overflow (checked under the sanitizer build); the values are only
+// required to be deterministic.
+TEST(Calendar, OutOfDomainInputsAreHarmless)
+{
+    const int32_t jds[] = {INT32_MIN, INT32_MIN + 1, -1, 0, 1721119, 13689326,
+                           1595000000, INT32_MAX - 1, INT32_MAX};
+    for (int32_t jd : jds) {
+        int16_t d1, m1, y1, d2, m2, y2;
+        JD_DATE(jd, &d1, &m1, &y1);
+        JD_DATE(jd, &d2, &m2, &y2);
+        EXPECT_EQ(d1, d2);
+        EXPECT_EQ(m1, m2);
+        EXPECT_EQ(y1, y2);
+    }
+    const int16_t extremes[] = {INT16_MIN, -1, 0, 1, 2, 3, 255, 256, 258, INT16_MAX};
+    for (int16_t a : extremes)
+        for (int16_t b : extremes)
+            for (int16_t c : extremes)
+                EXPECT_EQ(DATE_JD(a, b, c), DATE_JD(a, b, c));
+}

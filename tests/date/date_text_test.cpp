@@ -1,0 +1,163 @@
+// date_text_test.cpp - MAKEDATESTRING, MAKEDATESTR and JD_DATESTR: field
+// texts, layouts, cuts to the maximum length and the bytes written.
+#include <cstring>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "date/date_text.h"
+#include "date/field_text.h"
+#include "short_text.h"
+
+using namespace qv::date;
+
+namespace {
+constexpr date_settings dmy_dot{1, '.'};
+constexpr date_settings mdy_slash{0, '/'};
+constexpr date_settings ymd_dash{2, '-'};
+
+std::string field(const field_text &f)
+{
+    return std::string(f.c, f.len);
+}
+}  // namespace
+
+TEST(DateText, DayAndMonthFields)
+{
+    struct Case { int16_t v; const char *text; };
+    const Case cases[] = {
+        {1, "01"}, {9, "09"}, {10, "10"}, {31, "31"}, {0, "00"}, {99, "99"}, {100, "100"},
+        {-5, "0-5"}, {-10, "0-10"}, {-999, "0-999"}, {-1000, "0-100"}, {12345, "12345"},
+        {32767, "32767"}, {-32768, "0-327"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(field(day_month_text(c.v)), c.text) << c.v;
+}
+
+TEST(DateText, YearFields)
+{
+    struct Case { int16_t v; const char *padded; const char *plain; };
+    const Case cases[] = {
+        {1995, "1995", "1995"}, {995, " 995", "995"}, {95, "  95", "95"}, {0, "   0", "0"},
+        {12345, "12345", "12345"}, {-5, "  -5", "-5"}, {-999, "-999", "-999"},
+        {-1000, "-1000", "-1000"}, {-32768, "-3276", "-3276"},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(field(year_text(c.v)), c.padded) << c.v;
+        EXPECT_EQ(field(plain_year_text(c.v)), c.plain) << c.v;
+    }
+}
+
+TEST(DateText, Layouts)
+{
+    struct Case { date_settings s; int16_t d, m, y; const char *text; };
+    const Case cases[] = {
+        {dmy_dot, 5, 3, 1995, "05.03.1995"},
+        {dmy_dot, 15, 12, 1995, "15.12.1995"},
+        {dmy_dot, 1, 1, 2000, "01.01.2000"},
+        {dmy_dot, 25, 3, 1995, "25.03.1995"},
+        {mdy_slash, 5, 3, 1995, "03/05/1995"},
+        {ymd_dash, 5, 3, 1995, "1995-03-05"},
+        {date_settings{7, '/'}, 5, 3, 1995, "03/05/1995"},  // any other order: month first
+        {date_settings{255, '.'}, 5, 3, 1995, "03.05.1995"},
+        {dmy_dot, 0, 0, 0, "00.00.   0"},
+        {ymd_dash, 0, 0, 0, "   0-00-00"},
+        {dmy_dot, 31, 4, 95, "31.04.  95"},               // no century added
+        {dmy_dot, -5, 3, 1995, "0-5.03.1995"},
+        {dmy_dot, -32768, -32768, -32768, "0-327.0-327.-3276"},  // the longest: 17
+        {ymd_dash, 12345, 12345, 12345, "12345-12345-12345"},
+    };
+    for (const Case &c : cases) {
+        const qv_short_string r = MAKEDATESTRING(c.s, c.d, c.m, c.y);
+        EXPECT_EQ(text_of(r), c.text);
+    }
+}
+
+TEST(DateText, EveryValidFieldIsTwoDigits)
+{
+    for (int16_t m = 1; m <= 12; ++m)
+        for (int16_t d = 1; d <= 31; ++d) {
+            const std::string t = text_of(MAKEDATESTRING(dmy_dot, d, m, 2000));
+            ASSERT_EQ(t.size(), 10u);
+            ASSERT_EQ(std::stoi(t.substr(0, 2)), d);
+            ASSERT_EQ(std::stoi(t.substr(3, 2)), m);
+        }
+}
+
+TEST(DateText, ZeroSeparatorIsWrittenAsItStands)
+{
+    const date_settings s{1, '\0'};
+    const qv_short_string r = MAKEDATESTRING(s, 5, 3, 1995);
+    EXPECT_EQ(text_of(r), std::string("05\0" "03\0" "1995", 10));
+
+    char buffer[32];
+    std::memset(buffer, 'G', sizeof buffer);
+    MAKEDATESTR(s, buffer, 5, 3, 1995, 100);
+    EXPECT_STREQ(buffer, "05");  // as zero-terminated text: the day alone
+    EXPECT_EQ(std::memcmp(buffer, "05\0" "03\0" "1995\0", 11), 0);
+}
+
+// The buffer sits between guard bytes; nothing past min(maxlen + 1, 18)
+// bytes, and nothing before the buffer, may change.
+TEST(DateText, MakeDateStrWritesOnlyTheAllowedBytes)
+{
+    struct Case { int16_t d, m, y, maxlen; const char *text; };
+    const Case cases[] = {
+        {5, 3, 1995, 5, "05.03"},
+        {5, 3, 1995, 0, ""},
+        {5, 3, 1995, 1, "0"},
+        {5, 3, 1995, 9, "05.03.199"},
+        {5, 3, 1995, 10, "05.03.1995"},
+        {5, 3, 1995, 11, "05.03.1995"},
+        {5, 3, 1995, 100, "05.03.1995"},
+        {5, 3, 1995, INT16_MAX, "05.03.1995"},
+        {5, 3, 1995, -1, ""},          // negative: only the zero byte
+        {5, 3, 1995, INT16_MIN, ""},
+        {-32768, -32768, -32768, 17, "0-327.0-327.-3276"},
+        {-32768, -32768, -32768, 100, "0-327.0-327.-3276"},
+        {-32768, -32768, -32768, 16, "0-327.0-327.-327"},
+    };
+    for (const Case &c : cases) {
+        unsigned char area[64];
+        std::memset(area, 0xA5, sizeof area);
+        char *buffer = reinterpret_cast<char *>(area + 16);
+        char *r = MAKEDATESTR(dmy_dot, buffer, c.d, c.m, c.y, c.maxlen);
+        EXPECT_EQ(r, buffer);
+        EXPECT_STREQ(buffer, c.text) << c.maxlen;
+        const size_t written = std::strlen(c.text) + 1;
+        EXPECT_LE(written, 18u);
+        for (size_t i = 0; i < sizeof area; ++i)
+            if (i < 16 || i >= 16 + written) {
+                EXPECT_EQ(area[i], 0xA5) << "byte " << static_cast<long>(i) - 16 << " maxlen " << c.maxlen;
+            }
+    }
+}
+
+TEST(DateText, JdDateStr)
+{
+    struct Case { date_settings s; int32_t jd; int16_t maxlen; const char *text; };
+    const Case cases[] = {
+        {dmy_dot, 2451545, 100, "01.01.2000"},
+        {dmy_dot, 2298874, 100, "01.01.1582"},
+        {dmy_dot, 2597641, 100, "31.12.2399"},
+        {dmy_dot, 2597642, 100, "00.00.   0"},
+        {dmy_dot, 2298873, 100, "00.00.   0"},
+        {dmy_dot, 0, 100, "00.00.   0"},
+        {mdy_slash, -1, 100, "00/00/   0"},
+        {ymd_dash, 0, 100, "   0-00-00"},
+        {ymd_dash, 2451545, 7, "2000-01"},
+        {dmy_dot, 2451545, -3, ""},
+    };
+    for (const Case &c : cases) {
+        unsigned char area[48];
+        std::memset(area, 0xA5, sizeof area);
+        char *buffer = reinterpret_cast<char *>(area + 8);
+        EXPECT_EQ(JD_DATESTR(c.s, buffer, c.jd, c.maxlen), buffer);
+        EXPECT_STREQ(buffer, c.text) << c.jd;
+        const size_t written = std::strlen(c.text) + 1;
+        for (size_t i = 0; i < sizeof area; ++i)
+            if (i < 8 || i >= 8 + written) {
+                EXPECT_EQ(area[i], 0xA5) << "byte " << i << " jd " << c.jd;
+            }
+    }
+}
