@@ -26,13 +26,13 @@ chr::year_month_day chrono_date(int32_t jd)
 
 }  // namespace
 
-TEST(Calendar, RangeConstantsDescribeTheSameSpan)
+TEST(DateCalendar, RangeConstantsDescribeTheSameSpan)
 {
     EXPECT_EQ(FIRSTJD, chrono_jd(FIRSTJ, 1, 1));
     EXPECT_EQ(LASTJD, chrono_jd(LASTJ, 12, 31));
 }
 
-TEST(Calendar, EverySupportedDayRoundTripsAndAgreesWithChrono)
+TEST(DateCalendar, EverySupportedDayRoundTripsAndAgreesWithChrono)
 {
     for (int32_t jd = FIRSTJD; jd <= LASTJD; ++jd) {
         int16_t d = -1, m = -1, y = -1;
@@ -48,7 +48,7 @@ TEST(Calendar, EverySupportedDayRoundTripsAndAgreesWithChrono)
 
 // The stated domains reach far beyond the supported range: JD_DATE up to
 // 31 December 32767, DATE_JD for shifted years 0..25599.
-TEST(Calendar, WholeJdDateDomainAgreesWithChrono)
+TEST(DateCalendar, WholeJdDateDomainAgreesWithChrono)
 {
     for (int32_t jd = 1721120; jd <= 13689325; ++jd) {
         int16_t d, m, y;
@@ -60,7 +60,7 @@ TEST(Calendar, WholeJdDateDomainAgreesWithChrono)
     }
 }
 
-TEST(Calendar, WholeDateJdDomainAgreesWithChrono)
+TEST(DateCalendar, WholeDateJdDomainAgreesWithChrono)
 {
     // From 1 March of year 0 to 29 February 25600.
     const chr::sys_days first{chr::year{0} / 3 / 1};
@@ -75,7 +75,7 @@ TEST(Calendar, WholeDateJdDomainAgreesWithChrono)
     }
 }
 
-TEST(Calendar, LeapYearsAndMonthLengthsAgreeWithChrono)
+TEST(DateCalendar, LeapYearsAndMonthLengthsAgreeWithChrono)
 {
     for (int y = 1; y <= 9999; ++y) {
         const int16_t y16 = static_cast<int16_t>(y);
@@ -88,7 +88,7 @@ TEST(Calendar, LeapYearsAndMonthLengthsAgreeWithChrono)
     }
 }
 
-TEST(Calendar, LeapYearReadsTheYearUnsigned)
+TEST(DateCalendar, LeapYearReadsTheYearUnsigned)
 {
     struct Case { int16_t year; bool leap; };
     const Case cases[] = {
@@ -105,7 +105,7 @@ TEST(Calendar, LeapYearReadsTheYearUnsigned)
         EXPECT_EQ(SCHALTJAHR(c.year), c.leap) << c.year;
 }
 
-TEST(Calendar, MonthLengthUsesLowByteButOnlyExactlyTwoIsFebruary)
+TEST(DateCalendar, MonthLengthUsesLowByteButOnlyExactlyTwoIsFebruary)
 {
     struct Case { int16_t month, year; uint8_t days; };
     const Case cases[] = {
@@ -120,7 +120,7 @@ TEST(Calendar, MonthLengthUsesLowByteButOnlyExactlyTwoIsFebruary)
         EXPECT_EQ(ANZ_TAGE(c.month, c.year), c.days) << c.month << '/' << c.year;
 }
 
-TEST(Calendar, CheckDate)
+TEST(DateCalendar, CheckDate)
 {
     struct Case { int16_t d, m, y; bool ok; };
     const Case cases[] = {
@@ -134,7 +134,7 @@ TEST(Calendar, CheckDate)
         EXPECT_EQ(CHECK_DATE(c.d, c.m, c.y), c.ok) << c.d << '.' << c.m << '.' << c.y;
 }
 
-TEST(Calendar, CheckJd)
+TEST(DateCalendar, CheckJd)
 {
     struct Case { int32_t jd; bool ok; };
     const Case cases[] = {
@@ -145,7 +145,7 @@ TEST(Calendar, CheckJd)
         EXPECT_EQ(CHECK_JD(c.jd), c.ok) << c.jd;
 }
 
-TEST(Calendar, DateToJdEdgeCases)
+TEST(DateCalendar, DateToJdEdgeCases)
 {
     struct Case { int16_t d, m, y; int32_t jd; };
     const Case cases[] = {
@@ -162,14 +162,14 @@ TEST(Calendar, DateToJdEdgeCases)
         EXPECT_EQ(DATE_JD(c.d, c.m, c.y), c.jd) << c.d << '.' << c.m << '.' << c.y;
 }
 
-TEST(Calendar, DateToJdAddsTheDayUnsigned)
+TEST(DateCalendar, DateToJdAddsTheDayUnsigned)
 {
     // Day -1 is 65535: 65536 days after day 0 of the month.
     EXPECT_EQ(DATE_JD(-1, 1, 2000), DATE_JD(0, 1, 2000) + 65535);
     EXPECT_EQ(DATE_JD(-32768, 1, 2000), DATE_JD(0, 1, 2000) + 32768);
 }
 
-TEST(Calendar, DateToJdKeepsTheCenturyInEightBits)
+TEST(DateCalendar, DateToJdKeepsTheCenturyInEightBits)
 {
     // 1 March 25600 has the shifted year 25600, century 256, which wraps
     // to century 0: the number of 1 March of year 0.
@@ -177,7 +177,7 @@ TEST(Calendar, DateToJdKeepsTheCenturyInEightBits)
     EXPECT_EQ(DATE_JD(1, 3, 25601), DATE_JD(1, 3, 1));
 }
 
-TEST(Calendar, JdToDateEdgeCases)
+TEST(DateCalendar, JdToDateEdgeCases)
 {
     struct Case { int32_t jd; int16_t d, m, y; };
     const Case cases[] = {
@@ -197,7 +197,7 @@ TEST(Calendar, JdToDateEdgeCases)
 // Outside their domains the conversions return something, with no signed
 // overflow (checked under the sanitizer build); the values are only
 // required to be deterministic.
-TEST(Calendar, OutOfDomainInputsAreHarmless)
+TEST(DateCalendar, OutOfDomainInputsAreHarmless)
 {
     const int32_t jds[] = {INT32_MIN, INT32_MIN + 1, -1, 0, 1721119, 13689326,
                            1595000000, INT32_MAX - 1, INT32_MAX};

@@ -18,7 +18,7 @@ constexpr date_settings mdy{0, '/'};
 constexpr date_settings ymd{2, '-'};
 }  // namespace
 
-TEST(DbForm, MakeDbString)
+TEST(DateDbForm, MakeDbString)
 {
     struct Case { int16_t d, m, y; const char *text; };
     const Case cases[] = {
@@ -31,7 +31,7 @@ TEST(DbForm, MakeDbString)
         EXPECT_EQ(text_of(MAKEDBSTRING(c.d, c.m, c.y)), c.text);
 }
 
-TEST(DbForm, DbToPasDatum)
+TEST(DateDbForm, DbToPasDatum)
 {
     struct Case { date_settings s; const char *in; std::string out; };
     const Case cases[] = {
@@ -58,7 +58,7 @@ TEST(DbForm, DbToPasDatum)
 
 // The record has room for exactly 11 bytes before an inaccessible page:
 // DBTOPASDATUM may read and write only the length byte and 10 characters.
-TEST(DbForm, DbToPasDatumStaysInElevenBytes)
+TEST(DateDbForm, DbToPasDatumStaysInElevenBytes)
 {
     const std::string full = "1995030512";
     for (size_t len = 0; len <= full.size(); ++len) {
@@ -70,7 +70,7 @@ TEST(DbForm, DbToPasDatumStaysInElevenBytes)
 
 // Every valid date's database form converts back to the same text as
 // MAKEDATESTRING writes, in all three orders.
-TEST(DbForm, RoundTripEqualsMakeDateString)
+TEST(DateDbForm, RoundTripEqualsMakeDateString)
 {
     const date_settings settings[] = {dmy, mdy, ymd, date_settings{1, '\0'}};
     for (const date_settings &s : settings)

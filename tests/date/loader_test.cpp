@@ -57,7 +57,7 @@ qv_short_string short_string(const char *s)
     return r;
 }
 
-class Loader : public ::testing::Test {
+class DateLoader : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -85,7 +85,7 @@ protected:
 
 }  // namespace
 
-TEST_F(Loader, TableByNameAndByOrdinal)
+TEST_F(DateLoader, TableByNameAndByOrdinal)
 {
     profile("[intl]\nsShortDate=yyyy-MM-dd\n");
     const HINSTANCE h = LoadLibrary("QVDATE");
@@ -117,7 +117,7 @@ TEST_F(Loader, TableByNameAndByOrdinal)
     FreeLibrary(h);
 }
 
-TEST_F(Loader, CallsWithTheProfilesFormat)
+TEST_F(DateLoader, CallsWithTheProfilesFormat)
 {
     profile("; the user's settings\n[intl]\nsShortDate=yyyy-MM-dd\n");
     const HINSTANCE h = LoadLibrary("QVDATE");
@@ -154,7 +154,7 @@ TEST_F(Loader, CallsWithTheProfilesFormat)
 }
 
 // The format is read at each load; a changed profile shows on the next one.
-TEST_F(Loader, SettingsReadOncePerLoad)
+TEST_F(DateLoader, SettingsReadOncePerLoad)
 {
     struct Case { const char *profile; std::string text; };
     const Case cases[] = {
@@ -176,7 +176,7 @@ TEST_F(Loader, SettingsReadOncePerLoad)
     }
 }
 
-TEST_F(Loader, MissingProfileGivesTheDefault)
+TEST_F(DateLoader, MissingProfileGivesTheDefault)
 {
     setenv("QV_PROFILE", (dir_ + "/absent.ini").c_str(), 1);
     const HINSTANCE h = LoadLibrary("QVDATE");

@@ -20,7 +20,7 @@ constexpr date_settings ymd{2, '-'};
 constexpr int16_t untouched = -7777;
 }  // namespace
 
-TEST(Parse, GetDatumDefaultOrder)
+TEST(DateParse, GetDatumDefaultOrder)
 {
     struct Case { const char *text; bool ok; bool written; int16_t d, m, y; };
     const Case cases[] = {
@@ -83,7 +83,7 @@ TEST(Parse, GetDatumDefaultOrder)
     }
 }
 
-TEST(Parse, GetDatumOtherOrders)
+TEST(DateParse, GetDatumOtherOrders)
 {
     struct Case { date_settings s; const char *text; int16_t d, m, y; };
     const Case cases[] = {
@@ -102,7 +102,7 @@ TEST(Parse, GetDatumOtherOrders)
     }
 }
 
-TEST(Parse, GetTmjAssignsAndWidensTheYear)
+TEST(DateParse, GetTmjAssignsAndWidensTheYear)
 {
     struct Case { date_settings s; int16_t a, b, c, d, m, y; };
     const Case cases[] = {
@@ -132,7 +132,7 @@ TEST(Parse, GetTmjAssignsAndWidensTheYear)
 
 // Every supported day, written in each order (with the zero separator
 // too), reads back as the same Julian day number.
-TEST(Parse, MakeJdsReadsBackEveryWrittenDate)
+TEST(DateParse, MakeJdsReadsBackEveryWrittenDate)
 {
     const date_settings settings[] = {dmy, mdy, ymd, date_settings{1, '\0'}, date_settings{2, ' '}};
     for (const date_settings &s : settings)
@@ -146,7 +146,7 @@ TEST(Parse, MakeJdsReadsBackEveryWrittenDate)
 
 // The record ends right at an inaccessible page: every length of a text
 // made of digits up to the end would fault if a scan went past it.
-TEST(Parse, NeverReadsPastTheLength)
+TEST(DateParse, NeverReadsPastTheLength)
 {
     const std::string full = "1.2.1995" + std::string(247, '9');
     for (size_t len = 0; len <= 255; ++len) {

@@ -7,7 +7,7 @@
 using qv::date::date_settings;
 using qv::date::settings_from_format;
 
-TEST(Settings, DerivedFromFormat)
+TEST(DateSettings, DerivedFromFormat)
 {
     struct Case { const char *format; int order; char separator; };
     const Case cases[] = {
@@ -35,14 +35,14 @@ TEST(Settings, DerivedFromFormat)
     }
 }
 
-TEST(Settings, DefaultMatchesTheDefaultFormat)
+TEST(DateSettings, DefaultMatchesTheDefaultFormat)
 {
     const date_settings s = settings_from_format("dd.mm.yyyy");
     EXPECT_EQ(s.DATE_ORDER, qv::date::default_settings.DATE_ORDER);
     EXPECT_EQ(s.DATE_SEPARATOR, qv::date::default_settings.DATE_SEPARATOR);
 }
 
-TEST(Settings, EmptyFormatReadsOnlyItsZeroByte)
+TEST(DateSettings, EmptyFormatReadsOnlyItsZeroByte)
 {
     // The byte after the terminator is junk; it must not become the separator.
     const char buffer[2] = {'\0', '/'};
