@@ -4,7 +4,7 @@
 //
 // Pure functions of their arguments; nothing here validates its input
 // unless that is its job (CHECK_DATE, CHECK_JD). Every 8- and 16-bit width
-// of the original interface is kept: the unsigned year of the leap rule,
+// of the library's interface is kept: the unsigned year of the leap rule,
 // the low 8 bits of the month, the 8-bit century, the 16-bit quotient.
 #ifndef QV_DATE_CALENDAR_H
 #define QV_DATE_CALENDAR_H

@@ -62,8 +62,8 @@ qv_short_string MAKEDATESTRING(const date_settings &s, int16_t day, int16_t mont
 char *MAKEDATESTR(const date_settings &s, char *buffer, int16_t day, int16_t month,
                   int16_t year, int16_t maxlen)
 {
-    // The joined text is at most 17 characters, so the original's cut to
-    // 20 never shortens it.
+    // The joined text is at most 17 characters, so the cut to 20 characters
+    // of the text never shortens it.
     const date_text t = format_date(s, day, month, year);
     int16_t n = t.len;
     if (n > maxlen)

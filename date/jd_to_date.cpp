@@ -6,7 +6,7 @@
 // back into the calendar year.
 //
 // The century quotient is taken in two steps, x div 48699 held in 16 bits
-// and then div 3, as the original did with a 32-by-16 division. The 32-bit
+// and then div 3, the shape of a 32-by-16-bit division. The 32-bit
 // steps wrap on overflow (two's complement) instead of being undefined, so
 // numbers outside the domain 1721120..13689325 give some date and nothing
 // worse. Ranges below are for that domain.
