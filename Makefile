@@ -1,5 +1,5 @@
 # Thin convenience layer over the CMake presets.
-.PHONY: demo test test-asan build clean
+.PHONY: demo test test-asan build clean bench
 
 demo:
 	cmake --preset default >/dev/null
@@ -10,8 +10,18 @@ build:
 	cmake --preset default
 	cmake --build --preset default
 
+# The normal build and its tests, the same under AddressSanitizer and
+# UndefinedBehaviorSanitizer, then a short run of every fuzz target.
 test:
 	cmake --workflow --preset test
+	cmake --workflow --preset test-asan
+	cmake --workflow --preset test-fuzz
+
+# Benchmarks with the table of ratios against the anchors (not part of test).
+bench:
+	cmake --preset bench >/dev/null
+	cmake --build --preset bench
+	python3 bench/ratios.py build/bench/bin/qv-bench
 
 test-asan:
 	cmake --workflow --preset test-asan
