@@ -141,6 +141,33 @@ std::string soname_of(const char *name) {
     return {};
 }
 
+// The directory of this platform library, with a trailing slash.
+std::string own_directory() {
+    Dl_info info{};
+    if (dladdr(reinterpret_cast<void *>(&GetProcAddress), &info) == 0 || info.dli_fname == nullptr)
+        return {};
+    std::string path = info.dli_fname;
+    size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string{} : path.substr(0, slash + 1);
+}
+
+// Opens a library by SONAME: the copy already mapped into the process if
+// there is one, else the one beside this platform library (where the build
+// tree and an install put them), else through the normal library search.
+void *open_shared_object(const std::string &soname) {
+    constexpr int kFlags = RTLD_NOW | RTLD_LOCAL;
+    if (void *h = dlopen(soname.c_str(), kFlags | RTLD_NOLOAD)) return h;
+    if (soname.find('/') == std::string::npos) {
+        std::string dir = own_directory();
+        if (!dir.empty()) {
+            std::string beside = dir + soname;
+            if (access(beside.c_str(), F_OK) == 0)
+                if (void *h = dlopen(beside.c_str(), kFlags)) return h;
+        }
+    }
+    return dlopen(soname.c_str(), kFlags);
+}
+
 }  // namespace
 
 namespace qv::kernel {
@@ -203,7 +230,7 @@ extern "C" HINSTANCE LoadLibrary(LPCSTR moduleName) {
     if (soname.empty()) return 0;
     bool was_loading = t_loading;
     t_loading = true;
-    void *handle = dlopen(soname.c_str(), RTLD_NOW | RTLD_LOCAL);
+    void *handle = open_shared_object(soname);
     t_loading = was_loading;
     if (handle == nullptr) return 0;
     auto entry = reinterpret_cast<qv_module_entry_fn>(dlsym(handle, QV_MODULE_ENTRY_SYMBOL));
