@@ -299,6 +299,11 @@ QVP_API BOOL UpdateWindow(HWND hwnd);
 #define DT_CENTER 0x0001u
 #define DT_VCENTER 0x0004u
 #define DT_SINGLELINE 0x0020u
+#define DT_TOP 0x0000u
+#define DT_LEFT 0x0000u
+#define DT_RIGHT 0x0002u
+#define DT_BOTTOM 0x0008u
+#define DT_NOCLIP 0x0100u
 #define FW_NORMAL 400
 #define FW_BOLD 700
 #define LF_FACESIZE 32

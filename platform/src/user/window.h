@@ -1,0 +1,66 @@
+// window.h - the registries of window classes and windows, used under the
+// registry lock.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "device/raster_device.h"
+#include "device/record_device.h"
+#include "qv/qvplatform.h"
+
+namespace qvp {
+
+struct WindowClass {
+    WNDCLASS record{};       // the strings point into the copies below
+    std::string name;
+    std::string menu_name;   // used when the menu name is a string
+    ATOM atom = 0;
+};
+
+struct Window {
+    HWND handle = 0;
+    ATOM class_atom = 0;
+    WNDPROC proc = nullptr;
+    HBRUSH class_brush = 0;
+    DWORD style = 0;
+    HWND parent = 0;
+    std::vector<HWND> children;  // in creation order
+    HINSTANCE instance = 0;
+    HMENU menu = 0;
+    int16_t x = 0, y = 0, cx = 0, cy = 0;
+    std::string name;
+    // cbWndExtra bytes with guard bytes on both sides.
+    std::vector<uint8_t> extra;
+    int extra_size = 0;
+    bool destroying = false;
+    // Update region, kept as one rectangle.
+    bool invalid = false;
+    bool erase = false;
+    RECT update{0, 0, 0, 0};
+    unsigned devices = 0;
+    RecordDevice record;
+    std::unique_ptr<RasterDevice> raster;
+    std::string record_snapshot;
+
+    static constexpr int kGuard = 8;
+    uint8_t *extra_bytes() { return extra.data() + kGuard; }
+    int client_width() const { return cx > 0 ? cx : 0; }
+    int client_height() const { return cy > 0 ? cy : 0; }
+};
+
+// Caller holds the registry lock for all of these.
+Window *window_find(HWND hwnd);
+const WindowClass *class_find(LPCSTR name);
+bool class_in_use(ATOM atom);
+// The devices a window draws on now: at most two.
+int window_devices(Window &window, Device *out[2]);
+// Gives the window a raster or takes it away to match its devices.
+void window_apply_devices(Window &window, unsigned devices);
+unsigned default_devices();
+
+// Marks the whole client area (rect nullptr) or a part for painting.
+void window_invalidate(Window &window, const RECT *rect, bool erase);
+
+}  // namespace qvp
