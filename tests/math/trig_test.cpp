@@ -140,6 +140,29 @@ TEST_F(Trig, CotOfWholeMultiplesOfHalfPiSetsTheFlag) {
     EXPECT_EQ(LAUFZEITFEHLER(), 0);
 }
 
+// Reals whose quotient by pi/2 is not whole, so COT's own test passes,
+// but whose cosine the primitive forms as exactly 0, so TAN's test fires
+// inside COT: the flag is set and COT answers six zero bytes instead of
+// dividing 1 by TAN's undefined result.
+TEST_F(Trig, CotWhereTansTestFiresSetsTheFlagWithoutDividing) {
+    const qv_real48 cases[] = {
+        B(0x8D, 0x01, 0xFF, 0x29, 0x59, 0xBC),  // about -6027.1455
+        B(0x8D, 0x02, 0x8E, 0xA6, 0x1A, 0xC4),  // about -6275.3313
+        B(0xA6, 0x6B, 0x87, 0x22, 0x47, 0x4C),  // about 219341693402.75
+        B(0xA8, 0x89, 0xD8, 0x21, 0xE1, 0x22),  // about 699561793673
+    };
+    for (const qv_real48 &x : cases) {
+        SCOPED_TRACE(Hex(x));
+        ASSERT_NE(qv::real48::cmp(qv::real48::frac(qv::real48::div(x, kHalfPi)), kZero), 0);
+        SETLAUFZEITFEHLER(0);
+        EXPECT_EQ(TAN(x), kZero);
+        EXPECT_EQ(LAUFZEITFEHLER(), 1);
+        SETLAUFZEITFEHLER(0);
+        EXPECT_EQ(COT(x), kZero);
+        EXPECT_EQ(LAUFZEITFEHLER(), 1);
+    }
+}
+
 TEST_F(Trig, ArcsinBeyondOneSetsTheFlagAndUsesTheFractionalPart) {
     const struct {
         qv_real48 x, same_as;
