@@ -19,7 +19,7 @@ std::span<const uint8_t> Resource() {
     return {qv::bar::kDialogTemplate.data(), qv::bar::kDialogTemplate.size()};
 }
 
-TEST(DialogTemplate, HeaderAsTheTable) {
+TEST(BarDialogTemplate, HeaderAsTheTable) {
     qv::dialog::Header h;
     std::size_t end = 0;
     ASSERT_EQ(qv::dialog::ParseHeader(Resource(), &h, &end), Status::kOk);
@@ -58,7 +58,7 @@ constexpr ExpectedControl kControls[] = {
     {"BorBtn", 0, "&Abbruch", 2, 128, 24, 28, 20, 0x50010000u},
 };
 
-TEST(DialogTemplate, SevenControlsInOrderThenThreeZeroBytes) {
+TEST(BarDialogTemplate, SevenControlsInOrderThenThreeZeroBytes) {
     auto t = std::make_unique<qv::dialog::Template>();
     ASSERT_EQ(qv::dialog::Parse(Resource(), t.get()), Status::kOk);
     ASSERT_EQ(t->header.count, 7);
@@ -85,7 +85,7 @@ TEST(DialogTemplate, SevenControlsInOrderThenThreeZeroBytes) {
     }
 }
 
-TEST(DialogTemplate, FirstBytesLittleEndian) {
+TEST(BarDialogTemplate, FirstBytesLittleEndian) {
     // style, count, x, y, cx, cy, empty menu, then "bordlg".
     const uint8_t expected[] = {0xC0, 0x00, 0xC8, 0x80, 0x07, 0x11, 0x00, 0x24, 0x00,
                                 0xAA, 0x00, 0x44, 0x00, 0x00, 'b',  'o',  'r',  'd'};
@@ -95,7 +95,7 @@ TEST(DialogTemplate, FirstBytesLittleEndian) {
 // Every cut of the template before its end is refused; the bytes are copied
 // into a buffer of exactly that size so that a read past it is caught by
 // the address sanitizer build.
-TEST(DialogTemplate, EveryCutIsRefused) {
+TEST(BarDialogTemplate, EveryCutIsRefused) {
     for (std::size_t n = 0; n < qv::bar::kDialogTemplateSize; ++n) {
         std::vector<uint8_t> cut(qv::bar::kDialogTemplate.begin(), qv::bar::kDialogTemplate.begin() + n);
         auto t = std::make_unique<qv::dialog::Template>();
@@ -106,7 +106,7 @@ TEST(DialogTemplate, EveryCutIsRefused) {
     }
 }
 
-TEST(DialogTemplate, DamagedFieldsGiveTheirError) {
+TEST(BarDialogTemplate, DamagedFieldsGiveTheirError) {
     struct Case {
         const char *what;
         std::vector<uint8_t> bytes;
@@ -136,7 +136,7 @@ TEST(DialogTemplate, DamagedFieldsGiveTheirError) {
     }
 }
 
-TEST(DialogTemplate, OrdinalsAndCreationData) {
+TEST(BarDialogTemplate, OrdinalsAndCreationData) {
     // One control: predefined button, text by ordinal 0x1234, two bytes of
     // creation data; menu by ordinal 7, no font.
     const std::vector<uint8_t> bytes = {0x00, 0x00, 0x00, 0x00, 0x01, 1, 0, 2, 0, 3, 0, 4, 0,
@@ -162,7 +162,7 @@ TEST(DialogTemplate, OrdinalsAndCreationData) {
 
 // Damaged copies of the template: whatever the reader answers, every view
 // it gives lies inside the buffer.
-TEST(DialogTemplate, DamagedCopiesStayInsideTheBuffer) {
+TEST(BarDialogTemplate, DamagedCopiesStayInsideTheBuffer) {
     std::mt19937 rng(20261220);
     auto inside = [](std::span<const uint8_t> buf, const void *p, std::size_t n) {
         const auto *b = reinterpret_cast<const uint8_t *>(p);
