@@ -1,0 +1,256 @@
+// cmd_bar.cpp - "qv bar": one QVBar window of the progress bar library,
+// loaded through the loader, driven by the messages of the command line in
+// their order and then painted. Its device contexts draw on the recording
+// device (the calls made while each message was handled, for --trace) and
+// on the raster device (the picture, for --png and --show).
+#include "tools/qv/commands.h"
+#include "tools/qv/out.h"
+
+#include <cctype>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <qv/qvbar.h>
+#include <qv/qvplatform.h>
+
+namespace qv::cli {
+namespace {
+
+struct Message {
+    UINT msg;
+    int32_t value;
+};
+
+struct BarOptions {
+    int16_t cx = 200, cy = 20;
+    uint32_t style = 1;
+    bool trace = false, show = false;
+    std::string png;
+    Message messages[128];
+    std::size_t count = 0;
+};
+
+const char *message_name(UINT msg) {
+    switch (msg) {
+    case QVBM_SETMIN: return "QVBM_SETMIN";
+    case QVBM_SETMAX: return "QVBM_SETMAX";
+    default: return "QVBM_SETPOS";
+    }
+}
+
+bool message_of(std::string_view word, UINT *msg) {
+    std::string w;
+    for (char c : word) w += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (w.starts_with("qvbm_")) w = w.substr(5);
+    if (w.starts_with("set")) w = w.substr(3);
+    if (w == "min") *msg = QVBM_SETMIN;
+    else if (w == "max") *msg = QVBM_SETMAX;
+    else if (w == "pos") *msg = QVBM_SETPOS;
+    else return false;
+    return true;
+}
+
+// A window style: decimal or 0x hex, 32 bits.
+bool parse_style(Ctx &ctx, std::string_view s, uint32_t *style) {
+    if (s.starts_with("0x") || s.starts_with("0X")) {
+        std::string_view h = s.substr(2);
+        uint64_t v = 0;
+        bool ok = !h.empty() && h.size() <= 8;
+        for (char c : h) {
+            int d = std::isdigit(static_cast<unsigned char>(c)) ? c - '0'
+                    : (c >= 'a' && c <= 'f')                    ? c - 'a' + 10
+                    : (c >= 'A' && c <= 'F')                    ? c - 'A' + 10
+                                                                : -1;
+            if (d < 0) ok = false;
+            v = v * 16 + static_cast<unsigned>(d < 0 ? 0 : d);
+        }
+        if (!ok) {
+            char shown[200];
+            quote(shown, sizeof shown, s);
+            return fail(ctx, "--style: %s is not a 32-bit style", shown);
+        }
+        *style = static_cast<uint32_t>(v);
+        return true;
+    }
+    long long v;
+    if (!parse_int(ctx, s, "--style", 0, UINT32_MAX, &v)) return false;
+    *style = static_cast<uint32_t>(v);
+    return true;
+}
+
+bool parse_size(Ctx &ctx, std::string_view s, int16_t *cx, int16_t *cy) {
+    std::size_t x = s.find_first_of("xX");
+    if (x == std::string_view::npos) {
+        char shown[200];
+        quote(shown, sizeof shown, s);
+        return fail(ctx, "--size: %s is not WIDTHxHEIGHT", shown);
+    }
+    long long w, h;
+    if (!parse_int(ctx, s.substr(0, x), "--size width", 1, 2048, &w) ||
+        !parse_int(ctx, s.substr(x + 1), "--size height", 1, 2048, &h))
+        return false;
+    *cx = static_cast<int16_t>(w);
+    *cy = static_cast<int16_t>(h);
+    return true;
+}
+
+bool parse_bar(Ctx &ctx, Args args, BarOptions *o) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::string_view a = args[i];
+        auto value = [&](const char *name, std::string_view *v) {
+            std::size_t n = std::strlen(name);
+            if (a.size() > n && a[n] == '=') {
+                *v = a.substr(n + 1);
+                return true;
+            }
+            if (i + 1 == args.size()) return fail(ctx, "%s: missing value", name);
+            *v = args[++i];
+            return true;
+        };
+        std::string_view v;
+        if (a == "--trace") {
+            o->trace = true;
+        } else if (a == "--show") {
+            o->show = true;
+        } else if ((a == "--png" || a.starts_with("--png="))) {
+            if (!value("--png", &v)) return false;
+            if (v.empty() || v.find('\0') != std::string_view::npos)
+                return fail(ctx, "--png: missing file name");
+            o->png = std::string(v);
+        } else if ((a == "--size" || a.starts_with("--size="))) {
+            if (!value("--size", &v) || !parse_size(ctx, v, &o->cx, &o->cy)) return false;
+        } else if ((a == "--style" || a.starts_with("--style="))) {
+            if (!value("--style", &v) || !parse_style(ctx, v, &o->style)) return false;
+        } else if (a.starts_with("-")) {
+            char shown[200];
+            quote(shown, sizeof shown, a);
+            return fail(ctx, "unknown option %s", shown);
+        } else {
+            UINT msg;
+            if (!message_of(a, &msg)) {
+                char shown[200];
+                quote(shown, sizeof shown, a);
+                return fail(ctx, "unknown message %s (min, max or pos)", shown);
+            }
+            if (i + 1 == args.size()) return fail(ctx, "%s: missing value", message_name(msg));
+            int32_t n;
+            if (!parse_i32(ctx, args[++i], message_name(msg), &n)) return false;
+            if (o->count == sizeof o->messages / sizeof o->messages[0])
+                return fail(ctx, "too many messages");
+            o->messages[o->count++] = {msg, n};
+        }
+    }
+    return true;
+}
+
+void put_trace(Out &out, HWND hwnd, const char *heading, long long value, bool has_value) {
+    out.str(heading);
+    if (has_value) {
+        out.put(' ');
+        out.num(value);
+    }
+    out.str(":\n");
+    const char *text = qv_record_text(hwnd);
+    for (const char *p = text; *p != '\0';) {
+        const char *nl = std::strchr(p, '\n');
+        std::size_t len = nl ? static_cast<std::size_t>(nl - p) : std::strlen(p);
+        out.str("  ");
+        out.write(p, len);
+        out.nl();
+        p += len + (nl ? 1 : 0);
+    }
+    qv_record_clear(hwnd);
+}
+
+void bar_help(FILE *f) {
+    std::fputs(
+        "usage: qv bar [--size WxH] [--style N] [--trace] [--png FILE] [--show] [MESSAGE VALUE]...\n"
+        "\n"
+        "Creates a QVBar window with a client area of WxH pixels (default 200x20)\n"
+        "and the window style N (default 1: the percentage is shown; 0 hides it;\n"
+        "decimal or 0x hex), sends the messages in the order given, then lets the\n"
+        "window paint. A MESSAGE is min, max or pos (also setmin, QVBM_SETMIN, ...)\n"
+        "and its VALUE a 32-bit signed integer.\n"
+        "\n"
+        "  --trace     the drawing calls made while each message was handled\n"
+        "  --png FILE  write the final picture as a PNG image\n"
+        "  --show      draw the final picture on the terminal (24-bit colour)\n"
+        "\n"
+        "Without --trace it prints the window's state from its extra bytes.\n",
+        f);
+}
+
+}  // namespace
+
+int bar_main(Ctx &ctx, Args args) {
+    for (std::string_view a : args)
+        if (is_help(a)) {
+            bar_help(ctx.out);
+            return kExitOk;
+        }
+    auto o = std::make_unique<BarOptions>();
+    if (!parse_bar(ctx, args, o.get())) return report(ctx);
+
+    HINSTANCE lib = LoadLibrary("QVBAR");
+    if (lib == 0) {
+        fail(ctx, "cannot load the progress bar library QVBAR");
+        return report(ctx);
+    }
+    qv_set_default_devices(QV_DEVICE_RECORD | QV_DEVICE_RASTER);
+    qv_gdi_object_log_clear();
+    HWND hwnd = CreateWindow(QVBAR_CLASS, "", o->style, 0, 0, o->cx, o->cy, 0, 0, 0, nullptr);
+    if (hwnd == 0) {
+        FreeLibrary(lib);
+        fail(ctx, "cannot create a window of class QVBar");
+        return report(ctx);
+    }
+    auto out = std::make_unique<Out>(ctx.out);
+    if (o->trace) put_trace(*out, hwnd, "WM_CREATE", 0, false);
+    else qv_record_clear(hwnd);
+    for (std::size_t i = 0; i < o->count; ++i) {
+        SendMessage(hwnd, o->messages[i].msg, 0, o->messages[i].value);
+        if (o->trace) put_trace(*out, hwnd, message_name(o->messages[i].msg), o->messages[i].value, true);
+    }
+    qv_record_clear(hwnd);
+    InvalidateRect(hwnd, nullptr, FALSE);
+    UpdateWindow(hwnd);
+    if (o->trace) {
+        put_trace(*out, hwnd, "WM_PAINT", 0, false);
+    } else {
+        out->str("position ");
+        out->num(static_cast<LONG>(GetWindowLong(hwnd, QVBW_POS)));
+        out->str("\nminimum ");
+        out->num(static_cast<LONG>(GetWindowLong(hwnd, QVBW_MIN)));
+        out->str("\nmaximum ");
+        out->num(static_cast<LONG>(GetWindowLong(hwnd, QVBW_MAX)));
+        out->str("\nshow-text ");
+        out->num(GetWindowWord(hwnd, QVBW_SHOWTEXT));
+        out->str("\nlast percentage ");
+        out->num(static_cast<int16_t>(GetWindowWord(hwnd, QVBW_LASTPCT)));
+        out->nl();
+    }
+    int status = kExitOk;
+    if (!o->png.empty() && qv_raster_write_png(hwnd, o->png.c_str()) != 1) {
+        char shown[200];
+        quote(shown, sizeof shown, o->png);
+        fail(ctx, "--png: cannot write %s", shown);
+        status = kExitBadInput;
+    }
+    bool written = out->flush();
+    if (o->show && status == kExitOk) {
+        int w = 0, h = 0;
+        const uint8_t *px = qv_raster_pixels(hwnd, &w, &h);
+        int fd = fileno(ctx.out);
+        if (px != nullptr && fd >= 0) qv_terminal_draw(fd, px, w, h);
+    }
+    DestroyWindow(hwnd);
+    FreeLibrary(lib);
+    if (status != kExitOk) return report(ctx);
+    if (!written) {
+        fail(ctx, "cannot write the output");
+        return report(ctx);
+    }
+    return kExitOk;
+}
+
+}  // namespace qv::cli

@@ -1,0 +1,76 @@
+// out.cpp - block-buffered output: numbers and escapes formed in place.
+#include "tools/qv/out.h"
+
+#include <cstring>
+
+namespace qv::cli {
+
+void Out::write(const char *data, std::size_t size) {
+    while (size > 0) {
+        if (used_ == sizeof buf_) flush();
+        std::size_t n = sizeof buf_ - used_;
+        if (n > size) n = size;
+        std::memcpy(buf_ + used_, data, n);
+        used_ += n;
+        data += n;
+        size -= n;
+    }
+}
+
+void Out::num(long long value) {
+    char tmp[24];
+    int i = sizeof tmp;
+    unsigned long long u = value < 0 ? 0ull - static_cast<unsigned long long>(value)
+                                     : static_cast<unsigned long long>(value);
+    do {
+        tmp[--i] = static_cast<char>('0' + u % 10);
+        u /= 10;
+    } while (u != 0);
+    if (value < 0) tmp[--i] = '-';
+    write(tmp + i, sizeof tmp - static_cast<std::size_t>(i));
+}
+
+void Out::hex(const uint8_t *bytes, std::size_t count) {
+    static const char kDigits[] = "0123456789ABCDEF";
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i > 0) put(' ');
+        put(kDigits[bytes[i] >> 4]);
+        put(kDigits[bytes[i] & 15]);
+    }
+}
+
+void Out::escaped(std::string_view s) {
+    static const char kDigits[] = "0123456789abcdef";
+    for (char ch : s) {
+        auto c = static_cast<unsigned char>(ch);
+        switch (c) {
+        case 0: str("\\0"); break;
+        case '\t': str("\\t"); break;
+        case '\n': str("\\n"); break;
+        case '\r': str("\\r"); break;
+        case '\\': str("\\\\"); break;
+        case '\'': str("\\'"); break;
+        default:
+            if (c >= 0x20 && c < 0x7F) {
+                put(ch);
+            } else {
+                put('\\');
+                put('x');
+                put(kDigits[c >> 4]);
+                put(kDigits[c & 15]);
+            }
+        }
+    }
+}
+
+bool Out::flush() {
+    if (used_ > 0) {
+        open_line_ = buf_[used_ - 1] != '\n';
+        if (ok_ && std::fwrite(buf_, 1, used_, stream_) != used_) ok_ = false;
+        used_ = 0;
+    }
+    if (ok_ && std::fflush(stream_) != 0) ok_ = false;
+    return ok_;
+}
+
+}  // namespace qv::cli
