@@ -11,13 +11,13 @@ using namespace calctest;
 
 namespace {
 
-class Flag : public ::testing::Test {
+class CalcFlag : public ::testing::Test {
 protected:
     void SetUp() override { SETLAUFZEITFEHLER(0); }
     void TearDown() override { SETLAUFZEITFEHLER(0); }
 };
 
-TEST_F(Flag, WholeSixteenBitArgumentCounts) {
+TEST_F(CalcFlag, WholeSixteenBitArgumentCounts) {
     const struct {
         uint16_t value;
         int16_t flag;
@@ -35,7 +35,7 @@ TEST_F(Flag, WholeSixteenBitArgumentCounts) {
     }
 }
 
-TEST_F(Flag, StaysSetAcrossSuccessfulCallsUntilCleared) {
+TEST_F(CalcFlag, StaysSetAcrossSuccessfulCallsUntilCleared) {
     LOG(kZero);
     EXPECT_EQ(LAUFZEITFEHLER(), 1);
     LOG(kMinusOne);
@@ -51,7 +51,7 @@ TEST_F(Flag, StaysSetAcrossSuccessfulCallsUntilCleared) {
 
 // Every function, given an argument it handles, neither sets nor clears
 // the flag.
-TEST_F(Flag, SuccessfulCallsLeaveTheFlagAsItWas) {
+TEST_F(CalcFlag, SuccessfulCallsLeaveTheFlagAsItWas) {
     const qv_real48 half = qv::real48::kHalf;
     for (uint16_t start : {uint16_t(0), uint16_t(1)}) {
         SCOPED_TRACE(start);

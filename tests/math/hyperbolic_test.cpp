@@ -13,7 +13,7 @@ namespace {
 
 qv_real48 R(double v) { return qv::real48::from_double(v); }
 
-class Hyperbolic : public ::testing::Test {
+class CalcHyperbolic : public ::testing::Test {
 protected:
     void SetUp() override { SETLAUFZEITFEHLER(0); }
     void TearDown() override { SETLAUFZEITFEHLER(0); }
@@ -21,7 +21,7 @@ protected:
 
 using Fn = qv_real48 (*)(qv_real48);
 
-TEST_F(Hyperbolic, ExactResults) {
+TEST_F(CalcHyperbolic, ExactResults) {
     const qv_real48 twoPow39 = B(0x5A, 0, 0, 0, 0, 0);  // 2^-39
     const struct {
         const char *name;
@@ -56,7 +56,7 @@ TEST_F(Hyperbolic, ExactResults) {
     EXPECT_EQ(LAUFZEITFEHLER(), 0);
 }
 
-TEST_F(Hyperbolic, AboutValues) {
+TEST_F(CalcHyperbolic, AboutValues) {
     const struct {
         const char *name;
         Fn f;
@@ -94,7 +94,7 @@ TEST_F(Hyperbolic, AboutValues) {
 
 // The last arguments inside the exponential's range, both signs: they
 // succeed (the first ones outside end the program, see the death tests).
-TEST_F(Hyperbolic, LastArgumentsThatSucceed) {
+TEST_F(CalcHyperbolic, LastArgumentsThatSucceed) {
     const long double big = std::exp((long double)Value(kExpLast)) / 2;  // about 8.507e37
     EXPECT_TRUE(NearRel(SINH(kExpLast), big, 1e-10));
     EXPECT_TRUE(NearRel(SINH(Neg(kExpLast)), -big, 1e-10));
@@ -103,7 +103,7 @@ TEST_F(Hyperbolic, LastArgumentsThatSucceed) {
     EXPECT_EQ(LAUFZEITFEHLER(), 0);
 }
 
-TEST_F(Hyperbolic, ArctanhOutsideTheOpenIntervalSetsTheFlag) {
+TEST_F(CalcHyperbolic, ArctanhOutsideTheOpenIntervalSetsTheFlag) {
     const qv_real48 cases[] = {kOne, kMinusOne, kTwo, R(-1.5), R(1e30),
                                B(0x81, 0x01, 0, 0, 0, 0),  // 1 + 2^-39
                                B(0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF)};
@@ -122,7 +122,7 @@ TEST_F(Hyperbolic, ArctanhOutsideTheOpenIntervalSetsTheFlag) {
 
 // SINH, COSH and TANH have no test of their own: even where the result
 // has few correct digits they never touch the flag.
-TEST_F(Hyperbolic, OnlyArctanhTouchesTheFlag) {
+TEST_F(CalcHyperbolic, OnlyArctanhTouchesTheFlag) {
     for (double v : {0.0, 1e-13, 1.0, -1.0, 2.0, 40.0, -80.0}) {
         (void)SINH(R(v));
         (void)COSH(R(v));

@@ -14,13 +14,13 @@ namespace {
 
 qv_real48 R(double v) { return qv::real48::from_double(v); }
 
-class Calc : public ::testing::Test {
+class CalcLogPower : public ::testing::Test {
 protected:
     void SetUp() override { SETLAUFZEITFEHLER(0); }
     void TearDown() override { SETLAUFZEITFEHLER(0); }
 };
 
-TEST_F(Calc, LogOfZeroOrNegativeSetsTheFlagAndAnswersZeroBytes) {
+TEST_F(CalcLogPower, LogOfZeroOrNegativeSetsTheFlagAndAnswersZeroBytes) {
     const qv_real48 cases[] = {kZero, kNegZero, kJunkZero, kMinusOne, R(-1e-30),
                                B(0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF), B(0x01, 0, 0, 0, 0, 0x80)};
     for (const qv_real48 &x : cases) {
@@ -31,14 +31,14 @@ TEST_F(Calc, LogOfZeroOrNegativeSetsTheFlagAndAnswersZeroBytes) {
     }
 }
 
-TEST_F(Calc, LogExactValues) {
+TEST_F(CalcLogPower, LogExactValues) {
     EXPECT_EQ(LOG(kOne), kZero);
     EXPECT_EQ(LOG(qv::real48::kTen), kOne);
     EXPECT_EQ(LOG(qv::real48::kHundred), kTwo);
     EXPECT_EQ(LAUFZEITFEHLER(), 0);
 }
 
-TEST_F(Calc, LogAboutValues) {
+TEST_F(CalcLogPower, LogAboutValues) {
     const qv_real48 cases[] = {
         R(1000), R(0.5), R(2), R(1e-5), R(1e38), R(7), E(),
         B(0x01, 0, 0, 0, 0, 0),                    // 2^-128
@@ -53,7 +53,7 @@ TEST_F(Calc, LogAboutValues) {
     EXPECT_EQ(LAUFZEITFEHLER(), 0);
 }
 
-TEST_F(Calc, PowerDomainErrorsSetTheFlagAndAnswerZeroBytes) {
+TEST_F(CalcLogPower, PowerDomainErrorsSetTheFlagAndAnswerZeroBytes) {
     const struct {
         qv_real48 x, y;
     } cases[] = {
@@ -74,7 +74,7 @@ TEST_F(Calc, PowerDomainErrorsSetTheFlagAndAnswerZeroBytes) {
     }
 }
 
-TEST_F(Calc, PowerExactResults) {
+TEST_F(CalcLogPower, PowerExactResults) {
     const struct {
         qv_real48 x, y, want;
     } cases[] = {
@@ -107,7 +107,7 @@ TEST_F(Calc, PowerExactResults) {
     EXPECT_EQ(LAUFZEITFEHLER(), 0);
 }
 
-TEST_F(Calc, PowerAboutValues) {
+TEST_F(CalcLogPower, PowerAboutValues) {
     // Every power goes through ln, a product and exp; the product's
     // rounding dominates, so the bound grows with abs(ln(abs x) * y).
     const struct {

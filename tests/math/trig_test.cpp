@@ -13,7 +13,7 @@ namespace {
 
 qv_real48 R(double v) { return qv::real48::from_double(v); }
 
-class Trig : public ::testing::Test {
+class CalcTrig : public ::testing::Test {
 protected:
     void SetUp() override { SETLAUFZEITFEHLER(0); }
     void TearDown() override { SETLAUFZEITFEHLER(0); }
@@ -24,7 +24,7 @@ using Fn = qv_real48 (*)(qv_real48);
 // The 48-bit real nearest 3pi/2: its cosine is small but not zero.
 constexpr qv_real48 kThreeHalfPi = B(0x83, 0x99, 0xF9, 0xE3, 0xCB, 0x16);
 
-TEST_F(Trig, ExactResultsWithoutTheFlag) {
+TEST_F(CalcTrig, ExactResultsWithoutTheFlag) {
     const struct {
         const char *name;
         Fn f;
@@ -56,7 +56,7 @@ TEST_F(Trig, ExactResultsWithoutTheFlag) {
     EXPECT_EQ(LAUFZEITFEHLER(), 0);
 }
 
-TEST_F(Trig, AboutValues) {
+TEST_F(CalcTrig, AboutValues) {
     const struct {
         const char *name;
         Fn f;
@@ -90,7 +90,7 @@ TEST_F(Trig, AboutValues) {
     EXPECT_EQ(LAUFZEITFEHLER(), 0);
 }
 
-TEST_F(Trig, CotAboutValues) {
+TEST_F(CalcTrig, CotAboutValues) {
     // The cosine is the sine of pi/2 - x with the 48-bit pi/2 (about
     // 7.4e-13 below pi/2), which counts most where the cosine is small.
     // Beyond pi/2 the sine's reduction subtracts multiples of the 48-bit
@@ -111,13 +111,13 @@ TEST_F(Trig, CotAboutValues) {
 
 // Near 3pi/2 the cosine primitive gives a small non-zero value: no flag,
 // a large negative tangent.
-TEST_F(Trig, TanNearThreeHalfPiIsLargeWithoutTheFlag) {
+TEST_F(CalcTrig, TanNearThreeHalfPiIsLargeWithoutTheFlag) {
     const qv_real48 t = TAN(kThreeHalfPi);
     EXPECT_TRUE(NearRel(t, -2.7e11L, 0.05));
     EXPECT_EQ(LAUFZEITFEHLER(), 0);
 }
 
-TEST_F(Trig, TanWhereTheCosineIsExactlyZeroSetsTheFlag) {
+TEST_F(CalcTrig, TanWhereTheCosineIsExactlyZeroSetsTheFlag) {
     for (const qv_real48 &x : {kHalfPi, kMinusHalfPi, R(1e13), R(-1e13), R(1e20)}) {
         SCOPED_TRACE(Hex(x));
         SETLAUFZEITFEHLER(0);
@@ -126,7 +126,7 @@ TEST_F(Trig, TanWhereTheCosineIsExactlyZeroSetsTheFlag) {
     }
 }
 
-TEST_F(Trig, CotOfWholeMultiplesOfHalfPiSetsTheFlag) {
+TEST_F(CalcTrig, CotOfWholeMultiplesOfHalfPiSetsTheFlag) {
     for (const qv_real48 &x : {kZero, kNegZero, kHalfPi, kMinusHalfPi, kPi, kMinusPi, R(1e12),
                                R(-1e12), R(8.7e11), R(1e30)}) {
         SCOPED_TRACE(Hex(x));
@@ -144,7 +144,7 @@ TEST_F(Trig, CotOfWholeMultiplesOfHalfPiSetsTheFlag) {
 // but whose cosine the primitive forms as exactly 0, so TAN's test fires
 // inside COT: the flag is set and COT answers six zero bytes instead of
 // dividing 1 by TAN's undefined result.
-TEST_F(Trig, CotWhereTansTestFiresSetsTheFlagWithoutDividing) {
+TEST_F(CalcTrig, CotWhereTansTestFiresSetsTheFlagWithoutDividing) {
     const qv_real48 cases[] = {
         B(0x8D, 0x01, 0xFF, 0x29, 0x59, 0xBC),  // about -6027.1455
         B(0x8D, 0x02, 0x8E, 0xA6, 0x1A, 0xC4),  // about -6275.3313
@@ -163,7 +163,7 @@ TEST_F(Trig, CotWhereTansTestFiresSetsTheFlagWithoutDividing) {
     }
 }
 
-TEST_F(Trig, ArcsinBeyondOneSetsTheFlagAndUsesTheFractionalPart) {
+TEST_F(CalcTrig, ArcsinBeyondOneSetsTheFlagAndUsesTheFractionalPart) {
     const struct {
         qv_real48 x, same_as;
     } cases[] = {
@@ -189,7 +189,7 @@ TEST_F(Trig, ArcsinBeyondOneSetsTheFlagAndUsesTheFractionalPart) {
     EXPECT_EQ(LAUFZEITFEHLER(), 1);
 }
 
-TEST_F(Trig, ArccotNeverTouchesTheFlag) {
+TEST_F(CalcTrig, ArccotNeverTouchesTheFlag) {
     for (double v : {0.0, 1.0, -1.0, 1e30, -1e30, 1e-30}) (void)ARCCOT(R(v));
     EXPECT_EQ(LAUFZEITFEHLER(), 0);
     SETLAUFZEITFEHLER(1);
