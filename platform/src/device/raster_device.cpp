@@ -3,7 +3,8 @@
 //
 // Rectangle: the outline lies on the inside edge of [left, right) x
 // [top, bottom) (right and bottom exclusive), a band as wide as the pen;
-// the inside is filled with the brush. LineTo: horizontal and vertical
+// the inside is filled with the brush (with a null pen, [left, right - 1)
+// x [top, bottom - 1), as the platform does). LineTo: horizontal and vertical
 // segments cover the pixels from the start up to but not including the
 // end, as a band as thick as the pen centred on the line (square ends);
 // other slopes step with Bresenham and stamp a pen-sized square, end point
@@ -144,8 +145,12 @@ void RasterDevice::rectangle(const DcState &state, RECT r) {
         fill(state.clip, rr - w, t, rr, b, c);          // right
         inset = w;
     }
-    if (brush_draws(state.brush))
+    if (!brush_draws(state.brush))
+        return;
+    if (inset > 0)
         fill(state.clip, l + inset, t + inset, rr - inset, b - inset, state.brush.brush_color);
+    else  // as on the platform: without an outline the fill ends one pixel short
+        fill(state.clip, l, t, rr - 1, b - 1, state.brush.brush_color);
 }
 
 void RasterDevice::fill_rect(const DcState &state, RECT r, const GdiObject &brush) {

@@ -1,10 +1,236 @@
-// text_render.cpp - placeholder until glyph rendering lands.
+// text_render.cpp - DrawText on the raster device: glyphs from FreeType,
+// monochrome (FT_LOAD_TARGET_MONO, FT_RENDER_MODE_MONO), so pictures are
+// the same on every machine with the same fonts.
+//
+// The face is found through fontconfig by the font's family name (bold
+// from weight 600 on, italic when asked). The pixel size follows the
+// platform's reading of lfHeight: a positive height is the line (cell)
+// height, a negative one the character (em) height, 0 means 13. The text
+// is one line; its box is the line height tall and the sum of the hinted
+// advances wide, placed by DT_CENTER/DT_RIGHT and, for DT_SINGLELINE,
+// DT_VCENTER/DT_BOTTOM, and clipped to the rectangle unless DT_NOCLIP.
+// Bytes are read as Windows-1252. Runs under the registry lock, which
+// also serialises FreeType.
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <strings.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <string>
+
 #include "device/raster_device.h"
 
 namespace qvp {
 
-void render_text(RasterDevice &, const DcState &, const char *, int, RECT, UINT) {}
+namespace {
 
-int text_height(const LOGFONT &font) { return font.lfHeight > 0 ? font.lfHeight : 13; }
+constexpr int kMaxEm = 1000;
+
+struct FontKey {
+    std::string family;
+    bool bold;
+    bool italic;
+    bool operator<(const FontKey &o) const {
+        if (family != o.family)
+            return family < o.family;
+        if (bold != o.bold)
+            return bold < o.bold;
+        return italic < o.italic;
+    }
+};
+
+struct Fonts {
+    FT_Library library = nullptr;
+    bool library_failed = false;
+    std::map<FontKey, FT_Face> faces;  // nullptr: not found (said once)
+};
+
+Fonts &fonts() {
+    static Fonts f;
+    return f;
+}
+
+std::string family_of(const LOGFONT &lf) {
+    std::string face(lf.lfFaceName, strnlen(lf.lfFaceName, LF_FACESIZE));
+    return face.empty() ? std::string("DejaVu Sans") : face;
+}
+
+FT_Face open_face(Fonts &f, const FontKey &key) {
+    if (!FcInit())
+        return nullptr;
+    FcPattern *pattern = FcPatternCreate();
+    if (pattern == nullptr)
+        return nullptr;
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8 *>(key.family.c_str()));
+    FcPatternAddInteger(pattern, FC_WEIGHT, key.bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    FcPatternAddInteger(pattern, FC_SLANT, key.italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern *match = FcFontMatch(nullptr, pattern, &result);
+    FcPatternDestroy(pattern);
+    if (match == nullptr)
+        return nullptr;
+    FcChar8 *file = nullptr;
+    int index = 0;
+    FT_Face face = nullptr;
+    if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
+        FcPatternGetInteger(match, FC_INDEX, 0, &index);
+        if (FT_New_Face(f.library, reinterpret_cast<const char *>(file), index, &face) != 0)
+            face = nullptr;
+    }
+    FcPatternDestroy(match);
+    if (face != nullptr && !FT_IS_SCALABLE(face)) {
+        FT_Done_Face(face);
+        face = nullptr;
+    }
+    return face;
+}
+
+FT_Face face_for(const LOGFONT &lf) {
+    Fonts &f = fonts();
+    if (f.library == nullptr && !f.library_failed) {
+        if (FT_Init_FreeType(&f.library) != 0) {
+            f.library = nullptr;
+            f.library_failed = true;
+            std::fprintf(stderr, "qvplatform: FreeType could not start; text is not drawn\n");
+        }
+    }
+    if (f.library == nullptr)
+        return nullptr;
+    FontKey key{family_of(lf), lf.lfWeight >= 600, lf.lfItalic != 0};
+    auto it = f.faces.find(key);
+    if (it != f.faces.end())
+        return it->second;
+    FT_Face face = open_face(f, key);
+    if (face == nullptr)
+        std::fprintf(stderr, "qvplatform: font \"%s\"%s was not found; its text is not drawn\n",
+                     key.family.c_str(), key.bold ? " (bold)" : "");
+    f.faces[key] = face;
+    return face;
+}
+
+struct Metrics {
+    int em;           // pixel size given to FreeType
+    int line_height;  // height of the text box
+    int ascent;       // baseline below the box's top
+};
+
+Metrics metrics_for(FT_Face face, const LOGFONT &lf) {
+    const double units = face->units_per_EM > 0 ? face->units_per_EM : 2048;
+    double asc = face->ascender, desc = -face->descender;
+    if (asc + desc <= 0) {
+        asc = units * 0.8;
+        desc = units * 0.2;
+    }
+    const double cell_per_em = (asc + desc) / units;
+    const int height = lf.lfHeight == 0 ? 13 : lf.lfHeight;
+    Metrics m{};
+    if (height > 0) {
+        m.line_height = std::min(height, static_cast<int>(kMaxEm * cell_per_em));
+        m.em = static_cast<int>(std::lround(m.line_height / cell_per_em));
+    } else {
+        m.em = std::min(-height, kMaxEm);
+        m.line_height = static_cast<int>(std::lround(m.em * cell_per_em));
+    }
+    m.em = std::clamp(m.em, 1, kMaxEm);
+    m.ascent = static_cast<int>(std::lround(m.line_height * asc / (asc + desc)));
+    return m;
+}
+
+// Windows-1252 to Unicode.
+FT_ULong code_point(unsigned char c) {
+    static const uint16_t high[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                      0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                                      0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                      0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+    return c >= 0x80 && c < 0xA0 ? high[c - 0x80] : c;
+}
+
+constexpr FT_Int32 kLoadFlags = FT_LOAD_TARGET_MONO;
+
+int advance_of(FT_Face face, unsigned char c) {
+    if (FT_Load_Char(face, code_point(c), kLoadFlags) != 0)
+        return 0;
+    return static_cast<int>((face->glyph->advance.x + 32) >> 6);
+}
+
+}  // namespace
+
+int text_height(const LOGFONT &font) {
+    FT_Face face = face_for(font);
+    if (face == nullptr)
+        return font.lfHeight > 0 ? font.lfHeight : (font.lfHeight < 0 ? -font.lfHeight : 13);
+    return metrics_for(face, font).line_height;
+}
+
+void render_text(RasterDevice &raster, const DcState &state, const char *text, int length, RECT rect,
+                 UINT format) {
+    if (length <= 0)
+        return;
+    FT_Face face = face_for(state.font.font);
+    if (face == nullptr)
+        return;
+    const Metrics m = metrics_for(face, state.font.font);
+    if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(m.em)) != 0)
+        return;
+    const unsigned char *bytes = reinterpret_cast<const unsigned char *>(text);
+    long width = 0;
+    for (int i = 0; i < length; ++i)
+        width += advance_of(face, bytes[i]);
+    const long rw = rect.right - rect.left, rh = rect.bottom - rect.top;
+    long x = rect.left;
+    if (format & DT_CENTER)
+        x = rect.left + (rw - width) / 2;
+    else if (format & DT_RIGHT)
+        x = rect.right - width;
+    long y = rect.top;
+    if (format & DT_SINGLELINE) {
+        if (format & DT_VCENTER)
+            y = rect.top + (rh - m.line_height) / 2;
+        else if (format & DT_BOTTOM)
+            y = rect.bottom - m.line_height;
+    }
+    RECT clip = state.clip;
+    if (!(format & DT_NOCLIP)) {
+        clip.left = std::max(clip.left, rect.left);
+        clip.top = std::max(clip.top, rect.top);
+        clip.right = std::min(clip.right, rect.right);
+        clip.bottom = std::min(clip.bottom, rect.bottom);
+    }
+    if (state.bk_mode == OPAQUE)
+        raster.fill(clip, static_cast<int>(std::clamp<long>(x, -100000, 100000)),
+                    static_cast<int>(std::clamp<long>(y, -100000, 100000)),
+                    static_cast<int>(std::clamp<long>(x + width, -100000, 100000)),
+                    static_cast<int>(std::clamp<long>(y + m.line_height, -100000, 100000)), state.bk_color);
+    const long baseline = y + m.ascent;
+    long pen_x = x;
+    for (int i = 0; i < length; ++i) {
+        if (pen_x > 100000)
+            break;
+        if (FT_Load_Char(face, code_point(bytes[i]), FT_LOAD_RENDER | kLoadFlags) != 0)
+            continue;
+        FT_GlyphSlot g = face->glyph;
+        if (g->format != FT_GLYPH_FORMAT_BITMAP || g->bitmap.pixel_mode != FT_PIXEL_MODE_MONO) {
+            if (FT_Render_Glyph(g, FT_RENDER_MODE_MONO) != 0)
+                continue;
+        }
+        const FT_Bitmap &b = g->bitmap;
+        for (unsigned row = 0; row < b.rows; ++row) {
+            const unsigned char *bits = b.buffer + static_cast<long>(row) * b.pitch;
+            for (unsigned col = 0; col < b.width; ++col) {
+                if (bits[col >> 3] & (0x80 >> (col & 7)))
+                    raster.plot(clip, static_cast<int>(pen_x + g->bitmap_left + col),
+                                static_cast<int>(baseline - g->bitmap_top + row), state.text_color);
+            }
+        }
+        pen_x += (g->advance.x + 32) >> 6;
+    }
+}
 
 }  // namespace qvp
