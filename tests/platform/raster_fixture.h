@@ -17,6 +17,7 @@ protected:
         RegisterClass(&wc);
     }
     void open(int16_t width, int16_t height) {
+        TearDown();
         qv_set_default_devices(QV_DEVICE_RASTER);
         hwnd = CreateWindow("RasterWindow", "", 0, 0, 0, width, height, 0, 0, 0, nullptr);
         ASSERT_NE(hwnd, 0);
@@ -27,6 +28,7 @@ protected:
         if (hwnd != 0) {
             ReleaseDC(hwnd, dc);
             DestroyWindow(hwnd);
+            hwnd = 0;
         }
     }
     std::string picture() const {

@@ -1,1 +1,94 @@
-// placeholder
+// PNG files of the raster, read back with libpng; the terminal output.
+#include <png.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "raster_fixture.h"
+
+namespace {
+
+std::string temp_path(const char *name) {
+    const char *dir = std::getenv("TMPDIR");
+    return std::string(dir != nullptr ? dir : "/tmp") + "/qv-platform-" + std::to_string(getpid()) + "-" + name;
+}
+
+bool read_png(const std::string &path, std::vector<uint8_t> &rgb, int &width, int &height) {
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str()))
+        return false;
+    image.format = PNG_FORMAT_RGB;
+    rgb.assign(PNG_IMAGE_SIZE(image), 0);
+    width = static_cast<int>(image.width);
+    height = static_cast<int>(image.height);
+    return png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr) != 0;
+}
+
+using Png = RasterWindow;
+
+TEST_F(Png, WrittenAndReadBackPixelForPixel) {
+    open(9, 5);
+    HPEN pen = CreatePen(PS_SOLID, 1, RGB(64, 128, 200));
+    SelectObject(dc, pen);
+    SelectObject(dc, GetStockObject(LTGRAY_BRUSH));
+    Rectangle(dc, 1, 1, 8, 5);
+    SelectObject(dc, GetStockObject(BLACK_PEN));
+    DeleteObject(pen);
+    const std::string path = temp_path("raster.png");
+    ASSERT_EQ(qv_raster_write_png(hwnd, path.c_str()), 1);
+    std::vector<uint8_t> back;
+    int w = 0, h = 0;
+    ASSERT_TRUE(read_png(path, back, w, h));
+    EXPECT_EQ(w, 9);
+    EXPECT_EQ(h, 5);
+    int rw = 0, rh = 0;
+    const uint8_t *pixels = qv_raster_pixels(hwnd, &rw, &rh);
+    ASSERT_EQ(back.size(), static_cast<size_t>(rw * rh * 3));
+    EXPECT_EQ(std::memcmp(back.data(), pixels, back.size()), 0);
+    EXPECT_EQ(back[(1 * 9 + 1) * 3 + 2], 200) << "colour channels in RGB order";
+    std::remove(path.c_str());
+}
+
+TEST_F(Png, FailuresAreReported) {
+    open(2, 2);
+    EXPECT_EQ(qv_raster_write_png(hwnd, "/nonexistent-dir/x.png"), 0);
+    EXPECT_EQ(qv_raster_write_png(hwnd, nullptr), 0);
+    EXPECT_EQ(qv_raster_write_png(0, temp_path("none.png").c_str()), 0);
+    const uint8_t rgb[3] = {1, 2, 3};
+    EXPECT_EQ(qv_write_png(temp_path("empty.png").c_str(), rgb, 0, 1), 0);
+    EXPECT_EQ(qv_write_png(temp_path("null.png").c_str(), nullptr, 1, 1), 0);
+    qv_window_set_devices(hwnd, QV_DEVICE_RECORD);
+    EXPECT_EQ(qv_raster_write_png(hwnd, temp_path("record.png").c_str()), 0) << "no raster";
+}
+
+TEST(Terminal, HalfBlocksWithTopAndBottomColours) {
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    const uint8_t rgb[] = {
+        255, 0, 0, 0, 255, 0,     // row 0
+        0, 0, 255, 1, 2, 3,       // row 1
+        9, 9, 9, 200, 100, 50,    // row 2: no row below
+    };
+    ASSERT_EQ(qv_terminal_draw(fds[1], rgb, 2, 3), 1);
+    close(fds[1]);
+    std::string out;
+    char buf[512];
+    ssize_t n;
+    while ((n = read(fds[0], buf, sizeof buf)) > 0)
+        out.append(buf, static_cast<size_t>(n));
+    close(fds[0]);
+    EXPECT_EQ(out,
+              "\x1b[38;2;255;0;0m\x1b[48;2;0;0;255m\xE2\x96\x80"
+              "\x1b[38;2;0;255;0m\x1b[48;2;1;2;3m\xE2\x96\x80\x1b[0m\n"
+              "\x1b[38;2;9;9;9m\x1b[49m\xE2\x96\x80"
+              "\x1b[38;2;200;100;50m\x1b[49m\xE2\x96\x80\x1b[0m\n");
+    EXPECT_EQ(qv_terminal_draw(-1, rgb, 2, 3), 0);
+    EXPECT_EQ(qv_terminal_draw(1, nullptr, 2, 3), 0);
+}
+
+}  // namespace
