@@ -1,0 +1,128 @@
+// raise_test.cpp - the runtime-error path: the filled-in text, the place of
+// the failing call (checked against the caller's code and with addr2line),
+// flushing the host's pending output before the process ends.
+#include <dlfcn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <regex>
+#include <string>
+
+#include "math/real48/raise.h"
+#include "math/real48/real48.h"
+#include "tests/real48/test_util.h"
+
+namespace r48 = qv::real48;
+using r48test::R;
+
+namespace {
+
+// The failing call sits in this function; the message must name it.
+__attribute__((noipa)) r48::Real failing_caller(r48::Real x) {
+    r48::Real r = r48::mul(x, r48::kTwo);
+    asm volatile("" : : "r"(&r) : "memory");
+    return r;
+}
+
+uint32_t place_in(const std::string &text) {
+    std::smatch m;
+    std::regex re("^Runtime error [0-9]{3} at ([0-9A-F]{4}):([0-9A-F]{4})\\.$");
+    if (!std::regex_match(text, m, re))
+        return 0;
+    return static_cast<uint32_t>(std::stoul(m[1].str(), nullptr, 16) << 16 |
+                                 std::stoul(m[2].str(), nullptr, 16));
+}
+
+}  // namespace
+
+TEST(Real48Raise, TextCarriesCodeAndPlace) {
+    r48test::Raised r = r48test::capture([] { failing_caller(R("FF FF FF FF FF 7F")); });
+    ASSERT_EQ(r.code, 205);
+    uint32_t place = place_in(r.text);
+    ASSERT_NE(place, 0u) << r.text;
+    // The place, added to this program's load address, lies inside the
+    // calling function.
+    Dl_info info{};
+    ASSERT_NE(dladdr(reinterpret_cast<void *>(&failing_caller), &info), 0);
+    auto base = reinterpret_cast<uintptr_t>(info.dli_fbase);
+    auto begin = reinterpret_cast<uintptr_t>(&failing_caller);
+    uintptr_t call = base + place;
+    EXPECT_GE(call, begin);
+    EXPECT_LT(call, begin + 256);
+}
+
+TEST(Real48Raise, CodesAreWrittenOverTheTemplateDigits) {
+    EXPECT_EQ(r48test::capture([] { r48::div(r48::kOne, r48::kZero); }).text.substr(0, 21),
+              "Runtime error 200 at ");
+    EXPECT_EQ(r48test::capture([] { r48::sqrt(r48::neg(r48::kTwo)); }).text.substr(0, 21),
+              "Runtime error 207 at ");
+    // The template is refilled on every error, never left with old digits.
+    std::string a = r48test::capture([] { failing_caller(R("FF FF FF FF FF 7F")); }).text;
+    std::string b = r48test::capture([] { r48::exp(r48::kHundred); }).text;
+    EXPECT_NE(a, b);
+    EXPECT_EQ(b.substr(0, 17), "Runtime error 205");
+}
+
+TEST(Real48Raise, Addr2lineNamesTheCallingFunction) {
+    std::string text = r48test::capture([] { failing_caller(R("FF FF FF FF FF 7F")); }).text;
+    uint32_t place = place_in(text);
+    ASSERT_NE(place, 0u) << text;
+    char exe[4096];
+    ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+    ASSERT_GT(n, 0);
+    exe[n] = '\0';
+    char command[4300];
+    std::snprintf(command, sizeof command, "addr2line -f -C -e '%s' 0x%08X 2>/dev/null", exe, place);
+    FILE *p = popen(command, "r");
+    if (p == nullptr)
+        GTEST_SKIP() << "addr2line cannot be run";
+    char line[512] = "";
+    std::string out;
+    while (std::fgets(line, sizeof line, p) != nullptr)
+        out += line;
+    int status = pclose(p);
+    if (status != 0 || out.empty())
+        GTEST_SKIP() << "addr2line is not available";
+    EXPECT_NE(out.find("failing_caller"), std::string::npos) << out;
+    EXPECT_NE(out.find("raise_test.cpp"), std::string::npos) << out;
+}
+
+TEST(Real48Raise, PendingOutputIsFlushedBeforeTheEnd) {
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    std::fflush(nullptr);
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        dup2(fds[1], 1);
+        dup2(fds[1], 2);
+        close(fds[0]);
+        // stdout on a pipe is fully buffered: this stays pending.
+        std::setvbuf(stdout, nullptr, _IOFBF, 4096);
+        std::fputs("host output before the error", stdout);
+        r48::Real r = r48::add(R("FF FF FF FF FF 7F"), R("FF FF FF FF FF 7F"));
+        asm volatile("" : : "r"(&r) : "memory");
+        _exit(0);
+    }
+    close(fds[1]);
+    std::string out;
+    char buf[256];
+    for (ssize_t k; (k = read(fds[0], buf, sizeof buf)) > 0;)
+        out.append(buf, static_cast<size_t>(k));
+    close(fds[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 205);
+    EXPECT_NE(out.find("host output before the error"), std::string::npos) << out;
+    EXPECT_TRUE(std::regex_search(out, std::regex("Error: Runtime error 205 at [0-9A-F]{4}:[0-9A-F]{4}\\.\n")))
+        << out;
+}
+
+TEST(Real48Raise, HookIsReplacedAndRestored) {
+    auto first = [](int, const char *) { throw 1; };
+    r48::RaiseHook before = r48::set_raise_hook(first);
+    EXPECT_EQ(r48::set_raise_hook(before), static_cast<r48::RaiseHook>(first));
+}

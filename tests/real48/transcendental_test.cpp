@@ -1,0 +1,153 @@
+// transcendental_test.cpp - square root, sine, cosine, arc tangent,
+// logarithm and exponential on their fixed cases: exact zeros of the sine's
+// reduction, the exponential's limits on both sides, the constants they must
+// return, and agreement with long double within the rounding for ordinary
+// arguments. Correct rounding over whole domains is real48-refcheck's job.
+#include <cmath>
+
+#include "math/real48/real48.h"
+#include "tests/real48/test_util.h"
+
+namespace r48 = qv::real48;
+using r48test::H;
+using r48test::R;
+
+namespace {
+
+const r48::Real kExpLast = R("87 E2 C7 33 0F 30");   // about 88.0296919310931
+const r48::Real kExpFirstBad = R("87 E3 C7 33 0F 30");
+
+// |got - want| within `ulps` units of the last place of got.
+::testing::AssertionResult near(r48::Real got, long double want, double ulps) {
+    long double g = r48::to_double(got);
+    int k;
+    std::frexp(static_cast<double>(g == 0 ? want : g), &k);
+    long double ulp = std::ldexp(1.0L, k - 40);
+    if (std::fabs(static_cast<double>((g - want) / ulp)) <= ulps)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << H(got) << " = " << static_cast<double>(g)
+                                         << ", want " << static_cast<double>(want);
+}
+
+}  // namespace
+
+TEST(Real48Exp, FixedValues) {
+    EXPECT_EQ(H(r48::exp(r48::kOne)), "82 A3 58 54 F8 2D");  // nearest e
+    EXPECT_EQ(H(r48::exp(r48::kZero)), H(r48::kOne));
+    EXPECT_EQ(H(r48::exp(R("00 00 00 00 00 80"))), H(r48::kOne));
+    // Negative arguments: 1 / e^abs(x), rounded twice.
+    EXPECT_EQ(H(r48::exp(r48::neg(r48::kOne))), H(r48::div(r48::kOne, r48::exp(r48::kOne))));
+    EXPECT_TRUE(near(r48::exp(r48::neg(r48::kTen)), expl(-10.0L), 1.0));
+    EXPECT_TRUE(near(r48::exp(r48::from_double(88.0)), 1.6516362549940018e38L, 1e3));
+    EXPECT_TRUE(near(r48::exp(r48::from_double(-88.0)), 6.0546018954011858e-39L, 1e3));
+    // Tiny arguments round to 1, or just above it.
+    EXPECT_EQ(H(r48::exp(R("57 00 00 00 00 00"))), H(r48::kOne));  // 2^-42
+    EXPECT_EQ(H(r48::exp(R("5A 00 00 00 00 00"))), "81 01 00 00 00 00");  // 2^-39
+}
+
+TEST(Real48Exp, LimitsOnBothSides) {
+    r48::Real top = r48::exp(kExpLast);
+    EXPECT_EQ(top.b[0], 0xFF);
+    EXPECT_TRUE(near(top, 1.7014e38L, 1e9));
+    r48::Real bottom = r48::exp(r48::neg(kExpLast));
+    EXPECT_NEAR(r48::to_double(bottom), 5.8774717541e-39, 1e-48);
+    EXPECT_EQ(H(bottom), H(r48::div(r48::kOne, top)));
+    for (r48::Real bad : {kExpFirstBad, r48::neg(kExpFirstBad), r48::from_double(88.5),
+                          r48::from_double(-89.0), r48::from_double(1e30),
+                          R("FF FF FF FF FF FF")})
+        EXPECT_EQ(r48test::capture([&] { r48::exp(bad); }).code, 205) << H(bad);
+}
+
+TEST(Real48Ln, FixedValuesAndFailures) {
+    EXPECT_EQ(H(r48::ln(r48::kOne)), "00 00 00 00 00 00");
+    EXPECT_TRUE(near(r48::ln(r48::kTwo), logl(2.0L), 0.5));
+    EXPECT_TRUE(near(r48::ln(R("FF FF FF FF FF 7F")), 127 * logl(2.0L), 0.5));
+    EXPECT_TRUE(near(r48::ln(R("01 00 00 00 00 00")), -128 * logl(2.0L), 0.5));
+    // Next to 1 on both sides the result is tiny but still correctly
+    // rounded: ln(1 + 2^-39) = 2^-39 - 2^-79 + ..., which is a 48-bit real.
+    EXPECT_EQ(H(r48::ln(R("81 01 00 00 00 00"))), "59 FF FF FF FF 7F");
+    EXPECT_TRUE(near(r48::ln(R("81 01 00 00 00 00")), log1pl(std::ldexp(1.0L, -39)), 0.5));
+    EXPECT_TRUE(near(r48::ln(R("80 FF FF FF FF 7F")), log1pl(-std::ldexp(1.0L, -40)), 0.5));
+    for (r48::Real bad : {r48::kZero, R("00 00 00 00 00 80"), R("00 12 34 56 78 9A"),
+                          r48::neg(r48::kOne), R("01 00 00 00 00 80")})
+        EXPECT_EQ(r48test::capture([&] { r48::ln(bad); }).code, 207) << H(bad);
+}
+
+TEST(Real48Sqrt, FixedValuesAndFailures) {
+    EXPECT_EQ(H(r48::sqrt(r48::kZero)), "00 00 00 00 00 00");
+    EXPECT_EQ(H(r48::sqrt(R("00 00 00 00 00 80"))), "00 00 00 00 00 00");
+    EXPECT_EQ(H(r48::sqrt(R("83 00 00 00 00 00"))), H(r48::kTwo));
+    EXPECT_EQ(H(r48::sqrt(r48::kHundred)), H(r48::kTen));
+    EXPECT_EQ(H(r48::sqrt(R("01 00 00 00 00 00"))), "41 00 00 00 00 00");
+    EXPECT_TRUE(near(r48::sqrt(r48::kTwo), sqrtl(2.0L), 0.5));
+    EXPECT_TRUE(near(r48::sqrt(R("FF FF FF FF FF 7F")), sqrtl(r48::to_double(R("FF FF FF FF FF 7F"))), 0.5));
+    for (r48::Real bad : {r48::neg(r48::kOne), R("01 00 00 00 00 80"), R("FF FF FF FF FF FF")})
+        EXPECT_EQ(r48test::capture([&] { r48::sqrt(bad); }).code, 207) << H(bad);
+}
+
+TEST(Real48Atan, FixedValues) {
+    EXPECT_EQ(H(r48::atan(r48::kOne)), "80 21 A2 DA 0F 49");
+    EXPECT_EQ(H(r48::atan(r48::neg(r48::kOne))), "80 21 A2 DA 0F C9");
+    EXPECT_EQ(H(r48::atan(r48::from_double(-1e30))), H(r48::kMinusHalfPi));
+    EXPECT_EQ(H(r48::atan(r48::from_double(1e30))), H(r48::kHalfPi));
+    EXPECT_EQ(H(r48::atan(R("FF FF FF FF FF 7F"))), H(r48::kHalfPi));
+    EXPECT_EQ(H(r48::atan(r48::kZero)), "00 00 00 00 00 00");
+    EXPECT_EQ(H(r48::atan(R("00 00 00 00 00 80"))), "00 00 00 00 00 00");
+    EXPECT_EQ(H(r48::atan(R("01 00 00 00 00 80"))), "01 00 00 00 00 80");
+    EXPECT_TRUE(near(r48::atan(r48::kTen), atanl(10.0L), 0.5));
+}
+
+TEST(Real48Sin, ReductionGivesExactZeros) {
+    for (r48::Real x : {r48::kZero, r48::kPi, r48::neg(r48::kPi), r48::kTwoPi,
+                        r48::neg(r48::kTwoPi), r48::from_double(1e12)})
+        EXPECT_EQ(H(r48::sin(x)), "00 00 00 00 00 00") << H(x);
+    EXPECT_EQ(H(r48::cos(r48::kHalfPi)), "00 00 00 00 00 00");
+    EXPECT_EQ(H(r48::cos(r48::kMinusHalfPi)), "00 00 00 00 00 00");
+    EXPECT_EQ(H(r48::cos(r48::from_double(1e13))), "00 00 00 00 00 00");
+    EXPECT_EQ(H(r48::sin(r48::kHalfPi)), H(r48::kOne));
+    EXPECT_EQ(H(r48::cos(r48::kZero)), H(r48::kOne));
+}
+
+TEST(Real48Sin, SmallArgumentsComeBackUnchanged) {
+    for (const char *x : {"6B FF FF FF FF 7F", "6B FF FF FF FF FF", "01 00 00 00 00 00",
+                          "00 00 00 00 00 80", "00 12 34 56 78 9A"})
+        EXPECT_EQ(H(r48::sin(R(x))), x);
+    // 2^-21 itself goes through the reduction and the approximation.
+    EXPECT_EQ(H(r48::sin(R("6C 00 00 00 00 00"))), "6C 00 00 00 00 00");
+}
+
+TEST(Real48Sin, FollowsTheReductionStepByStep) {
+    // Each argument is reduced with the primitives, then the kernel runs.
+    struct Case {
+        double x;
+    } cases[] = {{1.0}, {-1.0}, {2.0}, {3.0}, {4.0}, {-4.0}, {6.0}, {7.0}, {-100.0}, {1e6}, {12345.678}};
+    for (const Case &c : cases) {
+        r48::Real x = r48::from_double(c.x);
+        r48::Real y = x;
+        if (r48::cmp(r48::abs(y), r48::kTwoPi) >= 0)
+            y = r48::mul(r48::frac(r48::div(y, r48::kTwoPi)), r48::kTwoPi);
+        if (r48::cmp(y, r48::kZero) < 0)
+            y = r48::add(y, r48::kTwoPi);
+        bool flip = false;
+        if (r48::cmp(y, r48::kPi) >= 0) {
+            y = r48::sub(y, r48::kPi);
+            flip = true;
+        }
+        if (r48::cmp(y, r48::kHalfPi) >= 0)
+            y = r48::sub(r48::kPi, y);
+        r48::Real want = r48::sin_kernel(y);
+        if (flip)
+            want = r48::neg(want);
+        EXPECT_EQ(H(r48::sin(x)), H(want)) << c.x;
+        EXPECT_EQ(H(r48::cos(x)), H(r48::sin(r48::sub(r48::kHalfPi, x)))) << c.x;
+        // Within the reduction's rounding of the true sine.
+        EXPECT_NEAR(r48::to_double(r48::sin(x)), std::sin(c.x), 1e-11 * std::max(1.0, std::fabs(c.x)));
+    }
+}
+
+TEST(Real48Sin, KernelIsCorrectlyRoundedAtKnownPoints) {
+    EXPECT_TRUE(near(r48::sin_kernel(r48::kOne), sinl(1.0L), 0.5));
+    EXPECT_TRUE(near(r48::sin_kernel(r48::kHalf), sinl(0.5L), 0.5));
+    EXPECT_EQ(H(r48::sin_kernel(r48::kHalfPi)), H(r48::kOne));
+    EXPECT_EQ(H(r48::sin_kernel(r48::kZero)), "00 00 00 00 00 00");
+}
