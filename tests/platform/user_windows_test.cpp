@@ -2,7 +2,9 @@
 // reuse and calls on handles that name no window.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <set>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -225,6 +227,69 @@ TEST_F(Windows, HandlesAreFreshFirstThenLeastRecentlyFreed) {
     EXPECT_EQ(SendMessage(order[0], WM_NCHITTEST, 0, 0), HTCLIENT);
     for (HWND h : all)
         DestroyWindow(h);
+}
+
+}  // namespace
+
+namespace {
+
+// A window procedure that, like a control, makes objects at creation,
+// paints through GetDC and deletes its objects at WM_NCDESTROY.
+LRESULT busy_proc(HWND h, UINT m, WPARAM w, LPARAM l) {
+    switch (m) {
+    case WM_CREATE:
+        SetWindowWord(h, 0, CreatePen(PS_SOLID, 3, RGB(0, 0, 0)));
+        return 0;
+    case WM_USER: {
+        HDC dc = GetDC(h);
+        SaveDC(dc);
+        SelectObject(dc, GetWindowWord(h, 0));
+        MoveTo(dc, 0, 5);
+        LineTo(dc, 20, 5);
+        RestoreDC(dc, -1);
+        ReleaseDC(h, dc);
+        return 0;
+    }
+    case WM_NCDESTROY: {
+        LRESULT r = DefWindowProc(h, m, w, l);
+        DeleteObject(GetWindowWord(h, 0));
+        return r;
+    }
+    default:
+        return DefWindowProc(h, m, w, l);
+    }
+}
+
+TEST(WindowThreads, WindowsOnSeveralThreadsAtOnce) {
+    WNDCLASS wc{};
+    wc.lpfnWndProc = busy_proc;
+    wc.cbWndExtra = 2;
+    wc.lpszClassName = "BusyWindow";
+    ASSERT_NE(RegisterClass(&wc), 0);
+    qv_set_default_devices(QV_DEVICE_RECORD | QV_DEVICE_RASTER);
+    const int live = qv_gdi_live_objects();
+    std::vector<std::thread> threads;
+    std::atomic<int> failures{0};
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&failures] {
+            for (int i = 0; i < 300; ++i) {
+                HWND h = CreateWindow("BusyWindow", "", 0, 0, 0, 20, 10, 0, 0, 0, nullptr);
+                if (h == 0) {
+                    ++failures;
+                    continue;
+                }
+                SendMessage(h, WM_USER, 0, 0);
+                UpdateWindow(h);
+                if (std::string(qv_record_text(h)).find("LineTo 20 5\n") == std::string::npos)
+                    ++failures;
+                DestroyWindow(h);
+            }
+        });
+    for (std::thread &t : threads)
+        t.join();
+    qv_set_default_devices(QV_DEVICE_RASTER);
+    EXPECT_EQ(failures.load(), 0);
+    EXPECT_EQ(qv_gdi_live_objects(), live);
 }
 
 }  // namespace

@@ -47,7 +47,19 @@ struct FontKey {
 struct Fonts {
     FT_Library library = nullptr;
     bool library_failed = false;
+    bool fontconfig_started = false;
     std::map<FontKey, FT_Face> faces;  // nullptr: not found (said once)
+
+    // At exit: give back the faces, FreeType and fontconfig's own data.
+    ~Fonts() {
+        for (auto &entry : faces)
+            if (entry.second != nullptr)
+                FT_Done_Face(entry.second);
+        if (library != nullptr)
+            FT_Done_FreeType(library);
+        if (fontconfig_started)
+            FcFini();
+    }
 };
 
 Fonts &fonts() {
@@ -61,8 +73,11 @@ std::string family_of(const LOGFONT &lf) {
 }
 
 FT_Face open_face(Fonts &f, const FontKey &key) {
-    if (!FcInit())
-        return nullptr;
+    if (!f.fontconfig_started) {
+        if (!FcInit())
+            return nullptr;
+        f.fontconfig_started = true;
+    }
     FcPattern *pattern = FcPatternCreate();
     if (pattern == nullptr)
         return nullptr;

@@ -202,7 +202,8 @@ HWND CreateWindow(LPCSTR className, LPCSTR windowName, DWORD style, int16_t x, i
         DestroyWindow(hwnd);
         return 0;
     }
-    return hwnd;
+    // A procedure may have destroyed its own window during creation.
+    return IsWindow(hwnd) ? hwnd : 0;
 }
 
 BOOL DestroyWindow(HWND hwnd) {
