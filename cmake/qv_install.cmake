@@ -1,0 +1,94 @@
+# Install rules and package files.
+#
+# cmake --install puts the four shared libraries (with their SONAME links)
+# into the library directory, the public headers into include/qv, the qv
+# command into bin and its manual page into share/man/man1, and writes
+#   <libdir>/cmake/qv/qvConfig.cmake       find_package(qv): qv::date,
+#                                          qv::calc, qv::bar, qv::platform
+#   <libdir>/pkgconfig/qv{date,calc,bar,platform}.pc
+# Both kinds of package file locate the prefix from their own place, so the
+# tree works wherever it is installed (cmake --install --prefix DIR).
+
+include(CMakePackageConfigHelpers)
+
+set(QV_INSTALL_CMAKEDIR ${CMAKE_INSTALL_LIBDIR}/cmake/qv)
+set(QV_INSTALL_PKGCONFIGDIR ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+
+# Library target, its name in the package, its pkg-config description.
+set(QV_PACKAGE_LIBRARIES
+  "qvplatform|platform|Platform stand-in: profile, loader, windows, drawing devices"
+  "qvdate|date|Date library QVDATE: Gregorian calendar 1582..2399, Julian day numbers, date text"
+  "qvcalc|calc|Math library QVCALC: functions on 48-bit reals with a sticky error flag"
+  "qvbar|bar|Progress bar control library QVBAR: the QVBar window class")
+
+set(QV_INSTALLED_LIBRARIES)
+foreach(entry IN LISTS QV_PACKAGE_LIBRARIES)
+  string(REPLACE "|" ";" fields "${entry}")
+  list(GET fields 0 lib)
+  list(GET fields 1 export_name)
+  list(GET fields 2 description)
+  if(NOT TARGET ${lib})
+    continue()
+  endif()
+  list(APPEND QV_INSTALLED_LIBRARIES ${lib})
+  set_target_properties(${lib} PROPERTIES EXPORT_NAME ${export_name})
+  # Every library finds the platform stand-in beside itself.
+  get_target_property(rpath ${lib} INSTALL_RPATH)
+  if(NOT rpath)
+    set_target_properties(${lib} PROPERTIES INSTALL_RPATH "\$ORIGIN")
+  endif()
+
+  # pkg-config: prefix relative to the .pc file's own directory.
+  set(QV_PC_NAME ${lib})
+  set(QV_PC_DESCRIPTION "${description}")
+  file(RELATIVE_PATH QV_PC_TO_PREFIX
+    "/qvroot/${QV_INSTALL_PKGCONFIGDIR}" "/qvroot")
+  if(lib STREQUAL "qvplatform")
+    set(QV_PC_REQUIRES_PRIVATE "")
+  else()
+    set(QV_PC_REQUIRES_PRIVATE "qvplatform")
+  endif()
+  configure_file(${CMAKE_CURRENT_LIST_DIR}/qv.pc.in
+    ${CMAKE_BINARY_DIR}/pkgconfig/${lib}.pc @ONLY)
+  install(FILES ${CMAKE_BINARY_DIR}/pkgconfig/${lib}.pc
+    DESTINATION ${QV_INSTALL_PKGCONFIGDIR})
+endforeach()
+
+if(QV_INSTALLED_LIBRARIES)
+  install(TARGETS ${QV_INSTALLED_LIBRARIES}
+    EXPORT qvTargets
+    LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
+    RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
+    INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+  install(EXPORT qvTargets
+    NAMESPACE qv::
+    FILE qvTargets.cmake
+    DESTINATION ${QV_INSTALL_CMAKEDIR})
+endif()
+
+install(FILES
+  ${CMAKE_CURRENT_SOURCE_DIR}/include/qv/qvtypes.h
+  ${CMAKE_CURRENT_SOURCE_DIR}/include/qv/qvplatform.h
+  ${CMAKE_CURRENT_SOURCE_DIR}/include/qv/qvdate.h
+  ${CMAKE_CURRENT_SOURCE_DIR}/include/qv/qvcalc.h
+  ${CMAKE_CURRENT_SOURCE_DIR}/include/qv/qvbar.h
+  DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/qv)
+
+if(TARGET qv)
+  install(TARGETS qv RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/tools/qv/qv.1
+    DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+endif()
+
+configure_package_config_file(
+  ${CMAKE_CURRENT_LIST_DIR}/qvConfig.cmake.in
+  ${CMAKE_BINARY_DIR}/cmake/qvConfig.cmake
+  INSTALL_DESTINATION ${QV_INSTALL_CMAKEDIR})
+write_basic_package_version_file(
+  ${CMAKE_BINARY_DIR}/cmake/qvConfigVersion.cmake
+  VERSION ${PROJECT_VERSION}
+  COMPATIBILITY SameMajorVersion)
+install(FILES
+  ${CMAKE_BINARY_DIR}/cmake/qvConfig.cmake
+  ${CMAKE_BINARY_DIR}/cmake/qvConfigVersion.cmake
+  DESTINATION ${QV_INSTALL_CMAKEDIR})

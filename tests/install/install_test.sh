@@ -1,0 +1,55 @@
+#!/bin/sh
+# install_test.sh BUILD_DIR SOURCE_DIR CMAKE C_COMPILER
+# Installs the build into a fresh prefix, checks the installed tree, then
+# builds the consumer project against it twice - with find_package and with
+# pkg-config - and runs both programs.
+set -eu
+build=$1 src=$2 cmake=$3 cc=$4
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+prefix=$work/prefix
+export QV_PROFILE="$work/absent-profile.ini"
+
+"$cmake" --install "$build" --prefix "$prefix" >"$work/install.log"
+
+for f in include/qv/qvtypes.h include/qv/qvplatform.h include/qv/qvdate.h \
+         include/qv/qvcalc.h include/qv/qvbar.h bin/qv share/man/man1/qv.1 \
+         lib/cmake/qv/qvConfig.cmake lib/cmake/qv/qvConfigVersion.cmake \
+         lib/pkgconfig/qvdate.pc lib/pkgconfig/qvcalc.pc lib/pkgconfig/qvbar.pc \
+         lib/pkgconfig/qvplatform.pc; do
+  test -e "$prefix/$f" || { echo "not installed: $f"; exit 1; }
+done
+for lib in qvplatform qvdate qvcalc qvbar; do
+  test -L "$prefix/lib/lib$lib.so" || { echo "no link lib$lib.so"; exit 1; }
+  soname=$(objdump -p "$prefix/lib/lib$lib.so" | awk '$1 == "SONAME" {print $2}')
+  test "$soname" = "lib$lib.so.1" || { echo "lib$lib.so: SONAME '$soname'"; exit 1; }
+  test -e "$prefix/lib/$soname" || { echo "no $soname"; exit 1; }
+done
+
+# The installed command finds its libraries from its own place.
+out=$("$prefix/bin/qv" date jd 1 1 2000)
+test "$out" = 2451545 || { echo "installed qv: '$out'"; exit 1; }
+out=$("$prefix/bin/qv" calc LOG 100)
+test "$out" = "LOG(100) = 2  bytes 82 00 00 00 00 00  flag 0" || { echo "installed qv calc: '$out'"; exit 1; }
+
+expected="DATE_JD(1, 1, 2000) = 2451545
+E() = 82 37 59 54 F8 2D
+QVBar: hit test -1, position 37"
+
+# find_package(qv)
+"$cmake" -S "$src/tests/install/consumer" -B "$work/cmake-build" \
+  -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_C_COMPILER="$cc" >"$work/configure.log" 2>&1 \
+  || { cat "$work/configure.log"; exit 1; }
+"$cmake" --build "$work/cmake-build" >"$work/build.log" 2>&1 || { cat "$work/build.log"; exit 1; }
+out=$("$work/cmake-build/consumer")
+test "$out" = "$expected" || { echo "find_package consumer printed:"; echo "$out"; exit 1; }
+
+# pkg-config
+export PKG_CONFIG_PATH="$prefix/lib/pkgconfig"
+flags=$(pkg-config --cflags --libs qvdate qvcalc qvbar qvplatform)
+libdir=$(pkg-config --variable=libdir qvdate)
+"$cc" -o "$work/pc-consumer" "$src/tests/install/consumer/consumer.c" $flags -Wl,-rpath,"$libdir"
+out=$("$work/pc-consumer")
+test "$out" = "$expected" || { echo "pkg-config consumer printed:"; echo "$out"; exit 1; }
+
+echo "install tree, find_package consumer and pkg-config consumer: ok"
