@@ -1,6 +1,10 @@
 // DrawText on the raster: real glyphs, centred, in the text colour, with
 // or without a background.
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -140,6 +144,49 @@ TEST_F(Text, LeftAlignedAndCountedText) {
     EXPECT_GE(ink.left, 5);
     EXPECT_LE(ink.right, 14) << "one character only";
     EXPECT_EQ(DrawText(dc, "", -1, &r, DT_SINGLELINE), 13);
+}
+
+}  // namespace
+
+namespace {
+
+// Without any font, text draws nothing and says so once; nothing else
+// changes. Runs in a fresh process that sees an empty font configuration.
+void draw_without_fonts() {
+    const std::string conf = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") +
+                             "/qv-no-fonts-" + std::to_string(getpid()) + ".conf";
+    FILE *f = std::fopen(conf.c_str(), "w");
+    if (f == nullptr)
+        std::exit(3);
+    std::fputs("<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n", f);
+    std::fclose(f);
+    setenv("FONTCONFIG_FILE", conf.c_str(), 1);
+    WNDCLASS wc{};
+    wc.lpfnWndProc = DefWindowProc;
+    wc.lpszClassName = "NoFontWindow";
+    RegisterClass(&wc);
+    qv_set_default_devices(QV_DEVICE_RASTER);
+    HWND h = CreateWindow("NoFontWindow", "", 0, 0, 0, 50, 20, 0, 0, 0, nullptr);
+    HDC dc = GetDC(h);
+    SelectObject(dc, GetStockObject(ANSI_VAR_FONT));
+    RECT r{0, 0, 50, 20};
+    DrawText(dc, "12 %", -1, &r, DT_SINGLELINE | DT_VCENTER | DT_CENTER);
+    DrawText(dc, "13 %", -1, &r, DT_SINGLELINE | DT_VCENTER | DT_CENTER);
+    MoveTo(dc, 0, 0);
+    LineTo(dc, 3, 0);
+    ReleaseDC(h, dc);
+    int w = 0, hh = 0;
+    const uint8_t *p = qv_raster_pixels(h, &w, &hh);
+    int dark = 0;
+    for (int i = 0; i < w * hh; ++i)
+        dark += p[i * 3] == 0 ? 1 : 0;
+    std::remove(conf.c_str());
+    std::exit(dark == 3 ? 0 : 1);  // only the line
+}
+
+TEST(TextWithoutFonts, DrawsNothingAndSaysSo) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(draw_without_fonts(), ::testing::ExitedWithCode(0), "font \"DejaVu Sans\" was not found");
 }
 
 }  // namespace
