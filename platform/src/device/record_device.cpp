@@ -8,11 +8,19 @@ namespace qvp {
 
 namespace {
 
+// Formatted with snprintf: std::to_string's inline digit table would
+// otherwise become an exported symbol of the library.
+std::string number(int value) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%d", value);
+    return text;
+}
+
 std::string numbers(std::initializer_list<int> values) {
     std::string s;
     for (int v : values) {
         s += ' ';
-        s += std::to_string(v);
+        s += number(v);
     }
     return s;
 }
@@ -47,7 +55,7 @@ void RecordDevice::dc_event(const char *event) { line(event); }
 
 void RecordDevice::save_dc() { line("SaveDC"); }
 
-void RecordDevice::restore_dc(int16_t saved) { line("RestoreDC " + std::to_string(saved)); }
+void RecordDevice::restore_dc(int16_t saved) { line("RestoreDC " + number(saved)); }
 
 void RecordDevice::select_object(const GdiObject *object) {
     line("SelectObject " + gdi_object_name(object));
@@ -59,7 +67,7 @@ void RecordDevice::set_bk_mode(int16_t mode) {
     else if (mode == OPAQUE)
         line("SetBkMode OPAQUE");
     else
-        line("SetBkMode " + std::to_string(mode));
+        line("SetBkMode " + number(mode));
 }
 
 void RecordDevice::set_text_color(COLORREF color) { line("SetTextColor " + gdi_color_name(color)); }
