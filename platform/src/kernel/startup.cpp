@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <mutex>
 #include <new>
-#include <unordered_map>
+#include <memory>
 #include <vector>
 
 #include "kernel/startup.h"
@@ -17,8 +17,15 @@ std::mutex &heap_mutex() {
     static std::mutex m;
     return m;
 }
-std::unordered_map<HINSTANCE, std::vector<unsigned char>> &heaps() {
-    static auto *h = new std::unordered_map<HINSTANCE, std::vector<unsigned char>>;
+// A module instance's local heap. (A type of this file's own, so that no
+// standard-library instantiation over plain types leaks into the export
+// table.)
+struct Heap {
+    HINSTANCE instance;
+    std::unique_ptr<unsigned char[]> memory;
+};
+std::vector<Heap> &heaps() {
+    static auto *h = new std::vector<Heap>;
     return *h;
 }
 
@@ -42,11 +49,14 @@ extern "C" BOOL LocalInit(HINSTANCE instance, UINT size) {
         if (pending_failures().compare_exchange_weak(n, n - 1)) return FALSE;
     }
     std::lock_guard<std::mutex> lock(heap_mutex());
-    try {
-        heaps()[instance].assign(size, 0);
-    } catch (const std::bad_alloc &) {
-        return FALSE;
-    }
+    std::unique_ptr<unsigned char[]> memory(new (std::nothrow) unsigned char[size ? size : 1]());
+    if (!memory) return FALSE;
+    for (Heap &h : heaps())
+        if (h.instance == instance) {
+            h.memory = std::move(memory);
+            return TRUE;
+        }
+    heaps().push_back(Heap{instance, std::move(memory)});
     return TRUE;
 }
 
@@ -56,7 +66,12 @@ namespace qv::kernel {
 
 void release_local_heap(HINSTANCE instance) {
     std::lock_guard<std::mutex> lock(heap_mutex());
-    heaps().erase(instance);
+    auto &v = heaps();
+    for (auto it = v.begin(); it != v.end(); ++it)
+        if (it->instance == instance) {
+            v.erase(it);
+            return;
+        }
 }
 
 }  // namespace qv::kernel
