@@ -21,13 +21,16 @@ namespace detail {
 // Exponent difference at which the smaller operand no longer counts.
 constexpr int kIgnore = 41;
 
-Real add_at(Real x, Real y, Site site) {
-    if (x.b[0] == 0)
-        return y;
-    if (y.b[0] == 0)
-        return x;
-    Unpacked a = unpack(x);
-    Unpacked b = unpack(y);
+// Inlined into the public entries; add_at is the same for the other
+// primitives that call it.
+// Works on the bit images, so that subtract flips the sign with one xor.
+__attribute__((always_inline)) inline Real add_core(uint64_t vx, uint64_t vy, Site site) {
+    if ((vx & 0xFF) == 0)
+        return from_bits(vy);
+    if ((vy & 0xFF) == 0)
+        return from_bits(vx);
+    Unpacked a = unpack_bits(vx);
+    Unpacked b = unpack_bits(vy);
     bool swapped = a.exp < b.exp || (a.exp == b.exp && a.sig < b.sig);
     if (swapped) {
         Unpacked t = a;
@@ -36,7 +39,7 @@ Real add_at(Real x, Real y, Site site) {
     }
     int d = a.exp - b.exp;
     if (d >= kIgnore)
-        return swapped ? y : x;
+        return from_bits(swapped ? vy : vx);
     uint64_t big = a.sig << kGuardBits;
     uint64_t small = (b.sig << kGuardBits) >> d;
     int exp = a.exp;
@@ -58,14 +61,17 @@ Real add_at(Real x, Real y, Site site) {
     return round_pack(a.neg, exp, m, site);
 }
 
+Real add_at(Real x, Real y, Site site) { return add_core(to_bits(x), to_bits(y), site); }
+
 }  // namespace detail
 
 __attribute__((noinline)) Real add(Real x, Real y) {
-    return detail::add_at(x, y, __builtin_return_address(0));
+    return detail::add_core(detail::to_bits(x), detail::to_bits(y), __builtin_return_address(0));
 }
 
 __attribute__((noinline)) Real sub(Real x, Real y) {
-    return detail::add_at(x, neg(y), __builtin_return_address(0));
+    return detail::add_core(detail::to_bits(x), detail::to_bits(y) ^ detail::kSignBit,
+                            __builtin_return_address(0));
 }
 
 }  // namespace qv::real48

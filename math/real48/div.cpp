@@ -11,10 +11,12 @@
 namespace qv::real48 {
 namespace detail {
 
-Real div_at(Real x, Real y, Site site) {
-    if (y.b[0] == 0)
+// Inlined into the public entries; div_at is the same for the other
+// primitives that call it.
+__attribute__((always_inline)) inline Real div_core(Real x, Real y, Site site) {
+    if ((to_bits(y) & 0xFF) == 0)
         raise_error(kDivisionByZero, site);
-    if (x.b[0] == 0)
+    if ((to_bits(x) & 0xFF) == 0)
         return kZero;
     Unpacked a = unpack(x);
     Unpacked b = unpack(y);
@@ -31,10 +33,12 @@ Real div_at(Real x, Real y, Site site) {
     return round_pack(a.neg != b.neg, exp, q, site);
 }
 
+Real div_at(Real x, Real y, Site site) { return div_core(x, y, site); }
+
 }  // namespace detail
 
 __attribute__((noinline)) Real div(Real x, Real y) {
-    return detail::div_at(x, y, __builtin_return_address(0));
+    return detail::div_core(x, y, __builtin_return_address(0));
 }
 
 }  // namespace qv::real48

@@ -14,6 +14,7 @@
 #define QV_REAL48_INTERNAL_H
 
 #include <cstdint>
+#include <cstring>
 
 #include "math/real48/real48.h"
 
@@ -37,35 +38,65 @@ struct Unpacked {
     uint64_t sig; // 40 significant bits with the leading 1 (bit 39); 0 for a zero
 };
 
-inline uint64_t fraction(Real x) {
-    return uint64_t{x.b[1]} | uint64_t{x.b[2]} << 8 | uint64_t{x.b[3]} << 16 |
-           uint64_t{x.b[4]} << 24 | uint64_t{x.b[5] & 0x7Fu} << 32;
+// The six bytes as the low 48 bits of an integer (byte 0 lowest): exponent
+// in bits 0-7, fraction in bits 8-46, sign in bit 47. Read and written as a
+// 32-bit and a 16-bit piece, which compiles to a few register operations.
+inline uint64_t to_bits(Real x) {
+    uint32_t lo;
+    uint16_t hi;
+    std::memcpy(&lo, x.b, 4);
+    std::memcpy(&hi, x.b + 4, 2);
+    return lo | uint64_t{hi} << 32;
 }
 
-inline Unpacked unpack(Real x) {
+inline Real from_bits(uint64_t v) {
+    Real r;
+    uint32_t lo = static_cast<uint32_t>(v);
+    uint16_t hi = static_cast<uint16_t>(v >> 32);
+    std::memcpy(r.b, &lo, 4);
+    std::memcpy(r.b + 4, &hi, 2);
+    return r;
+}
+
+inline constexpr uint64_t kSignBit = uint64_t{1} << 47;
+
+inline uint64_t fraction(Real x) { return (to_bits(x) >> 8) & kFracMask; }
+
+inline Unpacked unpack_bits(uint64_t v) {
     Unpacked u;
-    u.neg = (x.b[5] & 0x80u) != 0;
-    u.exp = x.b[0];
-    u.sig = u.exp == 0 ? 0 : (fraction(x) | uint64_t{1} << 39);
+    u.neg = (v & kSignBit) != 0;
+    u.exp = static_cast<int>(v & 0xFF);
+    u.sig = u.exp == 0 ? 0 : (((v >> 8) & kFracMask) | uint64_t{1} << 39);
     return u;
 }
 
+inline Unpacked unpack(Real x) { return unpack_bits(to_bits(x)); }
+
 // Packs an exponent in 1..255 and 39 fraction bits without rounding.
 inline Real pack_exact(bool neg, int exp, uint64_t frac39) {
-    Real r;
-    r.b[0] = static_cast<uint8_t>(exp);
-    r.b[1] = static_cast<uint8_t>(frac39);
-    r.b[2] = static_cast<uint8_t>(frac39 >> 8);
-    r.b[3] = static_cast<uint8_t>(frac39 >> 16);
-    r.b[4] = static_cast<uint8_t>(frac39 >> 24);
-    r.b[5] = static_cast<uint8_t>(((frac39 >> 32) & 0x7Fu) | (neg ? 0x80u : 0u));
-    return r;
+    return from_bits(static_cast<uint64_t>(exp) | (frac39 & kFracMask) << 8 |
+                     (neg ? kSignBit : 0));
 }
+
+[[noreturn]] void raise_out_of_range(Site site);
 
 // Rounds and packs sign, biased exponent and working significand m48
 // (kLead <= m48 < kCarry, or 0 for a zero result). Exponents below 1 after
 // rounding give six zero bytes; above 255 raise 205 at `site`.
-Real round_pack(bool neg, int exp, uint64_t m48, Site site);
+inline Real round_pack(bool neg, int exp, uint64_t m48, Site site) {
+    if (m48 == 0)
+        return kZero;
+    uint64_t m = m48 + kHalfUlp;
+    if (m >= kCarry) {
+        m >>= 1;
+        ++exp;
+    }
+    if (exp < 1)
+        return kZero;
+    if (exp > kMaxExp)
+        raise_out_of_range(site);
+    return pack_exact(neg, exp, m >> kGuardBits);
+}
 
 // The primitives with the place of the call to report when they fail.
 Real add_at(Real x, Real y, Site site);

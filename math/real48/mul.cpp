@@ -10,8 +10,10 @@
 namespace qv::real48 {
 namespace detail {
 
-Real mul_at(Real x, Real y, Site site) {
-    if (x.b[0] == 0 || y.b[0] == 0)
+// Inlined into the public entries; mul_at is the same for the other
+// primitives that call it.
+__attribute__((always_inline)) inline Real mul_core(Real x, Real y, Site site) {
+    if ((to_bits(x) & 0xFF) == 0 || (to_bits(y) & 0xFF) == 0)
         return kZero;
     Unpacked a = unpack(x);
     Unpacked b = unpack(y);
@@ -24,14 +26,16 @@ Real mul_at(Real x, Real y, Site site) {
     return round_pack(a.neg != b.neg, exp, m, site);
 }
 
+Real mul_at(Real x, Real y, Site site) { return mul_core(x, y, site); }
+
 }  // namespace detail
 
 __attribute__((noinline)) Real mul(Real x, Real y) {
-    return detail::mul_at(x, y, __builtin_return_address(0));
+    return detail::mul_core(x, y, __builtin_return_address(0));
 }
 
 __attribute__((noinline)) Real sqr(Real x) {
-    return detail::mul_at(x, x, __builtin_return_address(0));
+    return detail::mul_core(x, x, __builtin_return_address(0));
 }
 
 }  // namespace qv::real48
