@@ -71,7 +71,10 @@ TEST(BarRaster, MatchesTheExpectedPictures) {
         ASSERT_EQ(actual.width, 200);
         ASSERT_EQ(actual.height, 20);
         Picture expected;
-        ASSERT_TRUE(ReadPng(std::string(QV_BAR_DATA_DIR) + "/" + c.name + ".png", &expected));
+        if (!ReadPng(std::string(QV_BAR_DATA_DIR) + "/" + c.name + ".png", &expected)) {
+            ADD_FAILURE() << "no expected picture " << c.name << ".png";
+            continue;
+        }
         ASSERT_EQ(expected.width, 200);
         ASSERT_EQ(expected.height, 20);
         int differing = 0;
