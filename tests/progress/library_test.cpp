@@ -15,6 +15,30 @@
 
 namespace {
 
+LRESULT OtherProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    return DefWindowProc(hwnd, msg, wParam, lParam);
+}
+
+// A class "QVBar" that exists before the library loads makes its
+// registration fail, which is not reported: the load still succeeds.
+// (First in this program, before any test loads the library.)
+TEST(BarLibraryLoad, FailedRegistrationStillLoads) {
+    WNDCLASS other{};
+    other.lpfnWndProc = OtherProc;
+    other.cbWndExtra = 4;
+    other.lpszClassName = "QVBar";
+    ASSERT_NE(RegisterClass(&other), 0);
+    HINSTANCE h = LoadLibrary("QVBAR");
+    EXPECT_NE(h, 0);
+    WNDCLASS wc{};
+    ASSERT_TRUE(GetClassInfo(0, "QVBar", &wc));
+    EXPECT_EQ(wc.lpfnWndProc, OtherProc);
+    EXPECT_EQ(wc.cbWndExtra, 4);
+    FreeLibrary(h);
+    // Leave the name to the library for the tests that follow.
+    EXPECT_TRUE(UnregisterClass("QVBar", 0));
+}
+
 class BarLibrary : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { instance_ = LoadLibrary("QVBAR"); }
