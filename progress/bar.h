@@ -38,7 +38,8 @@ int BarInit(HINSTANCE instance);
 
 }  // namespace qv::bar
 
-// The routines of the control, named as the platform's developers name them.
+// The control's routines: the window procedure (export 2 of the module),
+// set-position, painting and the percentage.
 LRESULT BarWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 void BarSetPos(HWND hwnd, int32_t value);
 void BarPaint(HWND hwnd, HDC hdc);
