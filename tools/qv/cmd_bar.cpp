@@ -214,7 +214,17 @@ int bar_main(Ctx &ctx, Args args) {
     qv_record_clear(hwnd);
     InvalidateRect(hwnd, nullptr, FALSE);
     UpdateWindow(hwnd);
-    if (o->trace) {
+    int status = kExitOk;
+    if (!o->png.empty() && qv_raster_write_png(hwnd, o->png.c_str()) != 1) {
+        char shown[200];
+        quote(shown, sizeof shown, o->png);
+        fail(ctx, "--png: cannot write %s", shown);
+        status = kExitBadInput;
+        out->discard();
+    }
+    if (status != kExitOk) {
+        // nothing more is printed
+    } else if (o->trace) {
         put_trace(*out, hwnd, "WM_PAINT", 0, false);
     } else {
         out->str("position ");
@@ -228,13 +238,6 @@ int bar_main(Ctx &ctx, Args args) {
         out->str("\nlast percentage ");
         out->num(static_cast<int16_t>(GetWindowWord(hwnd, QVBW_LASTPCT)));
         out->nl();
-    }
-    int status = kExitOk;
-    if (!o->png.empty() && qv_raster_write_png(hwnd, o->png.c_str()) != 1) {
-        char shown[200];
-        quote(shown, sizeof shown, o->png);
-        fail(ctx, "--png: cannot write %s", shown);
-        status = kExitBadInput;
     }
     bool written = out->flush();
     if (o->show && status == kExitOk) {

@@ -98,51 +98,56 @@ bool run_call(Ctx &ctx, const void *opt, Args a, Out &out) {
     const Call &c = *static_cast<const Call *>(opt);
     FARPROC proc = GetProcAddress(c.lib->instance, c.fn->name);
     if (proc == nullptr) return fail(ctx, "QVCALC has no export %s", c.fn->name);
+    // Every argument is read before anything of the call is printed.
+    qv_real48 x{}, y{}, r{};
+    long long word_arg = 0;
+    switch (c.fn->kind) {
+    case Kind::kSetFlag:
+        if (!parse_int(ctx, a[0], "value", INT16_MIN, UINT16_MAX, &word_arg)) return false;
+        break;
+    case Kind::kWep:
+        if (!parse_int(ctx, a[0], "reason", INT16_MIN, INT16_MAX, &word_arg)) return false;
+        break;
+    case Kind::kUnary:
+        if (!parse_real(ctx, a[0], "x", &x)) return false;
+        break;
+    case Kind::kBinary:
+        if (!parse_real(ctx, a[0], "x", &x) || !parse_real(ctx, a[1], "y", &y)) return false;
+        break;
+    default:
+        break;
+    }
     out.str(c.fn->name);
     out.put('(');
-    qv_real48 x{}, y{}, r{};
     bool has_value = true;
-    int16_t word = 0;
     switch (c.fn->kind) {
-    case Kind::kSetFlag: {
-        long long v;
-        if (!parse_int(ctx, a[0], "value", INT16_MIN, UINT16_MAX, &v)) return false;
-        out.num(v);
+    case Kind::kSetFlag:
+        out.num(word_arg);
         out.put(')');
-        reinterpret_cast<SetFlagFn>(proc)(static_cast<uint16_t>(v));
+        reinterpret_cast<SetFlagFn>(proc)(static_cast<uint16_t>(word_arg));
         has_value = false;
         break;
-    }
     case Kind::kGetFlag:
-        out.put(')');
-        word = reinterpret_cast<GetFlagFn>(proc)();
+        out.str(") = ");
+        out.num(reinterpret_cast<GetFlagFn>(proc)());
         has_value = false;
-        out.str(" = ");
-        out.num(word);
         break;
-    case Kind::kWep: {
-        int16_t reason;
-        if (!parse_i16(ctx, a[0], "reason", &reason)) return false;
-        out.num(reason);
-        out.put(')');
-        word = reinterpret_cast<WepFn>(proc)(reason);
+    case Kind::kWep:
+        out.num(word_arg);
+        out.str(") = ");
+        out.num(reinterpret_cast<WepFn>(proc)(static_cast<int16_t>(word_arg)));
         has_value = false;
-        out.str(" = ");
-        out.num(word);
         break;
-    }
     case Kind::kConstant:
         out.put(')');
         r = reinterpret_cast<ConstantFn>(proc)();
         break;
     case Kind::kUnary:
-        if (!parse_real(ctx, a[0], "x", &x)) return false;
         put_real_decimal(out, x);
         out.put(')');
         r = reinterpret_cast<UnaryFn>(proc)(x);
         break;
     case Kind::kBinary:
-        if (!parse_real(ctx, a[0], "x", &x) || !parse_real(ctx, a[1], "y", &y)) return false;
         put_real_decimal(out, x);
         out.str(", ");
         put_real_decimal(out, y);

@@ -43,6 +43,8 @@ public:
     // Writes the buffer to the stream; false once any write has failed.
     bool flush();
     bool ok() const { return ok_; }
+    // Drops what is buffered and not yet written.
+    void discard() { used_ = 0; }
     // The buffer made last and still alive, so that a path that ends the
     // process can write out what is pending; nullptr if none.
     static Out *active() { return active_; }
