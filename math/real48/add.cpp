@@ -1,65 +1,10 @@
-// add.cpp - add and subtract.
-//
-// Method: a zero operand (exponent byte 0, either sign) returns the other
-// operand unchanged; subtract flips the sign bit of its second operand and
-// adds. Otherwise both significands get a zero guard byte (48 bits) and the
-// one with the smaller exponent is shifted right by the exponent difference
-// d. This is the single place where the guard byte of add and subtract is
-// decided: bits shifted out below the guard byte are dropped (truncated),
-// not kept as a sticky bit, before the sum or difference is formed and
-// rounded by round_pack. For d <= 8 nothing is dropped; for d >= 41 (kIgnore)
-// the smaller operand is ignored and the larger returned unchanged, so
-// 1 + 2^-41 is 1 and 1 - 1.5 x 2^-41 is 1. A carry out of the sum shifts the
-// sum right by one bit (that bit is dropped, which cannot change the rounded
-// result); a difference is shifted left until its leading 1 is at bit 47. An
-// exact cancellation gives six zero bytes.
-#include "math/real48/internal.h"
+// add.cpp - add and subtract: the entries over add_core (add_core.h,
+// where the guard byte of both is decided). Subtract adds the second
+// operand with its sign bit flipped.
+#include "math/real48/add_core.h"
 
 namespace qv::real48 {
 namespace detail {
-
-// Exponent difference at which the smaller operand no longer counts.
-constexpr int kIgnore = 41;
-
-// Inlined into the public entries; add_at is the same for the other
-// primitives that call it.
-// Works on the bit images, so that subtract flips the sign with one xor.
-__attribute__((always_inline)) inline Real add_core(uint64_t vx, uint64_t vy, Site site) {
-    if ((vx & 0xFF) == 0)
-        return from_bits(vy);
-    if ((vy & 0xFF) == 0)
-        return from_bits(vx);
-    Unpacked a = unpack_bits(vx);
-    Unpacked b = unpack_bits(vy);
-    bool swapped = a.exp < b.exp || (a.exp == b.exp && a.sig < b.sig);
-    if (swapped) {
-        Unpacked t = a;
-        a = b;
-        b = t;
-    }
-    int d = a.exp - b.exp;
-    if (d >= kIgnore)
-        return from_bits(swapped ? vy : vx);
-    uint64_t big = a.sig << kGuardBits;
-    uint64_t small = (b.sig << kGuardBits) >> d;
-    int exp = a.exp;
-    uint64_t m;
-    if (a.neg == b.neg) {
-        m = big + small;
-        if (m >= kCarry) {
-            m >>= 1;
-            ++exp;
-        }
-    } else {
-        m = big - small;
-        if (m == 0)
-            return kZero;
-        int shift = __builtin_clzll(m) - (63 - 47);
-        m <<= shift;
-        exp -= shift;
-    }
-    return round_pack(a.neg, exp, m, site);
-}
 
 Real add_at(Real x, Real y, Site site) { return add_core(to_bits(x), to_bits(y), site); }
 

@@ -17,10 +17,11 @@ constexpr detail::Kernel kAtan{atan_d, atan_l, atan_q};
 }  // namespace
 
 Real atan(Real x) {
-    if (x.b[0] == 0)
+    uint64_t v = detail::to_bits(x);
+    if ((v & 0xFF) == 0)
         return kZero;
     bool neg;
-    detail::Rounded r = detail::correctly_rounded(kAtan, to_double(x), neg);
+    detail::Rounded r = detail::correctly_rounded(kAtan, detail::bits_to_double(v), neg);
     return detail::pack_rounded(neg, r, nullptr);
 }
 

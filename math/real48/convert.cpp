@@ -42,16 +42,7 @@ Real from_double_at(double v, Site site) {
 
 }  // namespace detail
 
-double to_double(Real x) {
-    detail::Unpacked u = detail::unpack(x);
-    if (u.exp == 0)
-        return 0.0;
-    uint64_t bits = uint64_t(u.exp + detail::kDoubleBiasShift) << 52 |
-                    (u.sig & detail::kFracMask) << detail::kDroppedBits;
-    if (u.neg)
-        bits |= uint64_t{1} << 63;
-    return std::bit_cast<double>(bits);
-}
+double to_double(Real x) { return detail::bits_to_double(detail::to_bits(x)); }
 
 __attribute__((noinline)) Real from_double(double v) {
     return detail::from_double_at(v, __builtin_return_address(0));

@@ -1,56 +1,29 @@
-// correct_round.cpp - Ziv rounding of double, long double and __float128
-// function values to the 48-bit format.
+// correct_round.cpp - the wider stages of the Ziv rounding (the double stage
+// is inline in correct_round.h).
 //
-// Error margins, in units of the last place of each format: glibc's double
-// functions used here (sqrt aside) stay within 1 unit, its x87 long double
-// ones within a few and libquadmath's within a few; each margin is several
-// times that, so a fast result is accepted only when it is certainly on one
-// side of the midpoint. With 13 dropped double bits a margin of 16 sends about
-// 1 argument in 256 to the long double step.
+// Error margins, in units of the last place of each format: glibc's x87
+// long double functions and libquadmath's stay within a few units; each
+// margin is many times that, so a result is accepted only when it is
+// certainly on one side of the midpoint. About 1 argument in 8000 of those
+// that reach the long double stage goes on to __float128.
 #include "math/real48/correct_round.h"
 
-#include <bit>
-#include <cmath>
 #include <cstring>
-
-#include "math/real48/raise.h"
 
 namespace qv::real48::detail {
 namespace {
 
-constexpr uint64_t kMarginDouble = 16;     // double units of the last place
-constexpr uint64_t kMarginLong = 1024;     // long double units (24 bits dropped)
-constexpr uint64_t kMarginQuad = 1 << 20;  // __float128 units (73 bits dropped)
-
-// Rounds the integer image `bits` of a magnitude with `dropped` bits below
-// the 39 fraction bits and exponent bias `bias`; false if bits - margin and
-// bits + margin round differently.
-template <typename U>
-bool round_bits(U bits, int dropped, int bias, U margin, Rounded &out) {
-    U half = U{1} << (dropped - 1);
-    U r = (bits + half) >> dropped;
-    if (bits >= margin && ((bits - margin + half) >> dropped) != r)
-        return false;
-    if (((bits + margin + half) >> dropped) != r)
-        return false;
-    out.exp = static_cast<int>(r >> 39) - bias + kBias;
-    out.frac = static_cast<uint64_t>(r) & kFracMask;
-    return true;
-}
+constexpr unsigned __int128 kMarginLong = 1024;     // long double units (24 bits dropped)
+constexpr unsigned __int128 kMarginQuad = 1 << 20;  // __float128 units (73 bits dropped)
 
 }  // namespace
-
-bool round_wide(double y, Rounded &out) {
-    uint64_t bits = std::bit_cast<uint64_t>(std::fabs(y));
-    return round_bits<uint64_t>(bits, 52 - 39, 1023, kMarginDouble, out);
-}
 
 bool round_wide(long double y, Rounded &out) {
     // x87 extended: 64-bit significand with an explicit leading 1, then a
     // 15-bit exponent. Joined without the leading 1 they form a monotone
     // 78-bit image like a double's.
     unsigned char raw[sizeof(long double)];
-    long double m = std::fabs(y);
+    long double m = y < 0 ? -y : y;
     std::memcpy(raw, &m, sizeof raw);
     uint64_t mant;
     uint16_t se;
@@ -76,20 +49,8 @@ bool round_wide(__float128 y, Rounded &out) {
     return true;
 }
 
-Real pack_rounded(bool neg, Rounded r, Site site) {
-    if (r.exp > kMaxExp)
-        raise_error(kOutOfRange, site);
-    if (r.exp < 1)
-        return kZero;
-    return pack_exact(neg, r.exp, r.frac);
-}
-
-Rounded correctly_rounded(const Kernel &k, double v, bool &negative) {
+Rounded rounded_wider(const Kernel &k, double v) {
     Rounded r;
-    double yd = k.d(v);
-    negative = std::signbit(yd);
-    if (round_wide(yd, r))
-        return r;
     long double yl = k.l(static_cast<long double>(v));
     if (round_wide(yl, r))
         return r;

@@ -13,6 +13,8 @@
 
 #include <quadmath.h>
 
+#include <cstring>
+
 #include "math/real48/internal.h"
 
 namespace qv::real48::detail {
@@ -24,24 +26,66 @@ struct Rounded {
     uint64_t frac;
 };
 
+// Rounds the integer image `bits` of a magnitude with `dropped` bits below
+// the 39 fraction bits and exponent bias `bias`; false if bits - margin and
+// bits + margin round differently.
+template <typename U>
+inline bool round_bits(U bits, int dropped, int bias, U margin, Rounded &out) {
+    U half = U{1} << (dropped - 1);
+    U r = (bits + half) >> dropped;
+    if (bits >= margin && ((bits - margin + half) >> dropped) != r)
+        return false;
+    if (((bits + margin + half) >> dropped) != r)
+        return false;
+    out.exp = static_cast<int>(r >> 39) - bias + kBias;
+    out.frac = static_cast<uint64_t>(r) & kFracMask;
+    return true;
+}
+
+// Error margin of the double stage, in double units of the last place:
+// glibc's double functions used here stay within 1 unit; with 13 dropped
+// bits a margin of 16 sends about 1 argument in 256 to the next stage.
+inline constexpr uint64_t kMarginDouble = 16;
+
 // Each returns false when y is too close to a midpoint of two 48-bit reals.
-bool round_wide(double y, Rounded &out);
+inline bool round_wide(double y, Rounded &out) {
+    uint64_t bits;
+    double m = y < 0 ? -y : y;
+    std::memcpy(&bits, &m, sizeof bits);
+    return round_bits<uint64_t>(bits, 52 - 39, 1023, kMarginDouble, out);
+}
 bool round_wide(long double y, Rounded &out);
 bool round_wide(__float128 y, Rounded &out);  // last resort: always decides
 
 // Packs a Rounded magnitude with sign: exponent above 255 raises 205 at
 // site, below 1 gives six zero bytes.
-Real pack_rounded(bool neg, Rounded r, Site site);
+inline Real pack_rounded(bool neg, Rounded r, Site site) {
+    if (r.exp > kMaxExp)
+        raise_out_of_range(site);
+    if (r.exp < 1)
+        return kZero;
+    return pack_exact(neg, r.exp, r.frac);
+}
 
 // The correctly rounded value of a function at the exact wide argument v,
 // each format's implementation tried in turn. Returns the magnitude of the
-// function value; `negative` tells its sign.
+// function value; `negative` tells its sign. Inline, so that the double
+// stage calls the glibc function directly; the wider stages are out of line.
 struct Kernel {
     double (*d)(double);
     long double (*l)(long double);
     __float128 (*q)(__float128);
 };
-Rounded correctly_rounded(const Kernel &k, double v, bool &negative);
+Rounded rounded_wider(const Kernel &k, double v);
+
+inline Rounded correctly_rounded(const Kernel &k, double v, bool &negative) {
+    Rounded r;
+    double yd = k.d(v);
+    negative = yd < 0;
+    if (round_wide(yd, r))
+        return r;
+    return rounded_wider(k, v);
+}
 
 }  // namespace qv::real48::detail
 

@@ -25,14 +25,15 @@ __float128 exp_q(__float128 v) { return expq(v); }
 constexpr detail::Kernel kExp{exp_d, exp_l, exp_q};
 
 Real exp_at(Real x, detail::Site site) {
-    if (x.b[0] == 0)
+    uint64_t v = detail::to_bits(x);
+    if ((v & 0xFF) == 0)
         return kOne;
-    double a = to_double(abs(x));
+    double a = detail::bits_to_double(v & ~detail::kSignBit);
     if (a >= kAtOnce)
         raise_error(kOutOfRange, site);
     bool neg;
     Real t = detail::pack_rounded(false, detail::correctly_rounded(kExp, a, neg), site);
-    if (x.b[5] & 0x80u)
+    if (v & detail::kSignBit)
         return detail::div_at(kOne, t, site);
     return t;
 }

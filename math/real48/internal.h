@@ -60,6 +60,45 @@ inline Real from_bits(uint64_t v) {
 
 inline constexpr uint64_t kSignBit = uint64_t{1} << 47;
 
+// The image of a constant, at compile time.
+constexpr uint64_t image(Real x) {
+    uint64_t v = 0;
+    for (int i = 5; i >= 0; --i)
+        v = v << 8 | x.b[i];
+    return v;
+}
+
+// Exact conversion of an image to a double: the exponent byte moves into
+// the double's exponent field (bias 1023 instead of 129) and the 39
+// fraction bits to the top of its 52.
+inline double bits_to_double(uint64_t v) {
+    uint64_t e = v & 0xFF;
+    if (e == 0)
+        return 0.0;
+    uint64_t d = (e + (1023 - kBias)) << 52 | ((v >> 8) & kFracMask) << (52 - 39) |
+                 (v & kSignBit) << (63 - 47);
+    double r;
+    std::memcpy(&r, &d, sizeof r);
+    return r;
+}
+
+// Compare on images: the sign bit first (a set sign is the smaller, even on
+// a zero), then the magnitude as (exponent, fraction) with every exponent-0
+// value the same zero, reversed for two negatives.
+inline int cmp_bits(uint64_t vx, uint64_t vy) {
+    bool nx = (vx & kSignBit) != 0;
+    bool ny = (vy & kSignBit) != 0;
+    if (nx != ny)
+        return nx ? -1 : 1;
+    auto key = [](uint64_t v) -> uint64_t {
+        return (v & 0xFF) == 0 ? 0 : ((v & 0xFF) << 39 | ((v >> 8) & kFracMask));
+    };
+    uint64_t kx = key(vx);
+    uint64_t ky = key(vy);
+    int order = kx < ky ? -1 : (kx > ky ? 1 : 0);
+    return nx ? -order : order;
+}
+
 inline uint64_t fraction(Real x) { return (to_bits(x) >> 8) & kFracMask; }
 
 inline Unpacked unpack_bits(uint64_t v) {

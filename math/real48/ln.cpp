@@ -15,12 +15,13 @@ __float128 ln_q(__float128 v) { return logq(v); }
 constexpr detail::Kernel kLn{ln_d, ln_l, ln_q};
 
 Real ln_at(Real x, detail::Site site) {
-    if (x.b[0] == 0 || (x.b[5] & 0x80u))
+    uint64_t v = detail::to_bits(x);
+    if ((v & 0xFF) == 0 || (v & detail::kSignBit))
         raise_error(kInvalidArgument, site);
-    if (cmp(x, kOne) == 0)
+    if (v == detail::image(kOne))
         return kZero;
     bool neg;
-    detail::Rounded r = detail::correctly_rounded(kLn, to_double(x), neg);
+    detail::Rounded r = detail::correctly_rounded(kLn, detail::bits_to_double(v), neg);
     return detail::pack_rounded(neg, r, site);
 }
 

@@ -13,56 +13,74 @@
 // so the cosine of the pi/2 constant is exactly 0. Neither ever fails.
 #include <cmath>
 
+#include "math/real48/add_core.h"
 #include "math/real48/correct_round.h"
 
 namespace qv::real48 {
 namespace {
 
+using detail::cmp_bits;
+using detail::image;
+using detail::kSignBit;
+
 // 2^-21: below it sin x rounds to x.
-constexpr Real kTiny{{0x6C, 0x00, 0x00, 0x00, 0x00, 0x00}};
+constexpr uint64_t kTiny = image(Real{{0x6C, 0x00, 0x00, 0x00, 0x00, 0x00}});
+constexpr uint64_t kHalfPiBits = image(kHalfPi);
+constexpr uint64_t kPiBits = image(kPi);
+constexpr uint64_t kTwoPiBits = image(kTwoPi);
 
 double sin_d(double v) { return std::sin(v); }
 long double sin_l(long double v) { return sinl(v); }
 __float128 sin_q(__float128 v) { return sinq(v); }
 constexpr detail::Kernel kSin{sin_d, sin_l, sin_q};
 
-Real sin_at(Real x, detail::Site site) {
-    if (cmp(abs(x), kTiny) < 0)
-        return x;
-    if (cmp(abs(x), kTwoPi) >= 0)
-        x = detail::mul_at(frac(detail::div_at(x, kTwoPi, site)), kTwoPi, site);
-    if (cmp(x, kZero) < 0)
-        x = detail::add_at(x, kTwoPi, site);
+uint64_t subtract(uint64_t x, uint64_t y, detail::Site site) {
+    return detail::to_bits(detail::add_core(x, y ^ kSignBit, site));
+}
+
+uint64_t kernel_bits(uint64_t v) {
+    if ((v & 0xFF) == 0)
+        return 0;
+    bool neg;
+    detail::Rounded r = detail::correctly_rounded(kSin, detail::bits_to_double(v), neg);
+    return detail::to_bits(detail::pack_rounded(neg, r, nullptr));
+}
+
+// The reduction, on images; every step is the primitive the method names.
+Real sin_at(uint64_t v, detail::Site site) {
+    uint64_t a = v & ~kSignBit;
+    if (cmp_bits(a, kTiny) < 0)
+        return detail::from_bits(v);
+    if (cmp_bits(a, kTwoPiBits) >= 0) {
+        Real turns = frac(detail::div_at(detail::from_bits(v), kTwoPi, site));
+        v = detail::to_bits(detail::mul_at(turns, kTwoPi, site));
+    }
+    if (cmp_bits(v, 0) < 0)
+        v = detail::to_bits(detail::add_core(v, kTwoPiBits, site));
     bool flip = false;
-    if (cmp(x, kPi) >= 0) {
-        x = detail::add_at(x, neg(kPi), site);
+    if (cmp_bits(v, kPiBits) >= 0) {
+        v = subtract(v, kPiBits, site);
         flip = true;
     }
-    if (cmp(x, kHalfPi) >= 0)
-        x = detail::add_at(kPi, neg(x), site);
-    Real r = sin_kernel(x);
-    if (flip && !is_zero(r))
-        r = neg(r);
-    return r;
+    if (cmp_bits(v, kHalfPiBits) >= 0)
+        v = subtract(kPiBits, v, site);
+    uint64_t r = kernel_bits(v);
+    if (flip && (r & 0xFF) != 0)
+        r ^= kSignBit;
+    return detail::from_bits(r);
 }
 
 }  // namespace
 
-Real sin_kernel(Real x) {
-    if (x.b[0] == 0)
-        return kZero;
-    bool neg;
-    detail::Rounded r = detail::correctly_rounded(kSin, to_double(x), neg);
-    return detail::pack_rounded(neg, r, nullptr);
-}
+Real sin_kernel(Real x) { return detail::from_bits(kernel_bits(detail::to_bits(x))); }
 
 __attribute__((noinline)) Real sin(Real x) {
-    return sin_at(x, __builtin_return_address(0));
+    return sin_at(detail::to_bits(x), __builtin_return_address(0));
 }
 
 __attribute__((noinline)) Real cos(Real x) {
     detail::Site site = __builtin_return_address(0);
-    return sin_at(detail::add_at(kHalfPi, neg(x), site), site);
+    return sin_at(subtract(kHalfPiBits, detail::to_bits(x), site), site);
 }
 
 }  // namespace qv::real48

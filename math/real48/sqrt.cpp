@@ -20,11 +20,12 @@ constexpr uint64_t kMidpoint = uint64_t{1} << (kDropped - 1);
 constexpr uint64_t kDroppedMask = (uint64_t{1} << kDropped) - 1;
 
 Real sqrt_at(Real x, detail::Site site) {
-    if (x.b[0] == 0)
+    uint64_t image = detail::to_bits(x);
+    if ((image & 0xFF) == 0)
         return kZero;
-    if (x.b[5] & 0x80u)
+    if (image & detail::kSignBit)
         raise_error(kInvalidArgument, site);
-    double v = to_double(x);
+    double v = detail::bits_to_double(image);
     double s = std::sqrt(v);
     uint64_t bits = std::bit_cast<uint64_t>(s);
     if ((bits & kDroppedMask) == kMidpoint) {
