@@ -43,6 +43,7 @@ void main_help(FILE *f) {
 extern "C" int qv_cli_run(int argc, char **argv, FILE *in, FILE *out, FILE *err) {
     using namespace qv::cli;
     Ctx ctx;
+    if (out == nullptr || err == nullptr) return kExitBadInput;
     ctx.in = in;
     ctx.out = out;
     ctx.err = err;

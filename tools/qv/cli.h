@@ -4,6 +4,8 @@
 // status: 0 on success, 2 for bad input (one line on `err`). Output goes
 // only to `out` and `err`, bulk input is read only from `in`. A runtime
 // error inside a qvcalc function ends the process, as the library does.
+// `out` and `err` must be open streams; `in` may be NULL (bulk input then
+// is refused as bad input).
 #ifndef QV_TOOLS_QV_CLI_H
 #define QV_TOOLS_QV_CLI_H
 

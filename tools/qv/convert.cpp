@@ -30,6 +30,10 @@ int finish(Ctx &ctx, Out &out, bool ok) {
 }
 
 int run_bulk(Ctx &ctx, const Conversion &conv, const void *options, Out &out) {
+    if (ctx.in == nullptr) {
+        fail(ctx, "no standard input");
+        return finish(ctx, out, false);
+    }
     auto reader = std::make_unique<LineReader>(ctx.in);
     constexpr std::size_t kMaxFields = 8;
     std::string_view fields[kMaxFields];

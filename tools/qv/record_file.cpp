@@ -78,6 +78,10 @@ int decode_record_file(Ctx &ctx, const RecordFileOptions &o) {
         return report(ctx);
     }
     FILE *f = path == "-" ? ctx.in : std::fopen(path.c_str(), "rb");
+    if (path == "-" && f == nullptr) {
+        fail(ctx, "no standard input");
+        return report(ctx);
+    }
     if (f == nullptr) {
         fail(ctx, "cannot open %s: %s", shown, std::strerror(errno));
         return report(ctx);
