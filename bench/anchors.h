@@ -1,0 +1,61 @@
+// anchors.h - what a user would pick instead of the qv libraries, measured
+// in the same run: the Neri-Schneider calendar algorithms, std::chrono's
+// civil calendar, strptime and sscanf for parsing, std::to_chars for
+// formatting, double and __float128 arithmetic and glibc's double
+// functions. Each is an out-of-line function, so that every anchor costs
+// one call as the libraries' functions do.
+#ifndef QV_BENCH_ANCHORS_H
+#define QV_BENCH_ANCHORS_H
+
+#include <cstdint>
+
+namespace qv::bench::anchor {
+
+// Neri-Schneider: days since 1 January 1970 of a proleptic Gregorian date,
+// and back.
+int32_t ns_to_days(int32_t year, uint32_t month, uint32_t day);
+struct Civil {
+    int32_t year;
+    uint32_t month, day;
+};
+Civil ns_from_days(int32_t days);
+
+// std::chrono's civil calendar, the same two ways.
+int32_t chrono_to_days(int32_t year, uint32_t month, uint32_t day);
+Civil chrono_from_days(int32_t days);
+
+// Parsing "d.m.y" text: strptime("%d.%m.%Y") and sscanf("%d.%d.%d").
+// Each returns day + 32 * month + 512 * year, or -1 when nothing was read.
+int32_t parse_strptime(const char *text);
+int32_t parse_sscanf(const char *text);
+
+// "dd.mm.yyyy" with std::to_chars: day and month with a leading zero below
+// 10, the year right-aligned in four places; zero-terminated.
+char *format_to_chars(char *buffer, int16_t day, int16_t month, int16_t year);
+
+// The four basic operations on double and on __float128.
+double add_d(double x, double y);
+double sub_d(double x, double y);
+double mul_d(double x, double y);
+double div_d(double x, double y);
+__float128 add_q(__float128 x, __float128 y);
+__float128 sub_q(__float128 x, __float128 y);
+__float128 mul_q(__float128 x, __float128 y);
+__float128 div_q(__float128 x, __float128 y);
+
+// glibc's double functions.
+double exp_d(double x);
+double log_d(double x);
+double sin_d(double x);
+double cos_d(double x);
+double atan_d(double x);
+double sqrt_d(double x);
+double pow_d(double x, double y);
+double sinh_d(double x);
+double tanh_d(double x);
+double tan_d(double x);
+double asin_d(double x);
+
+}  // namespace qv::bench::anchor
+
+#endif
