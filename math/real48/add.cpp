@@ -6,17 +6,18 @@
 namespace qv::real48 {
 namespace detail {
 
-Real add_at(Real x, Real y, Site site) { return add_core(to_bits(x), to_bits(y), site); }
+uint64_t add_image(uint64_t x, uint64_t y, Site site) { return add_core(x, y, site); }
 
 }  // namespace detail
 
 __attribute__((noinline)) Real add(Real x, Real y) {
-    return detail::add_core(detail::to_bits(x), detail::to_bits(y), __builtin_return_address(0));
+    return detail::from_bits(
+        detail::add_core(detail::to_bits(x), detail::to_bits(y), __builtin_return_address(0)));
 }
 
 __attribute__((noinline)) Real sub(Real x, Real y) {
-    return detail::add_core(detail::to_bits(x), detail::to_bits(y) ^ detail::kSignBit,
-                            __builtin_return_address(0));
+    return detail::from_bits(detail::add_core(detail::to_bits(x), detail::to_bits(y) ^ detail::kSignBit,
+                                              __builtin_return_address(0)));
 }
 
 }  // namespace qv::real48

@@ -17,6 +17,8 @@
 #ifndef QV_REAL48_ADD_CORE_H
 #define QV_REAL48_ADD_CORE_H
 
+#include <bit>
+
 #include "math/real48/internal.h"
 
 namespace qv::real48::detail {
@@ -24,42 +26,39 @@ namespace qv::real48::detail {
 // Exponent difference at which the smaller operand no longer counts.
 constexpr int kIgnore = 41;
 
-// Works on the bit images, so that subtract flips the sign with one xor.
-__attribute__((always_inline)) inline Real add_core(uint64_t vx, uint64_t vy, Site site) {
+// Works on the images, so that subtract flips the sign with one xor.
+__attribute__((always_inline)) inline uint64_t add_core(uint64_t vx, uint64_t vy, Site site) {
     if ((vx & 0xFF) == 0)
-        return from_bits(vy);
+        return vy;
     if ((vy & 0xFF) == 0)
-        return from_bits(vx);
-    Unpacked a = unpack_bits(vx);
-    Unpacked b = unpack_bits(vy);
-    bool swapped = a.exp < b.exp || (a.exp == b.exp && a.sig < b.sig);
-    if (swapped) {
-        Unpacked t = a;
-        a = b;
-        b = t;
+        return vx;
+    // Magnitude order: rotating the exponent byte above the fraction gives
+    // keys that compare as (exponent, fraction).
+    uint64_t vb = vx;  // the larger magnitude
+    uint64_t vs = vy;
+    if (std::rotr(vx & kMagMask, 8) < std::rotr(vy & kMagMask, 8)) {
+        vb = vy;
+        vs = vx;
     }
-    int d = a.exp - b.exp;
+    int eb = static_cast<int>(vb & 0xFF);
+    int d = eb - static_cast<int>(vs & 0xFF);
     if (d >= kIgnore)
-        return from_bits(swapped ? vy : vx);
-    uint64_t big = a.sig << kGuardBits;
-    uint64_t small = (b.sig << kGuardBits) >> d;
-    int exp = a.exp;
+        return vb;
+    uint64_t big = working(vb);
+    uint64_t small = working(vs) >> d;
     uint64_t m;
-    if (a.neg == b.neg) {
-        m = big + small;
-        if (m >= kCarry) {
-            m >>= 1;
-            ++exp;
-        }
-    } else {
+    if ((vb ^ vs) & kSignBit) {
         m = big - small;
         if (m == 0)
-            return kZero;
-        int shift = __builtin_clzll(m) - (63 - 47);
-        m <<= shift;
-        exp -= shift;
+            return 0;
+    } else {
+        m = big + small;
     }
-    return round_pack(a.neg, exp, m, site);
+    // Leading 1 at bit 48 (a carry), 47, or lower after a cancellation.
+    int shift = __builtin_clzll(m) - (63 - 47);
+    int left = shift < 0 ? 0 : shift;
+    int right = shift < 0 ? 1 : 0;
+    return round_pack_image(vb & kSignBit, eb - shift, (m << left) >> right, site);
 }
 
 }  // namespace qv::real48::detail

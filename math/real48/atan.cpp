@@ -22,7 +22,7 @@ Real atan(Real x) {
         return kZero;
     bool neg;
     detail::Rounded r = detail::correctly_rounded(kAtan, detail::bits_to_double(v), neg);
-    return detail::pack_rounded(neg, r, nullptr);
+    return detail::from_bits(detail::pack_rounded(neg ? detail::kSignBit : 0, r, nullptr));
 }
 
 }  // namespace qv::real48

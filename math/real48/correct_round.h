@@ -57,14 +57,14 @@ inline bool round_wide(double y, Rounded &out) {
 bool round_wide(long double y, Rounded &out);
 bool round_wide(__float128 y, Rounded &out);  // last resort: always decides
 
-// Packs a Rounded magnitude with sign: exponent above 255 raises 205 at
-// site, below 1 gives six zero bytes.
-inline Real pack_rounded(bool neg, Rounded r, Site site) {
+// Packs a Rounded magnitude with a sign (kSignBit or 0) into an image:
+// exponent above 255 raises 205 at site, below 1 gives zero.
+inline uint64_t pack_rounded(uint64_t sign, Rounded r, Site site) {
     if (r.exp > kMaxExp)
         raise_out_of_range(site);
     if (r.exp < 1)
-        return kZero;
-    return pack_exact(neg, r.exp, r.frac);
+        return 0;
+    return static_cast<uint64_t>(r.exp) | r.frac << 8 | sign;
 }
 
 // The correctly rounded value of a function at the exact wide argument v,

@@ -24,24 +24,23 @@ long double exp_l(long double v) { return expl(v); }
 __float128 exp_q(__float128 v) { return expq(v); }
 constexpr detail::Kernel kExp{exp_d, exp_l, exp_q};
 
-Real exp_at(Real x, detail::Site site) {
-    uint64_t v = detail::to_bits(x);
+uint64_t exp_image(uint64_t v, detail::Site site) {
     if ((v & 0xFF) == 0)
-        return kOne;
+        return detail::image(kOne);
     double a = detail::bits_to_double(v & ~detail::kSignBit);
     if (a >= kAtOnce)
         raise_error(kOutOfRange, site);
     bool neg;
-    Real t = detail::pack_rounded(false, detail::correctly_rounded(kExp, a, neg), site);
+    uint64_t t = detail::pack_rounded(0, detail::correctly_rounded(kExp, a, neg), site);
     if (v & detail::kSignBit)
-        return detail::div_at(kOne, t, site);
+        return detail::div_image(detail::image(kOne), t, site);
     return t;
 }
 
 }  // namespace
 
 __attribute__((noinline)) Real exp(Real x) {
-    return exp_at(x, __builtin_return_address(0));
+    return detail::from_bits(exp_image(detail::to_bits(x), __builtin_return_address(0)));
 }
 
 }  // namespace qv::real48

@@ -1,10 +1,11 @@
 // internal.h - the unpacked form of a 48-bit real and the one routine that
 // rounds and packs every computed result.
 //
-// Method: a value is unpacked into sign, biased exponent and a 48-bit
+// Method: a value is handled as its image, the six bytes as the low 48
+// bits of an integer, and unpacked into sign, biased exponent and a 48-bit
 // working significand: the 40 significant bits (leading 1 at bit 47) followed
 // by 8 guard bits. Every arithmetic primitive forms its result in that shape
-// and hands it to round_pack(), which rounds half away from zero by adding
+// and hands it to round_pack_image(), which rounds half away from zero by adding
 // half a unit of the last place (0x80 in the guard byte) to the magnitude,
 // lets a carry out of the significand raise the exponent, drops the guard
 // byte, turns a result below 2^-128 into six zero bytes and raises 205 for a
@@ -51,10 +52,7 @@ inline uint64_t to_bits(Real x) {
 
 inline Real from_bits(uint64_t v) {
     Real r;
-    uint32_t lo = static_cast<uint32_t>(v);
-    uint16_t hi = static_cast<uint16_t>(v >> 32);
-    std::memcpy(r.b, &lo, 4);
-    std::memcpy(r.b + 4, &hi, 2);
+    std::memcpy(r.b, &v, 6);  // the low six bytes (little-endian)
     return r;
 }
 
@@ -119,28 +117,41 @@ inline Real pack_exact(bool neg, int exp, uint64_t frac39) {
 
 [[noreturn]] void raise_out_of_range(Site site);
 
-// Rounds and packs sign, biased exponent and working significand m48
-// (kLead <= m48 < kCarry, or 0 for a zero result). Exponents below 1 after
-// rounding give six zero bytes; above 255 raise 205 at `site`.
-inline Real round_pack(bool neg, int exp, uint64_t m48, Site site) {
-    if (m48 == 0)
-        return kZero;
+// In the image the fraction sits in bits 8-46, so a working significand
+// with a zero guard byte is the image's fraction field plus the leading 1 at
+// bit 47, and a rounded working significand goes back by masking.
+inline constexpr uint64_t kFracField = kFracMask << 8;
+inline constexpr uint64_t kMagMask = kSignBit - 1;  // everything but the sign
+
+inline uint64_t working(uint64_t v) { return (v & kFracField) | kLead; }
+
+// The rounding-and-packing routine. Rounds and packs a sign (kSignBit or
+// 0), a biased exponent and a working significand m48 (kLead <= m48 <
+// kCarry) into an image: exponents below 1 after rounding give zero
+// (underflow is never an error); above 255 raise 205 at `site`.
+inline uint64_t round_pack_image(uint64_t sign, int exp, uint64_t m48, Site site) {
     uint64_t m = m48 + kHalfUlp;
     if (m >= kCarry) {
         m >>= 1;
         ++exp;
     }
     if (exp < 1)
-        return kZero;
+        return 0;
     if (exp > kMaxExp)
         raise_out_of_range(site);
-    return pack_exact(neg, exp, m >> kGuardBits);
+    return (m & kFracField) | static_cast<uint64_t>(exp) | sign;
 }
 
-// The primitives with the place of the call to report when they fail.
-Real add_at(Real x, Real y, Site site);
-Real mul_at(Real x, Real y, Site site);
-Real div_at(Real x, Real y, Site site);
+inline Real round_pack(bool neg, int exp, uint64_t m48, Site site) {
+    return from_bits(round_pack_image(neg ? kSignBit : 0, exp, m48, site));
+}
+
+// The primitives on images, for the other primitives that use them, with
+// the place of the call to report when they fail.
+uint64_t add_image(uint64_t x, uint64_t y, Site site);
+uint64_t mul_image(uint64_t x, uint64_t y, Site site);
+uint64_t div_image(uint64_t x, uint64_t y, Site site);
+uint64_t frac_image(uint64_t x);
 Real from_double_at(double v, Site site);
 
 }  // namespace qv::real48::detail

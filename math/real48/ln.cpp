@@ -14,21 +14,20 @@ long double ln_l(long double v) { return logl(v); }
 __float128 ln_q(__float128 v) { return logq(v); }
 constexpr detail::Kernel kLn{ln_d, ln_l, ln_q};
 
-Real ln_at(Real x, detail::Site site) {
-    uint64_t v = detail::to_bits(x);
+uint64_t ln_image(uint64_t v, detail::Site site) {
     if ((v & 0xFF) == 0 || (v & detail::kSignBit))
         raise_error(kInvalidArgument, site);
     if (v == detail::image(kOne))
-        return kZero;
+        return 0;
     bool neg;
     detail::Rounded r = detail::correctly_rounded(kLn, detail::bits_to_double(v), neg);
-    return detail::pack_rounded(neg, r, site);
+    return detail::pack_rounded(neg ? detail::kSignBit : 0, r, site);
 }
 
 }  // namespace
 
 __attribute__((noinline)) Real ln(Real x) {
-    return ln_at(x, __builtin_return_address(0));
+    return detail::from_bits(ln_image(detail::to_bits(x), __builtin_return_address(0)));
 }
 
 }  // namespace qv::real48

@@ -35,7 +35,7 @@ __float128 sin_q(__float128 v) { return sinq(v); }
 constexpr detail::Kernel kSin{sin_d, sin_l, sin_q};
 
 uint64_t subtract(uint64_t x, uint64_t y, detail::Site site) {
-    return detail::to_bits(detail::add_core(x, y ^ kSignBit, site));
+    return detail::add_core(x, y ^ kSignBit, site);
 }
 
 uint64_t kernel_bits(uint64_t v) {
@@ -43,20 +43,20 @@ uint64_t kernel_bits(uint64_t v) {
         return 0;
     bool neg;
     detail::Rounded r = detail::correctly_rounded(kSin, detail::bits_to_double(v), neg);
-    return detail::to_bits(detail::pack_rounded(neg, r, nullptr));
+    return detail::pack_rounded(neg ? kSignBit : 0, r, nullptr);
 }
 
 // The reduction, on images; every step is the primitive the method names.
-Real sin_at(uint64_t v, detail::Site site) {
+uint64_t sin_image(uint64_t v, detail::Site site) {
     uint64_t a = v & ~kSignBit;
     if (cmp_bits(a, kTiny) < 0)
-        return detail::from_bits(v);
+        return v;
     if (cmp_bits(a, kTwoPiBits) >= 0) {
-        Real turns = frac(detail::div_at(detail::from_bits(v), kTwoPi, site));
-        v = detail::to_bits(detail::mul_at(turns, kTwoPi, site));
+        uint64_t turns = detail::frac_image(detail::div_image(v, kTwoPiBits, site));
+        v = detail::mul_image(turns, kTwoPiBits, site);
     }
     if (cmp_bits(v, 0) < 0)
-        v = detail::to_bits(detail::add_core(v, kTwoPiBits, site));
+        v = detail::add_core(v, kTwoPiBits, site);
     bool flip = false;
     if (cmp_bits(v, kPiBits) >= 0) {
         v = subtract(v, kPiBits, site);
@@ -67,7 +67,7 @@ Real sin_at(uint64_t v, detail::Site site) {
     uint64_t r = kernel_bits(v);
     if (flip && (r & 0xFF) != 0)
         r ^= kSignBit;
-    return detail::from_bits(r);
+    return r;
 }
 
 }  // namespace
@@ -75,12 +75,12 @@ Real sin_at(uint64_t v, detail::Site site) {
 Real sin_kernel(Real x) { return detail::from_bits(kernel_bits(detail::to_bits(x))); }
 
 __attribute__((noinline)) Real sin(Real x) {
-    return sin_at(detail::to_bits(x), __builtin_return_address(0));
+    return detail::from_bits(sin_image(detail::to_bits(x), __builtin_return_address(0)));
 }
 
 __attribute__((noinline)) Real cos(Real x) {
     detail::Site site = __builtin_return_address(0);
-    return sin_at(subtract(kHalfPiBits, detail::to_bits(x), site), site);
+    return detail::from_bits(sin_image(subtract(kHalfPiBits, detail::to_bits(x), site), site));
 }
 
 }  // namespace qv::real48

@@ -15,17 +15,16 @@
 namespace qv::real48 {
 namespace {
 
-constexpr uint64_t kDropped = 52 - 39;                  // double bits below 39 fraction bits
+constexpr uint64_t kDropped = 52 - 39;  // double bits below 39 fraction bits
 constexpr uint64_t kMidpoint = uint64_t{1} << (kDropped - 1);
 constexpr uint64_t kDroppedMask = (uint64_t{1} << kDropped) - 1;
 
-Real sqrt_at(Real x, detail::Site site) {
-    uint64_t image = detail::to_bits(x);
-    if ((image & 0xFF) == 0)
-        return kZero;
-    if (image & detail::kSignBit)
+uint64_t sqrt_image(uint64_t x, detail::Site site) {
+    if ((x & 0xFF) == 0)
+        return 0;
+    if (x & detail::kSignBit)
         raise_error(kInvalidArgument, site);
-    double v = detail::bits_to_double(image);
+    double v = detail::bits_to_double(x);
     double s = std::sqrt(v);
     uint64_t bits = std::bit_cast<uint64_t>(s);
     if ((bits & kDroppedMask) == kMidpoint) {
@@ -36,13 +35,13 @@ Real sqrt_at(Real x, detail::Site site) {
     }
     uint64_t r = (bits + kMidpoint) >> kDropped;
     detail::Rounded rounded{static_cast<int>(r >> 39) - 1023 + detail::kBias, r & detail::kFracMask};
-    return detail::pack_rounded(false, rounded, site);
+    return detail::pack_rounded(0, rounded, site);
 }
 
 }  // namespace
 
 __attribute__((noinline)) Real sqrt(Real x) {
-    return sqrt_at(x, __builtin_return_address(0));
+    return detail::from_bits(sqrt_image(detail::to_bits(x), __builtin_return_address(0)));
 }
 
 }  // namespace qv::real48
