@@ -46,19 +46,19 @@ __attribute__((always_inline)) inline uint64_t add_core(uint64_t vx, uint64_t vy
         return vb;
     uint64_t big = working(vb);
     uint64_t small = working(vs) >> d;
-    uint64_t m;
     if ((vb ^ vs) & kSignBit) {
-        m = big - small;
+        uint64_t m = big - small;
         if (m == 0)
             return 0;
-    } else {
-        m = big + small;
+        // Shift the leading 1 back up to bit 47 after a cancellation.
+        int shift = __builtin_clzll(m) - (63 - 47);
+        return round_pack_image(vb & kSignBit, eb - shift, m << shift, site);
     }
-    // Leading 1 at bit 48 (a carry), 47, or lower after a cancellation.
-    int shift = __builtin_clzll(m) - (63 - 47);
-    int left = shift < 0 ? 0 : shift;
-    int right = shift < 0 ? 1 : 0;
-    return round_pack_image(vb & kSignBit, eb - shift, (m << left) >> right, site);
+    uint64_t m = big + small;
+    // A carry to bit 48 is shifted back; the bit it drops lies below the
+    // half-unit bit and cannot change the rounded result.
+    int carry = static_cast<int>(m >> 48);
+    return round_pack_image(vb & kSignBit, eb + carry, m >> carry, site);
 }
 
 }  // namespace qv::real48::detail

@@ -123,7 +123,7 @@ inline Real pack_exact(bool neg, int exp, uint64_t frac39) {
 inline constexpr uint64_t kFracField = kFracMask << 8;
 inline constexpr uint64_t kMagMask = kSignBit - 1;  // everything but the sign
 
-inline uint64_t working(uint64_t v) { return (v & kFracField) | kLead; }
+constexpr uint64_t working(uint64_t v) { return (v & kFracField) | kLead; }
 
 // The rounding-and-packing routine. Rounds and packs a sign (kSignBit or
 // 0), a biased exponent and a working significand m48 (kLead <= m48 <
@@ -135,10 +135,11 @@ inline uint64_t round_pack_image(uint64_t sign, int exp, uint64_t m48, Site site
         m >>= 1;
         ++exp;
     }
-    if (exp < 1)
-        return 0;
-    if (exp > kMaxExp)
+    if (static_cast<unsigned>(exp - 1) >= static_cast<unsigned>(kMaxExp)) {
+        if (exp < 1)
+            return 0;
         raise_out_of_range(site);
+    }
     return (m & kFracField) | static_cast<uint64_t>(exp) | sign;
 }
 
@@ -151,7 +152,6 @@ inline Real round_pack(bool neg, int exp, uint64_t m48, Site site) {
 uint64_t add_image(uint64_t x, uint64_t y, Site site);
 uint64_t mul_image(uint64_t x, uint64_t y, Site site);
 uint64_t div_image(uint64_t x, uint64_t y, Site site);
-uint64_t frac_image(uint64_t x);
 Real from_double_at(double v, Site site);
 
 }  // namespace qv::real48::detail

@@ -15,6 +15,8 @@
 
 #include "math/real48/add_core.h"
 #include "math/real48/correct_round.h"
+#include "math/real48/frac_core.h"
+#include "math/real48/mul_core.h"
 
 namespace qv::real48 {
 namespace {
@@ -38,6 +40,32 @@ uint64_t subtract(uint64_t x, uint64_t y, detail::Site site) {
     return detail::add_core(x, y ^ kSignBit, site);
 }
 
+// x / 2pi for abs(x) >= 2pi, exactly as the divide primitive forms it: the
+// truncated 48-bit quotient of the significands, rounded by
+// round_pack_image. The integer division by the constant is replaced by a
+// multiplication with its reciprocal in double (off by at most one, since
+// the quotient is below 2^48 and the product's relative error below 2^-51)
+// and a correction by the exact remainder, which gives the same truncated
+// quotient.
+uint64_t div_two_pi(uint64_t v, detail::Site site) {
+    constexpr uint64_t b = detail::working(kTwoPiBits) >> detail::kGuardBits;
+    constexpr double kRecip[2] = {0x1p47 / static_cast<double>(b), 0x1p48 / static_cast<double>(b)};
+    uint64_t a = detail::working(v) >> detail::kGuardBits;
+    int smaller = a < b ? 1 : 0;
+    uint64_t q = static_cast<uint64_t>(static_cast<double>(a) * kRecip[smaller]);
+    __int128 rem = (static_cast<__int128>(a) << (47 + smaller)) - static_cast<__int128>(q) * b;
+    while (rem < 0) {
+        --q;
+        rem += b;
+    }
+    while (rem >= static_cast<__int128>(b)) {
+        ++q;
+        rem -= b;
+    }
+    int exp = static_cast<int>(v & 0xFF) - static_cast<int>(kTwoPiBits & 0xFF) + detail::kBias - smaller;
+    return detail::round_pack_image(v & kSignBit, exp, q, site);
+}
+
 uint64_t kernel_bits(uint64_t v) {
     if ((v & 0xFF) == 0)
         return 0;
@@ -52,8 +80,8 @@ uint64_t sin_image(uint64_t v, detail::Site site) {
     if (cmp_bits(a, kTiny) < 0)
         return v;
     if (cmp_bits(a, kTwoPiBits) >= 0) {
-        uint64_t turns = detail::frac_image(detail::div_image(v, kTwoPiBits, site));
-        v = detail::mul_image(turns, kTwoPiBits, site);
+        uint64_t turns = detail::frac_image(div_two_pi(v, site));
+        v = detail::mul_core(turns, kTwoPiBits, site);
     }
     if (cmp_bits(v, 0) < 0)
         v = detail::add_core(v, kTwoPiBits, site);

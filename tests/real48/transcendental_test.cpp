@@ -116,32 +116,51 @@ TEST(Real48Sin, SmallArgumentsComeBackUnchanged) {
     EXPECT_EQ(H(r48::sin(R("6C 00 00 00 00 00"))), "6C 00 00 00 00 00");
 }
 
+namespace {
+
+// The sine's reduction written out with the public primitives.
+r48::Real stepwise_sin(r48::Real x) {
+    if (r48::cmp(r48::abs(x), R("6C 00 00 00 00 00")) < 0)
+        return x;
+    r48::Real y = x;
+    if (r48::cmp(r48::abs(y), r48::kTwoPi) >= 0)
+        y = r48::mul(r48::frac(r48::div(y, r48::kTwoPi)), r48::kTwoPi);
+    if (r48::cmp(y, r48::kZero) < 0)
+        y = r48::add(y, r48::kTwoPi);
+    bool flip = false;
+    if (r48::cmp(y, r48::kPi) >= 0) {
+        y = r48::sub(y, r48::kPi);
+        flip = true;
+    }
+    if (r48::cmp(y, r48::kHalfPi) >= 0)
+        y = r48::sub(r48::kPi, y);
+    r48::Real r = r48::sin_kernel(y);
+    if (flip && !r48::is_zero(r))
+        r = r48::neg(r);
+    return r;
+}
+
+}  // namespace
+
 TEST(Real48Sin, FollowsTheReductionStepByStep) {
-    // Each argument is reduced with the primitives, then the kernel runs.
-    struct Case {
-        double x;
-    } cases[] = {{1.0}, {-1.0}, {2.0}, {3.0}, {4.0}, {-4.0}, {6.0}, {7.0}, {-100.0}, {1e6}, {12345.678}};
-    for (const Case &c : cases) {
-        r48::Real x = r48::from_double(c.x);
-        r48::Real y = x;
-        if (r48::cmp(r48::abs(y), r48::kTwoPi) >= 0)
-            y = r48::mul(r48::frac(r48::div(y, r48::kTwoPi)), r48::kTwoPi);
-        if (r48::cmp(y, r48::kZero) < 0)
-            y = r48::add(y, r48::kTwoPi);
-        bool flip = false;
-        if (r48::cmp(y, r48::kPi) >= 0) {
-            y = r48::sub(y, r48::kPi);
-            flip = true;
-        }
-        if (r48::cmp(y, r48::kHalfPi) >= 0)
-            y = r48::sub(r48::kPi, y);
-        r48::Real want = r48::sin_kernel(y);
-        if (flip)
-            want = r48::neg(want);
-        EXPECT_EQ(H(r48::sin(x)), H(want)) << c.x;
-        EXPECT_EQ(H(r48::cos(x)), H(r48::sin(r48::sub(r48::kHalfPi, x)))) << c.x;
+    const double cases[] = {1.0, -1.0, 2.0, 3.0, 4.0, -4.0, 6.0, 7.0, -100.0, 1e6, 12345.678};
+    for (double c : cases) {
+        r48::Real x = r48::from_double(c);
+        EXPECT_EQ(H(r48::sin(x)), H(stepwise_sin(x))) << c;
+        EXPECT_EQ(H(r48::cos(x)), H(stepwise_sin(r48::sub(r48::kHalfPi, x)))) << c;
         // Within the reduction's rounding of the true sine.
-        EXPECT_NEAR(r48::to_double(r48::sin(x)), std::sin(c.x), 1e-11 * std::max(1.0, std::fabs(c.x)));
+        EXPECT_NEAR(r48::to_double(r48::sin(x)), std::sin(c), 1e-11 * std::max(1.0, std::fabs(c)));
+    }
+}
+
+TEST(Real48Sin, RandomArgumentsFollowTheReduction) {
+    // Every exponent from below 2^-21 to far beyond 2^39, both signs.
+    uint64_t seed = 31;
+    for (int i = 0; i < 100000; ++i) {
+        r48::Real x = refmodel::random_real(seed);
+        x.b[0] = static_cast<uint8_t>(100 + refmodel::next(seed) % 100);
+        ASSERT_EQ(H(r48::sin(x)), H(stepwise_sin(x))) << H(x);
+        ASSERT_EQ(H(r48::cos(x)), H(stepwise_sin(r48::sub(r48::kHalfPi, x)))) << H(x);
     }
 }
 

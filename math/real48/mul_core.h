@@ -1,0 +1,31 @@
+// mul_core.h - multiply on images, inline for the entries of mul.cpp and
+// for the sine's reduction.
+//
+// Method: the two 40-bit significands give an exact product of 79 or 80
+// bits; its top 48 bits (40 bits and a guard byte) go to round_pack_image,
+// the bits below are dropped. Dropping bits below the half-unit bit before
+// adding half a unit gives the same result as rounding the exact product
+// half away from zero. A zero operand gives six zero bytes.
+#ifndef QV_REAL48_MUL_CORE_H
+#define QV_REAL48_MUL_CORE_H
+
+#include "math/real48/internal.h"
+
+namespace qv::real48::detail {
+
+__attribute__((always_inline)) inline uint64_t mul_core(uint64_t vx, uint64_t vy, Site site) {
+    if ((vx & 0xFF) == 0 || (vy & 0xFF) == 0)
+        return 0;
+    unsigned __int128 p = static_cast<unsigned __int128>(working(vx) >> kGuardBits) *
+                          (working(vy) >> kGuardBits);
+    // p lies in [2^78, 2^80): p / 2^31 has 48 or 49 bits; keep the top 48.
+    uint64_t m49 = static_cast<uint64_t>(p >> 31);
+    int top = static_cast<int>(m49 >> 48);
+    // value = m 2^(31 + top + ea + eb - 2 kBias - 78) = m 2^(e - kBias - 47)
+    int exp = static_cast<int>(vx & 0xFF) + static_cast<int>(vy & 0xFF) - kBias + top;
+    return round_pack_image((vx ^ vy) & kSignBit, exp, m49 >> top, site);
+}
+
+}  // namespace qv::real48::detail
+
+#endif
