@@ -31,12 +31,52 @@ constexpr uint64_t kHalfPiBits = image(kHalfPi);
 constexpr uint64_t kPiBits = image(kPi);
 constexpr uint64_t kTwoPiBits = image(kTwoPi);
 
-double sin_d(double v) { return std::sin(v); }
+// The double stage of the kernel. On [0, pi/2], where the reduction puts
+// every argument, sin x is a Taylor polynomial: up to x^19 for x <= pi/4,
+// else cos t up to t^18 with t = pi/2 - x formed from a two-double pi/2
+// (the first difference is exact). The truncation error is below 2^-70 of
+// the result; Horner's rule with fused multiply-adds keeps the rounding
+// error within about 2 units of the last place, well inside the double
+// stage's margin of 16. Other arguments go to glibc's sin.
+constexpr double kPiQuarter = 0.78539816339744830962;
+constexpr double kHalfPiHi = 1.5707963267948966;               // pi/2 rounded to a double
+constexpr double kHalfPiLo = 6.123233995736766e-17;             // pi/2 - kHalfPiHi
+constexpr double kHalfPiMax = 1.5707963267948966;
+
+double sin_d(double x) {
+    if (!(x >= 0 && x <= kHalfPiMax))
+        return std::sin(x);
+    if (x <= kPiQuarter) {
+        double z = x * x;
+        double p = 1.0 / 121645100408832000.0;   // 1/19!
+        p = p * z - 1.0 / 355687428096000.0;     // 1/17!
+        p = p * z + 1.0 / 1307674368000.0;       // 1/15!
+        p = p * z - 1.0 / 6227020800.0;          // 1/13!
+        p = p * z + 1.0 / 39916800.0;            // 1/11!
+        p = p * z - 1.0 / 362880.0;              // 1/9!
+        p = p * z + 1.0 / 5040.0;                // 1/7!
+        p = p * z - 1.0 / 120.0;                 // 1/5!
+        p = p * z + 1.0 / 6.0;                   // 1/3!
+        return x - (x * z) * p;
+    }
+    double t = (kHalfPiHi - x) + kHalfPiLo;
+    double z = t * t;
+    double p = 1.0 / 6402373705728000.0;         // 1/18!
+    p = p * z - 1.0 / 20922789888000.0;          // 1/16!
+    p = p * z + 1.0 / 87178291200.0;             // 1/14!
+    p = p * z - 1.0 / 479001600.0;               // 1/12!
+    p = p * z + 1.0 / 3628800.0;                 // 1/10!
+    p = p * z - 1.0 / 40320.0;                   // 1/8!
+    p = p * z + 1.0 / 720.0;                     // 1/6!
+    p = p * z - 1.0 / 24.0;                      // 1/4!
+    p = p * z + 0.5;                             // 1/2!
+    return 1.0 - z * p;
+}
 long double sin_l(long double v) { return sinl(v); }
 __float128 sin_q(__float128 v) { return sinq(v); }
 constexpr detail::Kernel kSin{sin_d, sin_l, sin_q};
 
-uint64_t subtract(uint64_t x, uint64_t y, detail::Site site) {
+__attribute__((always_inline)) inline uint64_t subtract(uint64_t x, uint64_t y, detail::Site site) {
     return detail::add_core(x, y ^ kSignBit, site);
 }
 
@@ -66,7 +106,7 @@ uint64_t div_two_pi(uint64_t v, detail::Site site) {
     return detail::round_pack_image(v & kSignBit, exp, q, site);
 }
 
-uint64_t kernel_bits(uint64_t v) {
+__attribute__((always_inline)) inline uint64_t kernel_bits(uint64_t v) {
     if ((v & 0xFF) == 0)
         return 0;
     bool neg;
