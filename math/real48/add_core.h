@@ -8,7 +8,7 @@
 // d. This is the single place where the guard byte of add and subtract is
 // decided: bits shifted out below the guard byte are dropped (truncated),
 // not kept as a sticky bit, before the sum or difference is formed and
-// rounded by round_pack. For d <= 8 nothing is dropped; for d >= 41 (kIgnore)
+// rounded by round_pack_image. For d <= 8 nothing is dropped; for d >= 41 (kIgnore)
 // the smaller operand is ignored and the larger returned unchanged, so
 // 1 + 2^-41 is 1 and 1 - 1.5 x 2^-41 is 1. A carry out of the sum shifts the
 // sum right by one bit (that bit is dropped, which cannot change the rounded
@@ -27,7 +27,7 @@ namespace qv::real48::detail {
 constexpr int kIgnore = 41;
 
 // Works on the images, so that subtract flips the sign with one xor.
-__attribute__((always_inline)) inline uint64_t add_core(uint64_t vx, uint64_t vy, Site site) {
+__attribute__((always_inline)) inline uint64_t add_core(uint64_t vx, uint64_t vy) {
     if ((vx & 0xFF) == 0)
         return vy;
     if ((vy & 0xFF) == 0)
@@ -52,13 +52,13 @@ __attribute__((always_inline)) inline uint64_t add_core(uint64_t vx, uint64_t vy
             return 0;
         // Shift the leading 1 back up to bit 47 after a cancellation.
         int shift = __builtin_clzll(m) - (63 - 47);
-        return round_pack_image(vb & kSignBit, eb - shift, m << shift, site);
+        return round_pack_image(vb & kSignBit, eb - shift, m << shift);
     }
     uint64_t m = big + small;
     // A carry to bit 48 is shifted back; the bit it drops lies below the
     // half-unit bit and cannot change the rounded result.
     int carry = static_cast<int>(m >> 48);
-    return round_pack_image(vb & kSignBit, eb + carry, m >> carry, site);
+    return round_pack_image(vb & kSignBit, eb + carry, m >> carry);
 }
 
 }  // namespace qv::real48::detail

@@ -12,9 +12,8 @@
 namespace qv::real48 {
 namespace detail {
 
-__attribute__((always_inline)) inline uint64_t div_core(uint64_t vx, uint64_t vy, Site site) {
-    if ((vy & 0xFF) == 0)
-        raise_error(kDivisionByZero, site);
+// The divisor's exponent byte is not zero (the entry has checked it).
+__attribute__((always_inline)) inline uint64_t div_core(uint64_t vx, uint64_t vy) {
     if ((vx & 0xFF) == 0)
         return 0;
     uint64_t a = working(vx) >> kGuardBits;
@@ -28,16 +27,22 @@ __attribute__((always_inline)) inline uint64_t div_core(uint64_t vx, uint64_t vy
     uint64_t q = (q1 << 24) | ((r1 << 24) / b);
     // value = q 2^(ea - eb - k), and q 2^(e - kBias - 47)
     int exp = static_cast<int>(vx & 0xFF) - static_cast<int>(vy & 0xFF) + kBias - smaller;
-    return round_pack_image((vx ^ vy) & kSignBit, exp, q, site);
+    return round_pack_image((vx ^ vy) & kSignBit, exp, q);
 }
 
-uint64_t div_image(uint64_t x, uint64_t y, Site site) { return div_core(x, y, site); }
+uint64_t div_image(uint64_t x, uint64_t y) { return div_core(x, y); }
 
 }  // namespace detail
 
 __attribute__((noinline)) Real div(Real x, Real y) {
-    return detail::from_bits(
-        detail::div_core(detail::to_bits(x), detail::to_bits(y), __builtin_return_address(0)));
+    uint64_t vx = detail::to_bits(x);
+    uint64_t vy = detail::to_bits(y);
+    if ((vy & 0xFF) == 0) [[unlikely]]
+        raise_error(kDivisionByZero, __builtin_return_address(0));
+    uint64_t r = detail::div_core(vx, vy);
+    if (r == detail::kOverflow) [[unlikely]]
+        raise_error(kOutOfRange, __builtin_return_address(0));
+    return detail::from_bits(r);
 }
 
 }  // namespace qv::real48

@@ -33,7 +33,7 @@ uint64_t exp_image(uint64_t v, detail::Site site) {
     bool neg;
     uint64_t t = detail::pack_rounded(0, detail::correctly_rounded(kExp, a, neg), site);
     if (v & detail::kSignBit)
-        return detail::div_image(detail::image(kOne), t, site);
+        return detail::div_image(detail::image(kOne), t);  // 1/t <= 1: in range
     return t;
 }
 

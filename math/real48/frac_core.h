@@ -28,7 +28,7 @@ inline uint64_t frac_image(uint64_t v) {
     // value = f 2^(exp - kBias - 39); normalise f to a leading 1 at bit 47.
     // Exact (the guard byte stays zero) and never below 2^-39.
     int shift = __builtin_clzll(f) - (63 - 47);
-    return round_pack_image(v & kSignBit, u.exp - (shift - kGuardBits), f << shift, nullptr);
+    return round_pack_image(v & kSignBit, u.exp - (shift - kGuardBits), f << shift);
 }
 
 }  // namespace qv::real48::detail

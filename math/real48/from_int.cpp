@@ -12,8 +12,9 @@ Real from_int(int32_t n) {
     uint64_t mag = neg ? uint64_t{0} - static_cast<uint64_t>(static_cast<int64_t>(n))
                        : static_cast<uint64_t>(n);
     int top = 63 - __builtin_clzll(mag);  // mag = 1.f x 2^top
-    // Exact: the guard byte stays zero, so round_pack only packs.
-    return detail::round_pack(neg, detail::kBias + top, mag << (47 - top), nullptr);
+    // Exact: the guard byte stays zero, so round_pack_image only packs.
+    uint64_t sign = neg ? detail::kSignBit : 0;
+    return detail::from_bits(detail::round_pack_image(sign, detail::kBias + top, mag << (47 - top)));
 }
 
 }  // namespace qv::real48

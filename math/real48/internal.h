@@ -125,11 +125,17 @@ inline constexpr uint64_t kMagMask = kSignBit - 1;  // everything but the sign
 
 constexpr uint64_t working(uint64_t v) { return (v & kFracField) | kLead; }
 
+// Returned instead of an image by a computation whose result is above the
+// largest value; no image has bits above bit 47. The public entry that
+// receives it raises 205 with its own return address, so that reading the
+// address costs nothing on the path that succeeds.
+inline constexpr uint64_t kOverflow = ~uint64_t{0};
+
 // The rounding-and-packing routine. Rounds and packs a sign (kSignBit or
 // 0), a biased exponent and a working significand m48 (kLead <= m48 <
 // kCarry) into an image: exponents below 1 after rounding give zero
-// (underflow is never an error); above 255 raise 205 at `site`.
-inline uint64_t round_pack_image(uint64_t sign, int exp, uint64_t m48, Site site) {
+// (underflow is never an error); above 255 give kOverflow.
+inline uint64_t round_pack_image(uint64_t sign, int exp, uint64_t m48) {
     uint64_t m = m48 + kHalfUlp;
     if (m >= kCarry) {
         m >>= 1;
@@ -138,20 +144,25 @@ inline uint64_t round_pack_image(uint64_t sign, int exp, uint64_t m48, Site site
     if (static_cast<unsigned>(exp - 1) >= static_cast<unsigned>(kMaxExp)) {
         if (exp < 1)
             return 0;
-        raise_out_of_range(site);
+        return kOverflow;
     }
     return (m & kFracField) | static_cast<uint64_t>(exp) | sign;
 }
 
-inline Real round_pack(bool neg, int exp, uint64_t m48, Site site) {
-    return from_bits(round_pack_image(neg ? kSignBit : 0, exp, m48, site));
+// An image from a computation, or 205 at `site` for kOverflow.
+inline uint64_t checked(uint64_t image, Site site) {
+    if (image == kOverflow) [[unlikely]]
+        raise_out_of_range(site);
+    return image;
 }
 
 // The primitives on images, for the other primitives that use them, with
 // the place of the call to report when they fail.
-uint64_t add_image(uint64_t x, uint64_t y, Site site);
-uint64_t mul_image(uint64_t x, uint64_t y, Site site);
-uint64_t div_image(uint64_t x, uint64_t y, Site site);
+// (Each gives kOverflow above the range; div_image wants a divisor with a
+// non-zero exponent byte.)
+uint64_t add_image(uint64_t x, uint64_t y);
+uint64_t mul_image(uint64_t x, uint64_t y);
+uint64_t div_image(uint64_t x, uint64_t y);
 Real from_double_at(double v, Site site);
 
 }  // namespace qv::real48::detail

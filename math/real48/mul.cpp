@@ -1,21 +1,28 @@
-// mul.cpp - multiply and square: the entries over mul_core (mul_core.h).
+// mul.cpp - multiply and square: the entries over mul_core (mul_core.h). A
+// result above the range raises 205 with the entry's return address.
 #include "math/real48/mul_core.h"
+#include "math/real48/raise.h"
 
 namespace qv::real48 {
 namespace detail {
 
-uint64_t mul_image(uint64_t x, uint64_t y, Site site) { return mul_core(x, y, site); }
+uint64_t mul_image(uint64_t x, uint64_t y) { return mul_core(x, y); }
 
 }  // namespace detail
 
 __attribute__((noinline)) Real mul(Real x, Real y) {
-    return detail::from_bits(
-        detail::mul_core(detail::to_bits(x), detail::to_bits(y), __builtin_return_address(0)));
+    uint64_t r = detail::mul_core(detail::to_bits(x), detail::to_bits(y));
+    if (r == detail::kOverflow) [[unlikely]]
+        raise_error(kOutOfRange, __builtin_return_address(0));
+    return detail::from_bits(r);
 }
 
 __attribute__((noinline)) Real sqr(Real x) {
     uint64_t v = detail::to_bits(x);
-    return detail::from_bits(detail::mul_core(v, v, __builtin_return_address(0)));
+    uint64_t r = detail::mul_core(v, v);
+    if (r == detail::kOverflow) [[unlikely]]
+        raise_error(kOutOfRange, __builtin_return_address(0));
+    return detail::from_bits(r);
 }
 
 }  // namespace qv::real48

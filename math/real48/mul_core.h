@@ -13,7 +13,7 @@
 
 namespace qv::real48::detail {
 
-__attribute__((always_inline)) inline uint64_t mul_core(uint64_t vx, uint64_t vy, Site site) {
+__attribute__((always_inline)) inline uint64_t mul_core(uint64_t vx, uint64_t vy) {
     if ((vx & 0xFF) == 0 || (vy & 0xFF) == 0)
         return 0;
     unsigned __int128 p = static_cast<unsigned __int128>(working(vx) >> kGuardBits) *
@@ -23,7 +23,7 @@ __attribute__((always_inline)) inline uint64_t mul_core(uint64_t vx, uint64_t vy
     int top = static_cast<int>(m49 >> 48);
     // value = m 2^(31 + top + ea + eb - 2 kBias - 78) = m 2^(e - kBias - 47)
     int exp = static_cast<int>(vx & 0xFF) + static_cast<int>(vy & 0xFF) - kBias + top;
-    return round_pack_image((vx ^ vy) & kSignBit, exp, m49 >> top, site);
+    return round_pack_image((vx ^ vy) & kSignBit, exp, m49 >> top);
 }
 
 }  // namespace qv::real48::detail

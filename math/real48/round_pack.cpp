@@ -1,7 +1,7 @@
 // round_pack.cpp - the out-of-line half of the rounding-and-packing routine
-// (round_pack in internal.h, inline because every arithmetic result passes
-// through it): a result above the largest value raises 205 at the caller's
-// site.
+// (round_pack_image in internal.h, inline because every arithmetic result
+// passes through it): a result above the largest value raises 205 at the
+// caller's site.
 #include "math/real48/internal.h"
 #include "math/real48/raise.h"
 

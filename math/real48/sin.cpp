@@ -76,8 +76,10 @@ long double sin_l(long double v) { return sinl(v); }
 __float128 sin_q(__float128 v) { return sinq(v); }
 constexpr detail::Kernel kSin{sin_d, sin_l, sin_q};
 
-__attribute__((always_inline)) inline uint64_t subtract(uint64_t x, uint64_t y, detail::Site site) {
-    return detail::add_core(x, y ^ kSignBit, site);
+// No step of the reduction can leave the range: every value stays below 2pi
+// or is a quotient or product of such values.
+__attribute__((always_inline)) inline uint64_t subtract(uint64_t x, uint64_t y) {
+    return detail::add_core(x, y ^ kSignBit);
 }
 
 // x / 2pi for abs(x) >= 2pi, exactly as the divide primitive forms it: the
@@ -87,7 +89,7 @@ __attribute__((always_inline)) inline uint64_t subtract(uint64_t x, uint64_t y, 
 // the quotient is below 2^48 and the product's relative error below 2^-51)
 // and a correction by the exact remainder, which gives the same truncated
 // quotient.
-uint64_t div_two_pi(uint64_t v, detail::Site site) {
+uint64_t div_two_pi(uint64_t v) {
     constexpr uint64_t b = detail::working(kTwoPiBits) >> detail::kGuardBits;
     constexpr double kRecip[2] = {0x1p47 / static_cast<double>(b), 0x1p48 / static_cast<double>(b)};
     uint64_t a = detail::working(v) >> detail::kGuardBits;
@@ -103,7 +105,7 @@ uint64_t div_two_pi(uint64_t v, detail::Site site) {
         rem -= b;
     }
     int exp = static_cast<int>(v & 0xFF) - static_cast<int>(kTwoPiBits & 0xFF) + detail::kBias - smaller;
-    return detail::round_pack_image(v & kSignBit, exp, q, site);
+    return detail::round_pack_image(v & kSignBit, exp, q);
 }
 
 __attribute__((always_inline)) inline uint64_t kernel_bits(uint64_t v) {
@@ -115,23 +117,23 @@ __attribute__((always_inline)) inline uint64_t kernel_bits(uint64_t v) {
 }
 
 // The reduction, on images; every step is the primitive the method names.
-uint64_t sin_image(uint64_t v, detail::Site site) {
+uint64_t sin_image(uint64_t v) {
     uint64_t a = v & ~kSignBit;
     if (cmp_bits(a, kTiny) < 0)
         return v;
     if (cmp_bits(a, kTwoPiBits) >= 0) {
-        uint64_t turns = detail::frac_image(div_two_pi(v, site));
-        v = detail::mul_core(turns, kTwoPiBits, site);
+        uint64_t turns = detail::frac_image(div_two_pi(v));
+        v = detail::mul_core(turns, kTwoPiBits);
     }
     if (cmp_bits(v, 0) < 0)
-        v = detail::add_core(v, kTwoPiBits, site);
+        v = detail::add_core(v, kTwoPiBits);
     bool flip = false;
     if (cmp_bits(v, kPiBits) >= 0) {
-        v = subtract(v, kPiBits, site);
+        v = subtract(v, kPiBits);
         flip = true;
     }
     if (cmp_bits(v, kHalfPiBits) >= 0)
-        v = subtract(kPiBits, v, site);
+        v = subtract(kPiBits, v);
     uint64_t r = kernel_bits(v);
     if (flip && (r & 0xFF) != 0)
         r ^= kSignBit;
@@ -142,13 +144,8 @@ uint64_t sin_image(uint64_t v, detail::Site site) {
 
 Real sin_kernel(Real x) { return detail::from_bits(kernel_bits(detail::to_bits(x))); }
 
-__attribute__((noinline)) Real sin(Real x) {
-    return detail::from_bits(sin_image(detail::to_bits(x), __builtin_return_address(0)));
-}
+Real sin(Real x) { return detail::from_bits(sin_image(detail::to_bits(x))); }
 
-__attribute__((noinline)) Real cos(Real x) {
-    detail::Site site = __builtin_return_address(0);
-    return detail::from_bits(sin_image(subtract(kHalfPiBits, detail::to_bits(x), site), site));
-}
+Real cos(Real x) { return detail::from_bits(sin_image(subtract(kHalfPiBits, detail::to_bits(x)))); }
 
 }  // namespace qv::real48
