@@ -11,6 +11,7 @@
 // pi/2 constant times 1, 2 and 4.
 // Cosine: sin(pi/2 - x), the difference formed by the subtract primitive,
 // so the cosine of the pi/2 constant is exactly 0. Neither ever fails.
+#include <bit>
 #include <cmath>
 
 #include "math/real48/add_core.h"
@@ -21,7 +22,6 @@
 namespace qv::real48 {
 namespace {
 
-using detail::cmp_bits;
 using detail::image;
 using detail::kSignBit;
 
@@ -87,6 +87,12 @@ __attribute__((always_inline)) inline uint64_t subtract(uint64_t x, uint64_t y) 
     return detail::add_core(x, y ^ kSignBit);
 }
 
+// The order of magnitudes: the exponent byte rotated above the fraction (a
+// zero, exponent byte 0, is the smallest whatever its fraction bits).
+constexpr uint64_t magnitude_key(uint64_t v) {
+    return (v & 0xFF) == 0 ? 0 : std::rotr(v & detail::kMagMask, 8);
+}
+
 // x / 2pi for abs(x) >= 2pi, exactly as the divide primitive forms it: the
 // truncated 48-bit quotient of the significands, rounded by
 // round_pack_image. The integer division by the constant is replaced by a
@@ -123,21 +129,23 @@ __attribute__((always_inline)) inline uint64_t kernel_bits(uint64_t v) {
 
 // The reduction, on images; every step is the primitive the method names.
 uint64_t sin_image(uint64_t v) {
-    uint64_t a = v & ~kSignBit;
-    if (cmp_bits(a, kTiny) < 0)
+    // The comparisons are the compare primitive's on values whose signs are
+    // known: magnitudes, then non-negative values after the first steps.
+    uint64_t a = magnitude_key(v);
+    if (a < magnitude_key(kTiny))
         return v;
-    if (cmp_bits(a, kTwoPiBits) >= 0) {
+    if (a >= magnitude_key(kTwoPiBits)) {
         uint64_t turns = detail::frac_image(div_two_pi(v));
         v = detail::mul_core(turns, kTwoPiBits);
     }
-    if (cmp_bits(v, 0) < 0)
+    if (v & kSignBit)  // no step produces a negative zero
         v = detail::add_core(v, kTwoPiBits);
     bool flip = false;
-    if (cmp_bits(v, kPiBits) >= 0) {
+    if (magnitude_key(v) >= magnitude_key(kPiBits)) {
         v = subtract(v, kPiBits);
         flip = true;
     }
-    if (cmp_bits(v, kHalfPiBits) >= 0)
+    if (magnitude_key(v) >= magnitude_key(kHalfPiBits))
         v = subtract(kPiBits, v);
     uint64_t r = kernel_bits(v);
     if ((r & 0xFF) != 0)
