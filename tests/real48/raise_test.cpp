@@ -12,6 +12,7 @@
 
 #include "math/real48/raise.h"
 #include "math/real48/real48.h"
+#include <qv/qvplatform.h>
 #include "tests/real48/test_util.h"
 
 namespace r48 = qv::real48;
@@ -119,6 +120,24 @@ TEST(Real48Raise, PendingOutputIsFlushedBeforeTheEnd) {
     EXPECT_NE(out.find("host output before the error"), std::string::npos) << out;
     EXPECT_TRUE(std::regex_search(out, std::regex("Error: Runtime error 205 at [0-9A-F]{4}:[0-9A-F]{4}\\.\n")))
         << out;
+}
+
+// The message box is asked for with no owner, the default caption and the
+// hand icon, system-modal.
+int describing_box(HWND owner, LPCSTR text, LPCSTR caption, UINT style) {
+    std::fprintf(stderr, "box owner=%u caption=%s style=%04X text=%s\n", unsigned(owner),
+                 caption ? caption : "(null)", unsigned(style), text);
+    return IDOK;
+}
+
+TEST(Real48RaiseDeathTest, MessageBoxGetsNoOwnerNullCaptionAndHandSystemModal) {
+    EXPECT_EXIT(
+        {
+            qv_set_message_box_handler(describing_box);
+            failing_caller(R("FF FF FF FF FF 7F"));
+        },
+        ::testing::ExitedWithCode(205),
+        "box owner=0 caption=\\(null\\) style=1010 text=Runtime error 205 at [0-9A-F]{4}:[0-9A-F]{4}\\.");
 }
 
 TEST(Real48Raise, HookIsReplacedAndRestored) {
