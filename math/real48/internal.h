@@ -5,12 +5,13 @@
 // bits of an integer, and unpacked into sign, biased exponent and a 48-bit
 // working significand: the 40 significant bits (leading 1 at bit 47) followed
 // by 8 guard bits. Every arithmetic primitive forms its result in that shape
-// and hands it to round_pack_image(), which rounds half away from zero by adding
-// half a unit of the last place (0x80 in the guard byte) to the magnitude,
-// lets a carry out of the significand raise the exponent, drops the guard
-// byte, turns a result below 2^-128 into six zero bytes and raises 205 for a
-// result above the largest value. Failing primitives carry the return
-// address of their public entry down to the raising routine.
+// and hands it to round_pack_image(), which rounds half away from zero by
+// adding half a unit of the last place (0x80 in the guard byte) to the
+// magnitude, lets a carry out of the significand raise the exponent, drops
+// the guard byte, turns a result below 2^-128 into six zero bytes and gives
+// kOverflow for a result above the largest value. The public entry of a
+// failing primitive raises the runtime error with its own return address,
+// the place of the call that reached it.
 #ifndef QV_REAL48_INTERNAL_H
 #define QV_REAL48_INTERNAL_H
 
@@ -147,13 +148,6 @@ inline uint64_t round_pack_image(uint64_t sign, int exp, uint64_t m48) {
         return kOverflow;
     }
     return (m & kFracField) | static_cast<uint64_t>(exp) | sign;
-}
-
-// An image from a computation, or 205 at `site` for kOverflow.
-inline uint64_t checked(uint64_t image, Site site) {
-    if (image == kOverflow) [[unlikely]]
-        raise_out_of_range(site);
-    return image;
 }
 
 // The primitives on images, for the other primitives that use them, with
