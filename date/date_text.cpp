@@ -1,11 +1,12 @@
 // date_text.cpp - MAKEDATESTRING, MAKEDATESTR and JD_DATESTR.
 //
-// The three field texts are built in 5-character fields and joined in a
-// 17-character text on the stack; the exports copy from it, so nothing is
-// allocated and nothing is written to the caller beyond what it allows.
+// The characters of the three fields and the two separators are produced in
+// order and each goes straight to where it is kept: the 17-character text
+// on the stack, the short string, or the caller's buffer, which receives no
+// character beyond its maximum length. Nothing is allocated, and no text is
+// built in one place and copied to another (a wide read of bytes that were
+// just written one at a time stalls the processor).
 #include "date/date_text.h"
-
-#include <cstring>
 
 #include "date/calendar.h"
 #include "date/field_text.h"
@@ -13,49 +14,100 @@
 namespace qv::date {
 
 namespace {
-void append(date_text &t, const field_text &f)
+
+// Hands the characters of one field to put, in order: the decimal text of
+// value cut to FIELD_MAX characters, a "0" in front when zero_below_10 and
+// the value is below 10 (the field then keeps its first FIELD_MAX
+// characters), leading blanks up to `width`.
+template <typename Put>
+__attribute__((always_inline)) inline void emit_field(int16_t value, bool zero_below_10, uint8_t width, Put &put)
 {
-    for (uint8_t i = 0; i < f.len; ++i)
-        t.c[t.len++] = f.c[i];
+    // The usual fields first: a day or month of 0..99 is two digits, a year
+    // of 1000..9999 four, exactly as the general rule below gives them.
+    if (zero_below_10 && value >= 0 && value < 100) {
+        const auto v = static_cast<uint32_t>(value);
+        put(static_cast<char>('0' + v / 10));
+        put(static_cast<char>('0' + v % 10));
+        return;
+    }
+    if (!zero_below_10 && value >= 1000 && value <= 9999) {
+        const auto v = static_cast<uint32_t>(value);
+        put(static_cast<char>('0' + v / 1000));
+        put(static_cast<char>('0' + v / 100 % 10));
+        put(static_cast<char>('0' + v / 10 % 10));
+        put(static_cast<char>('0' + v % 10));
+        return;
+    }
+    char digits[5];
+    uint8_t n = 0;
+    uint32_t v = value < 0 ? static_cast<uint32_t>(-int32_t{value}) : static_cast<uint32_t>(value);
+    do {
+        digits[n++] = static_cast<char>('0' + v % 10);
+        v /= 10;
+    } while (v != 0);
+    const uint8_t number_len = static_cast<uint8_t>(n + (value < 0 ? 1 : 0));  // 1..6
+    uint8_t len = 0;
+    auto field_put = [&](char ch) {
+        if (len < FIELD_MAX) {
+            put(ch);
+            ++len;
+        }
+    };
+    if (zero_below_10 && value < 10)
+        field_put('0');
+    const uint8_t kept = number_len < FIELD_MAX ? number_len : FIELD_MAX;
+    for (uint8_t pad = kept; pad < width; ++pad)
+        field_put(' ');
+    if (value < 0)
+        field_put('-');
+    while (n != 0)
+        field_put(digits[--n]);
 }
 
-void append(date_text &t, char ch)
+// Hands the characters of the date text to put, in order. Each text is
+// written where it is kept, one character at a time, with no intermediate
+// copy: a wide read of bytes just written one by one would stall.
+template <typename Put>
+__attribute__((always_inline)) inline void emit_date(const date_settings &s, int16_t day, int16_t month, int16_t year, Put &put)
 {
-    t.c[t.len++] = ch;
+    const bool year_first = s.DATE_ORDER == 2;
+    const bool day_first = s.DATE_ORDER == 1;
+    if (year_first)
+        emit_field(year, false, 4, put);
+    else if (day_first)
+        emit_field(day, true, 0, put);
+    else
+        emit_field(month, true, 0, put);  // order 0 and any other value
+    put(s.DATE_SEPARATOR);
+    if (day_first || year_first)
+        emit_field(month, true, 0, put);
+    else
+        emit_field(day, true, 0, put);
+    put(s.DATE_SEPARATOR);
+    if (year_first)
+        emit_field(day, true, 0, put);
+    else
+        emit_field(year, false, 4, put);
 }
+
 }  // namespace
 
 date_text format_date(const date_settings &s, int16_t day, int16_t month, int16_t year)
 {
-    const field_text d = day_month_text(day);
-    const field_text m = day_month_text(month);
-    const field_text y = year_text(year);
-    const field_text *first = &m;  // order 0 and any other value
-    const field_text *second = &d;
-    const field_text *third = &y;
-    if (s.DATE_ORDER == 1) {
-        first = &d;
-        second = &m;
-    } else if (s.DATE_ORDER == 2) {
-        first = &y;
-        second = &m;
-        third = &d;
-    }
-    date_text t{};
-    append(t, *first);
-    append(t, s.DATE_SEPARATOR);
-    append(t, *second);
-    append(t, s.DATE_SEPARATOR);
-    append(t, *third);
+    date_text t;
+    t.len = 0;
+    auto put = [&t](char ch) { t.c[t.len++] = ch; };
+    emit_date(s, day, month, year, put);
     return t;
 }
 
 qv_short_string MAKEDATESTRING(const date_settings &s, int16_t day, int16_t month, int16_t year)
 {
-    const date_text t = format_date(s, day, month, year);
     qv_short_string r{};
-    r.len = t.len;
-    std::memcpy(r.text, t.c, t.len);
+    uint8_t n = 0;
+    auto put = [&](char ch) { r.text[n++] = ch; };
+    emit_date(s, day, month, year, put);
+    r.len = n;
     return r;
 }
 
@@ -63,12 +115,15 @@ char *MAKEDATESTR(const date_settings &s, char *buffer, int16_t day, int16_t mon
                   int16_t year, int16_t maxlen)
 {
     // The joined text is at most 17 characters, so the cut to 20 characters
-    // of the text never shortens it.
-    const date_text t = format_date(s, day, month, year);
-    int16_t n = t.len;
-    if (n > maxlen)
-        n = maxlen < 0 ? 0 : maxlen;
-    std::memcpy(buffer, t.c, static_cast<size_t>(n));
+    // never shortens it; the cut to the maximum length keeps its first
+    // characters, which go straight into the caller's buffer.
+    const int16_t limit = maxlen < 0 ? 0 : maxlen;
+    int16_t n = 0;
+    auto put = [&](char ch) {
+        if (n < limit)
+            buffer[n++] = ch;
+    };
+    emit_date(s, day, month, year, put);
     buffer[n] = '\0';
     return buffer;
 }
