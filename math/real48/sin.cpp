@@ -38,7 +38,7 @@ constexpr uint64_t kTwoPiBits = image(kTwoPi);
 // the result. The polynomial in z = x^2 (or t^2) is evaluated by Estrin's
 // scheme, in pairs, which shortens the chain of dependent operations; the
 // rounding error stays within about 2 units of the last place (1.7
-// measured against __float128 over 2 x 10^7 arguments), well inside the
+// measured against __float128 over 2 x 10^8 arguments), well inside the
 // double stage's margin of 16. Plain products and sums: without a target
 // that has them, fused multiply-adds would be library calls. Other
 // arguments go to glibc's sin.
