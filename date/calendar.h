@@ -6,6 +6,12 @@
 // unless that is its job (CHECK_DATE, CHECK_JD). Every 8- and 16-bit width
 // of the library's interface is kept: the unsigned year of the leap rule,
 // the low 8 bits of the month, the 8-bit century, the 16-bit quotient.
+//
+// The two conversions and CHECK_JD are defined here, inline, so that each
+// export compiles to one function with no call inside it. Both conversions
+// are written without branches and with unsigned arithmetic where a value
+// may wrap; tests/date and tests/refcheck compare them with a plain
+// step-by-step model over their whole domains.
 #ifndef QV_DATE_CALENDAR_H
 #define QV_DATE_CALENDAR_H
 
@@ -24,15 +30,90 @@ inline constexpr int32_t JD_EPOCH = 1721119;
 bool SCHALTJAHR(int16_t year);
 uint8_t ANZ_TAGE(int16_t month, int16_t year);
 bool CHECK_DATE(int16_t day, int16_t month, int16_t year);
-bool CHECK_JD(int32_t jd);
 
-// Defined for a shifted year 0..25599, months 0..255 and days 0..65535;
-// elsewhere it returns some value without undefined behaviour.
-int32_t DATE_JD(int16_t day, int16_t month, int16_t year);
+inline bool CHECK_JD(int32_t jd)
+{
+    return jd >= FIRSTJD && jd <= LASTJD;
+}
 
-// Defined for 1721120..13689325; elsewhere it writes some values without
-// undefined behaviour. The out arguments are written day, month, year.
-void JD_DATE(int32_t jd, int16_t *day, int16_t *month, int16_t *year);
+// DATE_JD: calendar date to Julian day number, ACM Algorithm 199.
+//
+// The year is shifted to begin in March (March is m = 0, February m = 11),
+// split into century c and year of century a, and the days of the whole
+// centuries, whole years, whole months and the day are summed:
+//   (146097 c) div 4 + (1461 a) div 4 + (153 m + 2) div 5 + day + 1721119.
+// Nothing is validated: an impossible day or month simply counts on from
+// the start of the month or year.
+//
+// Computed without a branch and with three fewer products:
+// - Only the low 8 bits of the month decide whether it belongs to the year
+//   before (jan_feb); the shifted year y is read as an unsigned 16-bit
+//   number.
+// - With y = 100 c + a, the first two terms are 1461 y div 4 - c + c div 4
+//   (146097 c div 4 = 36524 c + c div 4, 1461 a div 4 = 365 a + a div 4,
+//   and 1461 y div 4 = 36500 c + 25 c + 365 a + a div 4). The century is
+//   held in 8 bits: each 256 centuries that y / 100 holds beyond that
+//   (wraps, 0..2 for a 16-bit year) are 256 * 146097 / 4 = 9350208 days
+//   taken off again, so years of 25600 and more count as in the original.
+// - With M = m + 3 (3..32779 for months 0..32767), (153 m + 2) div 5 =
+//   (153 M - 457) div 5 = (4010803 M - 11953766) div 2^17, a product that
+//   is exact over that whole range.
+// - The day is added as an unsigned 16-bit number; the sum is formed
+//   modulo 2^32 and its true value (718419..12130199) fits.
+// So every day, every year and every month 0..32767 gives the value of the
+// published steps; the defined domain is a shifted year 0..25599, months
+// 0..255 and days 0..65535. A negative month gives some other value,
+// without undefined behaviour.
+inline int32_t DATE_JD(int16_t day, int16_t month, int16_t year)
+{
+    const uint32_t jan_feb = static_cast<uint8_t>(month) <= 2 ? 1u : 0u;
+    const uint32_t y = static_cast<uint16_t>(static_cast<uint16_t>(year) - jan_feb);  // 0..65535
+    const uint32_t century = y / 100;                                 // 0..655
+    const uint32_t wraps = century >> 8;                              // 0..2
+    const uint32_t years = 1461 * y / 4 - century + century / 4 - 9350208 * wraps;  // 0..9348342
+    const uint64_t big_m = static_cast<uint32_t>(int32_t{month} + 12 * static_cast<int32_t>(jan_feb));
+    const uint32_t months = static_cast<uint32_t>((4010803 * big_m - 11953766) >> 17);  // 0..1002670
+    const uint32_t d = static_cast<uint16_t>(day);                    // 0..65535
+    return static_cast<int32_t>(years + months + d + static_cast<uint32_t>(JD_EPOCH));
+}
+
+// JD_DATE: Julian day number to calendar date, the inverse of Algorithm
+// 199: count days from 1 March of year 0, take out whole centuries (146097
+// days), whole years (1461 days per four) and whole months (153 days per
+// five), then move January and February back into the calendar year.
+//
+// The steps, with n = jd - 1721120 the days since 1 March of year 0:
+//   x = 4 n + 3;  c = x div 146097;  d = (x mod 146097) div 4
+//   t = 4 d + 3;  a = t div 1461;    e = (t mod 1461) div 4   (0 = 1 March)
+//   month of the March-based year m = (5 e + 2) div 153, day = that
+//   remainder div 5 + 1, year 100 c + a, plus one for January and February.
+// (x div 146097 is the quotient that the published form takes in two steps,
+// x div 48699 in 16 bits and then div 3; over the domain that first
+// quotient is at most 983, so the two agree.) The month and the day come
+// from one product: 2141 e + 197913 holds the month 3..14 in its upper
+// half and 2141 times the day's offset, plus less than 2141, in its lower
+// half (exact for e in 0..365).
+//
+// Defined for 1721120..13689325. Every step is unsigned and wraps, so any
+// other number writes some date without undefined behaviour. The out
+// arguments are written day, month, year.
+inline void JD_DATE(int32_t jd, int16_t *day, int16_t *month, int16_t *year)
+{
+    const uint32_t n = static_cast<uint32_t>(jd) - static_cast<uint32_t>(JD_EPOCH + 1);  // 0..11968205
+    const uint32_t x = 4 * n + 3;                     // 3..47872823
+    const uint32_t c = x / 146097;                    // 0..327
+    const uint32_t d = x % 146097 / 4;                // 0..36524
+    const uint32_t t = 4 * d + 3;                     // 3..146099
+    const uint32_t a = t / 1461;                      // 0..99
+    const uint32_t e = t % 1461 / 4;                  // 0..365
+    const uint32_t md = 2141 * e + 197913;            // 197913..979378
+    const uint32_t m = md >> 16;                      // 3..14
+    const uint32_t dd = (md & 0xFFFFu) / 2141 + 1;    // 1..31
+    const uint32_t jan_feb = m > 12 ? 1u : 0u;
+    *day = static_cast<int16_t>(dd);
+    *month = static_cast<int16_t>(m - 12 * jan_feb);
+    *year = static_cast<int16_t>(static_cast<uint16_t>(100 * c + a + jan_feb));
+}
 
 }  // namespace qv::date
 
