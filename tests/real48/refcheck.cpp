@@ -8,9 +8,12 @@
 // with the __float128 value of the function rounded to the nearest 48-bit
 // real (frexpq/floorq, independent of the component's own rounding). Each
 // line gives the share correctly rounded and the largest error in units of
-// the last place. Add, subtract, multiply and divide are compared bit for
-// bit with the reference models over N random pairs (default 10^7) and over
-// tables of boundary patterns. Any miss makes the exit status 1.
+// the last place. Sine and cosine are compared bit for bit with their
+// reduction written out with the public primitives over N arguments where
+// the reduction's steps change (refmodel::reduction_argument). Add,
+// subtract, multiply and divide are compared bit for bit with the reference
+// models over N random pairs (default 10^7) and over tables of boundary
+// patterns. Any miss makes the exit status 1.
 #include <quadmath.h>
 
 #include <cinttypes>
@@ -221,6 +224,27 @@ int main(int argc, char **argv) {
     }
     for (const Stats *s : {&sq, &at, &lg, &ex, &sn})
         ok = s->report(stdout) && ok;
+
+    // Sine and cosine against their reduction written out with the public
+    // primitives around the kernel checked above, bit for bit.
+    long reduced = 0, reduction_misses = 0;
+    uint64_t rs = seed ^ 0x5A5A5A5Au;
+    for (long i = 0; i < count; ++i) {
+        Real x = refmodel::reduction_argument(rs);
+        const Real got[2] = {r48::sin(x), r48::cos(x)};
+        const Real want[2] = {refmodel::stepwise_sin(x), refmodel::stepwise_cos(x)};
+        for (int k = 0; k < 2; ++k) {
+            ++reduced;
+            if (!bytes_equal(got[k], want[k]) && ++reduction_misses <= 5)
+                std::fprintf(stderr, "%s(%s): got %s, stepwise %s\n", k ? "cos" : "sin",
+                             refmodel::hex(x).c_str(), refmodel::hex(got[k]).c_str(),
+                             refmodel::hex(want[k]).c_str());
+        }
+    }
+    std::printf("%-10s %9ld args  %s  %ld misses\n", "sin/cos", reduced,
+                reduction_misses == 0 ? "bit-identical to the stepwise reduction" : "DIFFER",
+                reduction_misses);
+    ok = ok && reduction_misses == 0;
 
     BinaryStats ops[] = {{"add", refmodel::observe_add, refmodel::add},
                          {"sub", refmodel::observe_sub, refmodel::sub},

@@ -5,6 +5,7 @@
 // byte u.
 #include "tests/real48/refmodel.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "math/real48/raise.h"
@@ -229,6 +230,125 @@ void random_pair(uint64_t &state, Real &x, Real &y) {
         if (next(state) & 1)
             y.b[5] ^= 0x80;
     }
+}
+
+Real stepwise_sin(Real x) {
+    namespace r48 = qv::real48;
+    if (r48::cmp(r48::abs(x), Real{{0x6C, 0, 0, 0, 0, 0}}) < 0)  // 2^-21
+        return x;
+    Real y = x;
+    if (r48::cmp(r48::abs(y), r48::kTwoPi) >= 0)
+        y = r48::mul(r48::frac(r48::div(y, r48::kTwoPi)), r48::kTwoPi);
+    if (r48::cmp(y, r48::kZero) < 0)
+        y = r48::add(y, r48::kTwoPi);
+    bool flip = false;
+    if (r48::cmp(y, r48::kPi) >= 0) {
+        y = r48::sub(y, r48::kPi);
+        flip = true;
+    }
+    if (r48::cmp(y, r48::kHalfPi) >= 0)
+        y = r48::sub(r48::kPi, y);
+    Real r = r48::sin_kernel(y);
+    if (flip && !r48::is_zero(r))
+        r = r48::neg(r);
+    return r;
+}
+
+Real stepwise_cos(Real x) { return stepwise_sin(qv::real48::sub(qv::real48::kHalfPi, x)); }
+
+namespace {
+
+uint64_t image_of(Real x) {
+    uint64_t v = 0;
+    for (int i = 5; i >= 0; --i)
+        v = v << 8 | x.b[i];
+    return v;
+}
+
+Real real_of(uint64_t v) {
+    Real x;
+    for (int i = 0; i < 6; ++i, v >>= 8)
+        x.b[i] = static_cast<uint8_t>(v);
+    return x;
+}
+
+// x moved by k units of the last place in magnitude (across exponents),
+// kept between 2^-128 and the largest value, sign unchanged.
+Real nudge(Real x, int64_t k) {
+    uint64_t v = image_of(x);
+    uint64_t sign = v & (uint64_t{1} << 47);
+    uint64_t key = (v & 0xFF) << 39 | ((v >> 8) & ((uint64_t{1} << 39) - 1));
+    int64_t moved = static_cast<int64_t>(key) + k;
+    int64_t lo = int64_t{1} << 39, hi = (int64_t{256} << 39) - 1;
+    moved = moved < lo ? lo : (moved > hi ? hi : moved);
+    key = static_cast<uint64_t>(moved);
+    return real_of(sign | (key & ((uint64_t{1} << 39) - 1)) << 8 | key >> 39);
+}
+
+int64_t spread(uint64_t &state, int64_t half) {
+    return static_cast<int64_t>(next(state) % static_cast<uint64_t>(2 * half + 1)) - half;
+}
+
+Real random_sign(uint64_t &state, Real x) {
+    if (next(state) & 1)
+        x.b[5] ^= 0x80;
+    return x;
+}
+
+}  // namespace
+
+Real reduction_argument(uint64_t &state) {
+    namespace r48 = qv::real48;
+    const double half_pi = r48::to_double(r48::kHalfPi);
+    Real x = random_real(state);
+    switch (next(state) % 10) {
+    case 0:
+        break;  // any bytes
+    case 1:
+        x.b[0] = static_cast<uint8_t>(0x60 + next(state) % 0x50);  // 2^-33 .. 2^47
+        break;
+    case 2: {  // 2^-21 and the exponents next to it
+        uint64_t f = next(state) % 3 == 0 ? 0 : next(state) % 16;
+        if (next(state) & 1)
+            f = (uint64_t{1} << 39) - 1 - f;
+        x = random_sign(state, real_of(f << 8 | (0x6A + next(state) % 4)));
+        break;
+    }
+    case 3: {  // multiples of pi/2 up to 10^6 quarter turns
+        int64_t n = next(state) & 1 ? spread(state, 1000) : spread(state, 1000000);
+        double base = (next(state) & 1) ? double(n) * half_pi : double(n) * (M_PI / 2);
+        x = nudge(r48::from_double(n == 0 ? half_pi : base), spread(state, 64));
+        break;
+    }
+    case 4: {  // multiples of 2pi up to 2^40 turns
+        double n = double(next(state) % (uint64_t{1} << (next(state) % 40 + 1)) + 1);
+        double base = (next(state) & 1) ? n * 4 * half_pi : n * 2 * M_PI;
+        x = random_sign(state, nudge(r48::from_double(base), spread(state, 16)));
+        break;
+    }
+    case 5:  // around 2^39 2pi, and huge
+        x.b[0] = static_cast<uint8_t>(next(state) % 2 ? 0xA8 + next(state) % 5 : 0xA0 + next(state) % 0x60);
+        break;
+    case 6: {  // pi/2, pi, 2pi and 3pi/2 as 48-bit constants
+        const Real c[] = {r48::kHalfPi, r48::kPi, r48::kTwoPi, r48::add(r48::kPi, r48::kHalfPi)};
+        x = random_sign(state, nudge(c[next(state) % 4], spread(state, 1000)));
+        break;
+    }
+    case 7: {  // 2pi - x, x - pi and pi - x next to a power of two (rounding carries)
+        Real p = real_of(0x60 + next(state) % 0x23);  // 2^-32 .. 2
+        const Real c[] = {r48::neg(r48::sub(r48::kTwoPi, p)), r48::add(r48::kPi, p),
+                          r48::sub(r48::kPi, p), r48::neg(r48::sub(r48::kPi, p))};
+        x = nudge(c[next(state) % 4], spread(state, 8));
+        break;
+    }
+    default: {  // quarter and half turns past whole turns, of the constant
+        double k = double(next(state) % 100000);
+        double base = k * 4 * half_pi + ((next(state) & 1) ? 2 * half_pi : half_pi);
+        x = random_sign(state, nudge(r48::from_double(base), spread(state, 4)));
+        break;
+    }
+    }
+    return x;
 }
 
 }  // namespace refmodel

@@ -50,6 +50,20 @@ uint64_t next(uint64_t &state);  // splitmix64
 // of each other, or nearly equal magnitudes (deep cancellation).
 void random_pair(uint64_t &state, Real &x, Real &y);
 
+// The sine's reduction written out with the public primitives (compare,
+// divide, fractional part, multiply, add, subtract) around the kernel, and
+// the cosine as that sine of pi/2 - x.
+Real stepwise_sin(Real x);
+Real stepwise_cos(Real x);
+
+// An argument for the sine and cosine, mostly where the reduction's steps
+// change: random bytes; every exponent from 2^-33 to 2^47; a few units of
+// the last place around 2^-21, around multiples of pi/2 (of the 48-bit
+// constant and of the true value), around multiples of 2pi up to 2^40
+// turns (where the reduced value is tiny), and around 2^39 2pi, where the
+// quotient stops having a fractional part; and huge values.
+Real reduction_argument(uint64_t &state);
+
 }  // namespace refmodel
 
 #endif

@@ -116,31 +116,7 @@ TEST(Real48Sin, SmallArgumentsComeBackUnchanged) {
     EXPECT_EQ(H(r48::sin(R("6C 00 00 00 00 00"))), "6C 00 00 00 00 00");
 }
 
-namespace {
-
-// The sine's reduction written out with the public primitives.
-r48::Real stepwise_sin(r48::Real x) {
-    if (r48::cmp(r48::abs(x), R("6C 00 00 00 00 00")) < 0)
-        return x;
-    r48::Real y = x;
-    if (r48::cmp(r48::abs(y), r48::kTwoPi) >= 0)
-        y = r48::mul(r48::frac(r48::div(y, r48::kTwoPi)), r48::kTwoPi);
-    if (r48::cmp(y, r48::kZero) < 0)
-        y = r48::add(y, r48::kTwoPi);
-    bool flip = false;
-    if (r48::cmp(y, r48::kPi) >= 0) {
-        y = r48::sub(y, r48::kPi);
-        flip = true;
-    }
-    if (r48::cmp(y, r48::kHalfPi) >= 0)
-        y = r48::sub(r48::kPi, y);
-    r48::Real r = r48::sin_kernel(y);
-    if (flip && !r48::is_zero(r))
-        r = r48::neg(r);
-    return r;
-}
-
-}  // namespace
+using refmodel::stepwise_sin;
 
 TEST(Real48Sin, FollowsTheReductionStepByStep) {
     const double cases[] = {1.0, -1.0, 2.0, 3.0, 4.0, -4.0, 6.0, 7.0, -100.0, 1e6, 12345.678};
@@ -161,6 +137,17 @@ TEST(Real48Sin, RandomArgumentsFollowTheReduction) {
         x.b[0] = static_cast<uint8_t>(100 + refmodel::next(seed) % 100);
         ASSERT_EQ(H(r48::sin(x)), H(stepwise_sin(x))) << H(x);
         ASSERT_EQ(H(r48::cos(x)), H(stepwise_sin(r48::sub(r48::kHalfPi, x)))) << H(x);
+    }
+}
+
+TEST(Real48Sin, ArgumentsWhereTheReductionStepsChange) {
+    // Next to 2^-21, to multiples of pi/2, pi and 2pi (where the reduced
+    // value is tiny or the steps swap), to 2^39 2pi, and huge values.
+    uint64_t seed = 77;
+    for (int i = 0; i < 200000; ++i) {
+        r48::Real x = refmodel::reduction_argument(seed);
+        ASSERT_EQ(H(r48::sin(x)), H(stepwise_sin(x))) << H(x);
+        ASSERT_EQ(H(r48::cos(x)), H(refmodel::stepwise_cos(x))) << H(x);
     }
 }
 
