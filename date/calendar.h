@@ -7,11 +7,12 @@
 // of the library's interface is kept: the unsigned year of the leap rule,
 // the low 8 bits of the month, the 8-bit century, the 16-bit quotient.
 //
-// The two conversions and CHECK_JD are defined here, inline, so that each
-// export compiles to one function with no call inside it. Both conversions
-// are written without branches and with unsigned arithmetic where a value
-// may wrap; tests/date and tests/refcheck compare them with a plain
-// step-by-step model over their whole domains.
+// The two conversions, CHECK_DATE and CHECK_JD are defined here, inline,
+// so that each export compiles to one function with no call inside it and
+// the text functions use them without a call. The conversions and
+// CHECK_DATE are written without branches and with unsigned arithmetic
+// where a value may wrap; tests/date and tests/refcheck compare them with
+// plain step-by-step models over their whole domains.
 #ifndef QV_DATE_CALENDAR_H
 #define QV_DATE_CALENDAR_H
 
@@ -27,9 +28,50 @@ inline constexpr int16_t LASTJ = 2399;
 // Offset between the day count of the algorithm and Julian day numbers.
 inline constexpr int32_t JD_EPOCH = 1721119;
 
+// April, June, September and November, searched by ANZ_TAGE in this order.
+inline constexpr uint8_t thirty_day_months[4] = {4, 6, 9, 11};
+
 bool SCHALTJAHR(int16_t year);
 uint8_t ANZ_TAGE(int16_t month, int16_t year);
-bool CHECK_DATE(int16_t day, int16_t month, int16_t year);
+
+namespace detail {
+// Two bits per month 1..12 at bit 2 * month: the days above 28 in a common
+// year (0 for February, 2 for the 30-day months, 3 for the others).
+constexpr uint32_t month_excess()
+{
+    uint32_t bits = 0;
+    for (uint32_t m = 1; m <= 12; ++m) {
+        uint32_t days = m == 2 ? 28 : 31;
+        for (uint8_t t : thirty_day_months)
+            if (t == m)
+                days = 30;
+        bits |= (days - 28) << (2 * m);
+    }
+    return bits;
+}
+inline constexpr uint32_t month_excess_bits = month_excess();
+}  // namespace detail
+
+// CHECK_DATE: year FIRSTJ..LASTJ, month 1..12 and day 1..ANZ_TAGE (month,
+// year), all signed 16-bit comparisons. The three checks are made side by
+// side, without a branch, and combined; the result is the same as checking
+// them in turn and stopping at the first that fails, since none has an
+// effect. The month length comes from the two-bit table above and the leap
+// rule of SCHALTJAHR in the form "divisible by 16 if divisible by 25,
+// otherwise by 4" (a year divisible by 100 is one divisible by 25 and by
+// 4, and it is divisible by 400 exactly when also by 16).
+inline bool CHECK_DATE(int16_t day, int16_t month, int16_t year)
+{
+    const bool year_ok = static_cast<uint32_t>(int32_t{year} - FIRSTJ) <=
+                         static_cast<uint32_t>(LASTJ - FIRSTJ);
+    const bool month_ok = static_cast<uint32_t>(int32_t{month} - 1) <= 11u;
+    const uint32_t uy = static_cast<uint16_t>(year);
+    const uint32_t leap = (uy & (uy % 25 == 0 ? 15u : 3u)) == 0 ? 1u : 0u;
+    const uint32_t excess = (detail::month_excess_bits >> (2 * (static_cast<uint32_t>(month) & 15u))) & 3u;
+    const uint32_t days = 28 + excess + (leap & (month == 2 ? 1u : 0u));  // 28..31 for months 1..12
+    const bool day_ok = static_cast<uint32_t>(int32_t{day} - 1) < days;
+    return year_ok & month_ok & day_ok;
+}
 
 inline bool CHECK_JD(int32_t jd)
 {

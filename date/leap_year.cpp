@@ -8,10 +8,6 @@
 
 namespace qv::date {
 
-namespace {
-constexpr uint8_t thirty_day_months[4] = {4, 6, 9, 11};
-}
-
 bool SCHALTJAHR(int16_t year)
 {
     const uint16_t y = static_cast<uint16_t>(year);  // 0..65535

@@ -334,3 +334,51 @@ TEST(DateCalendar, DateToJdEqualsTheStepsForEveryYearAndNonNegativeMonth)
             ASSERT_EQ(DATE_JD(d, m, y), steps_date_jd(d, m, y)) << d << '.' << m << '.' << y;
         }
 }
+
+// CHECK_DATE decides without branches; this is the check made step by step,
+// stopping at the first that fails, with ANZ_TAGE's table search.
+namespace {
+bool steps_check_date(int16_t day, int16_t month, int16_t year)
+{
+    if (year < 1582 || year > 2399)
+        return false;
+    if (month < 1 || month > 12)
+        return false;
+    return day >= 1 && day <= ANZ_TAGE(month, year);
+}
+}  // namespace
+
+TEST(DateCalendar, CheckDateEqualsTheStepsEverywhereItCanDiffer)
+{
+    // Every year with the days and months around the edges; every month;
+    // every day, each in the months and years that decide it.
+    const int16_t days[] = {INT16_MIN, -1, 0, 1, 2, 27, 28, 29, 30, 31, 32, 33, 255, 256 + 1, INT16_MAX};
+    for (int32_t year = INT16_MIN; year <= INT16_MAX; ++year)
+        for (int16_t month = -1; month <= 14; ++month)
+            for (int16_t day : days) {
+                const auto y = static_cast<int16_t>(year);
+                ASSERT_EQ(CHECK_DATE(day, month, y), steps_check_date(day, month, y))
+                    << day << '.' << month << '.' << y;
+            }
+    const int16_t years[] = {1581, 1582, 1600, 1700, 1900, 1996, 1999, 2000, 2100, 2399, 2400};
+    for (int32_t month = INT16_MIN; month <= INT16_MAX; ++month)
+        for (int16_t year : years)
+            for (int16_t day : days) {
+                const auto m = static_cast<int16_t>(month);
+                ASSERT_EQ(CHECK_DATE(day, m, year), steps_check_date(day, m, year))
+                    << day << '.' << m << '.' << year;
+            }
+    for (int32_t day = INT16_MIN; day <= INT16_MAX; ++day)
+        for (int16_t month = 0; month <= 13; ++month)
+            for (int16_t year : years) {
+                const auto d = static_cast<int16_t>(day);
+                ASSERT_EQ(CHECK_DATE(d, month, year), steps_check_date(d, month, year))
+                    << d << '.' << month << '.' << year;
+            }
+    // Every day of every month of the supported range.
+    for (int16_t year = 1582; year <= 2399; ++year)
+        for (int16_t month = 1; month <= 12; ++month)
+            for (int16_t day = -1; day <= 33; ++day)
+                ASSERT_EQ(CHECK_DATE(day, month, year), steps_check_date(day, month, year))
+                    << day << '.' << month << '.' << year;
+}

@@ -1,7 +1,13 @@
 // parse_test.cpp - GETDATUM, GETTMJ and MAKEJDS: number scans, the order of
 // the fields, the two-digit-year rule, and which failures leave the
 // caller's variables untouched.
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -158,4 +164,172 @@ TEST(DateParse, NeverReadsPastTheLength)
         EXPECT_EQ(y, py) << len;
         EXPECT_EQ(MAKEJDS(dmy, g.get()), MAKEJDS(dmy, &plain)) << len;
     }
+}
+
+// ---- Against the plain steps, pattern by pattern --------------------------
+//
+// Short texts are read word-wise through a mask of their digits; these
+// tests compare GETDATUM and MAKEJDS with the scan done one character at a
+// time, over every arrangement of digits and other characters in texts of
+// up to 16 characters, and over every run of 1 to 4 digits in each place.
+// Each text lies right before an inaccessible page, so that reading past
+// its length faults.
+
+namespace {
+
+struct steps_result {
+    bool scanned;  // three numbers were read; day, month and year written
+    bool ok;
+    int16_t d, m, y;
+};
+
+bool steps_scan(const std::string &t, size_t &pos, int16_t &value)
+{
+    auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    while (pos <= t.size() && !digit(t[pos - 1]))
+        ++pos;
+    int kept = 0;
+    int64_t number = 0;
+    while (pos <= t.size() && digit(t[pos - 1])) {
+        if (kept < 10) {
+            number = number * 10 + (t[pos - 1] - '0');
+            ++kept;
+        }
+        ++pos;
+    }
+    if (kept == 0 || number > 2147483647)
+        return false;
+    value = static_cast<int16_t>(static_cast<uint16_t>(number & 0xFFFF));
+    return true;
+}
+
+steps_result steps_getdatum(uint8_t order, const std::string &t)
+{
+    steps_result r{false, false, 0, 0, 0};
+    if (t.empty())
+        return r;
+    size_t pos = 1;
+    int16_t n[3];
+    for (int16_t &v : n)
+        if (!steps_scan(t, pos, v))
+            return r;
+    r.scanned = true;
+    if (order == 1) {
+        r.d = n[0], r.m = n[1], r.y = n[2];
+    } else if (order == 2) {
+        r.d = n[2], r.m = n[1], r.y = n[0];
+    } else {
+        r.d = n[1], r.m = n[0], r.y = n[2];
+    }
+    if (r.y < 80)
+        r.y = static_cast<int16_t>(r.y + 2000);
+    else if (r.y < 100)
+        r.y = static_cast<int16_t>(r.y + 1900);
+    r.ok = r.y >= 1582 && r.y <= 2399 && r.m >= 1 && r.m <= 12 && r.d >= 1 &&
+           r.d <= ANZ_TAGE(r.m, r.y);
+    return r;
+}
+
+// One page of room before an inaccessible one; each text is placed at its
+// end, the length byte first.
+class guard_page {
+public:
+    guard_page()
+    {
+        page_ = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+        void *p = mmap(nullptr, 2 * page_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (p == MAP_FAILED)
+            std::abort();
+        base_ = static_cast<unsigned char *>(p);
+        mprotect(base_ + page_, page_, PROT_NONE);
+    }
+    guard_page(const guard_page &) = delete;
+    guard_page &operator=(const guard_page &) = delete;
+    ~guard_page() { munmap(base_, 2 * page_); }
+
+    const qv_short_string *place(const std::string &t)
+    {
+        unsigned char *rec = base_ + page_ - 1 - t.size();
+        std::memset(base_, '7', page_);  // digits before the record
+        rec[0] = static_cast<unsigned char>(t.size());
+        std::memcpy(rec + 1, t.data(), t.size());
+        return reinterpret_cast<const qv_short_string *>(rec);
+    }
+
+private:
+    size_t page_;
+    unsigned char *base_;
+};
+
+::testing::AssertionResult agrees(guard_page &g, uint8_t order, const std::string &t)
+{
+    const date_settings s{order, '.'};
+    const steps_result want = steps_getdatum(order, t);
+    const qv_short_string *text = g.place(t);
+    int16_t d = untouched, m = untouched, y = untouched;
+    const bool ok = GETDATUM(s, text, &d, &m, &y);
+    const int32_t jd = MAKEJDS(s, text);
+    const bool same = ok == want.ok &&
+                      (want.scanned ? d == want.d && m == want.m && y == want.y
+                                    : d == untouched && m == untouched && y == untouched) &&
+                      jd == (want.ok ? DATE_JD(want.d, want.m, want.y) : 0);
+    if (same)
+        return ::testing::AssertionSuccess();
+    std::string shown;
+    for (unsigned char c : t)
+        shown += c >= 32 && c < 127 ? std::string(1, static_cast<char>(c)) : "\\x" + std::to_string(c);
+    return ::testing::AssertionFailure()
+           << "order " << int(order) << " \"" << shown << "\": " << ok << ' ' << d << '.' << m << '.' << y
+           << " jd " << jd << ", steps " << want.ok << ' ' << want.d << '.' << want.m << '.' << want.y;
+}
+
+}  // namespace
+
+TEST(DateParse, EveryArrangementOfDigitsInShortTextsAgreesWithTheSteps)
+{
+    guard_page g;
+    // Characters next to the digits in the code table, the zero character,
+    // a blank, the separators and bytes with bit 7 set.
+    const char others[] = {'.', '/', '-', ' ', '\0', ':', '\x2F', '\xB0', '\xB9', '\xFF', 'a'};
+    uint32_t noise = 1;
+    for (size_t len = 0; len <= 16; ++len)
+        for (uint32_t pattern = 0; pattern < (1u << len); ++pattern)
+            for (int fill = 0; fill < 3; ++fill) {
+                std::string t(len, ' ');
+                for (size_t i = 0; i < len; ++i) {
+                    noise = noise * 1103515245u + 12345u;
+                    const uint32_t r = noise >> 16;
+                    if (pattern >> i & 1)
+                        t[i] = static_cast<char>('0' + (fill == 0 ? 9 : fill == 1 ? (i + len) % 10 : r % 10));
+                    else
+                        t[i] = others[r % sizeof others];
+                }
+                ASSERT_TRUE(agrees(g, 1, t));
+                if (fill == 2) {
+                    ASSERT_TRUE(agrees(g, 0, t));
+                    ASSERT_TRUE(agrees(g, 2, t));
+                }
+            }
+}
+
+TEST(DateParse, EveryRunOfUpToFourDigitsInEachPlaceAgreesWithTheSteps)
+{
+    guard_page g;
+    std::vector<std::string> runs;
+    for (int digits = 1; digits <= 4; ++digits)
+        for (int v = 0; v < (digits == 1 ? 10 : digits == 2 ? 100 : digits == 3 ? 1000 : 10000); ++v) {
+            std::string r = std::to_string(v);
+            runs.push_back(std::string(static_cast<size_t>(digits) - r.size(), '0') + r);
+        }
+    const char *const fixed[3] = {"15", "7", "1999"};
+    const char *const fixed_short[3] = {"1", "2", "95"};
+    for (int place = 0; place < 3; ++place)
+        for (const std::string &run : runs)
+            for (const char *const *f : {fixed, fixed_short}) {
+                std::string part[3] = {f[0], f[1], f[2]};
+                part[place] = run;
+                ASSERT_TRUE(agrees(g, 1, part[0] + '.' + part[1] + '.' + part[2]));
+                ASSERT_TRUE(agrees(g, 2, part[0] + '/' + part[1] + '/' + part[2] + "x"));
+                ASSERT_TRUE(agrees(g, 0, " " + part[0] + '-' + part[1] + '-' + part[2]));
+            }
 }
