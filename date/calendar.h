@@ -87,19 +87,24 @@ inline bool CHECK_JD(int32_t jd)
 // Nothing is validated: an impossible day or month simply counts on from
 // the start of the month or year.
 //
-// Computed without a branch and with three fewer products:
+// Computed with three fewer products, and without a branch within the
+// domain:
 // - Only the low 8 bits of the month decide whether it belongs to the year
 //   before (jan_feb); the shifted year y is read as an unsigned 16-bit
 //   number.
 // - With y = 100 c + a, the first two terms are 1461 y div 4 - c + c div 4
 //   (146097 c div 4 = 36524 c + c div 4, 1461 a div 4 = 365 a + a div 4,
 //   and 1461 y div 4 = 36500 c + 25 c + 365 a + a div 4). The century is
-//   held in 8 bits: each 256 centuries that y / 100 holds beyond that
-//   (wraps, 0..2 for a 16-bit year) are 256 * 146097 / 4 = 9350208 days
-//   taken off again, so years of 25600 and more count as in the original.
+//   held in 8 bits: each 256 centuries that y holds beyond that (one from
+//   y = 25600 on, two from 51200 on, both outside the domain) are
+//   256 * 146097 / 4 = 9350208 days taken off again, so such years count
+//   as in the original. A comparison rather than a product: the
+//   multiplier is the busiest unit here, and within the domain the
+//   comparison always goes the same way.
 // - With M = m + 3 (3..32779 for months 0..32767), (153 m + 2) div 5 =
 //   (153 M - 457) div 5 = (4010803 M - 11953766) div 2^17, a product that
-//   is exact over that whole range.
+//   is exact over that whole range. (A negative month is read as 32768 or
+//   more here.)
 // - The day is added as an unsigned 16-bit number; the sum is formed
 //   modulo 2^32 and its true value (718419..12130199) fits.
 // So every day, every year and every month 0..32767 gives the value of the
@@ -110,10 +115,14 @@ inline int32_t DATE_JD(int16_t day, int16_t month, int16_t year)
 {
     const uint32_t jan_feb = static_cast<uint8_t>(month) <= 2 ? 1u : 0u;
     const uint32_t y = static_cast<uint16_t>(static_cast<uint16_t>(year) - jan_feb);  // 0..65535
-    const uint32_t century = y / 100;                                 // 0..655
-    const uint32_t wraps = century >> 8;                              // 0..2
-    const uint32_t years = 1461 * y / 4 - century + century / 4 - 9350208 * wraps;  // 0..9348342
-    const uint64_t big_m = static_cast<uint32_t>(int32_t{month} + 12 * static_cast<int32_t>(jan_feb));
+    // y / 100 and y / 400 from one product (exact for any 32-bit y).
+    const uint64_t hundredths = uint64_t{y} * 0x51EB851Fu;
+    const uint32_t century = static_cast<uint32_t>(hundredths >> 37);  // y / 100: 0..655
+    const uint32_t quad = static_cast<uint32_t>(hundredths >> 39);     // y / 400: 0..163
+    uint32_t years = 1461 * y / 4 - century + quad;                  // 0..9348342 after the wrap
+    if (__builtin_expect(y >= 25600, 0))  // never within the domain
+        years -= y >= 51200 ? 2 * 9350208u : 9350208u;
+    const uint64_t big_m = static_cast<uint16_t>(month) + 12 * jan_feb;  // 3..65547
     const uint32_t months = static_cast<uint32_t>((4010803 * big_m - 11953766) >> 17);  // 0..1002670
     const uint32_t d = static_cast<uint16_t>(day);                    // 0..65535
     return static_cast<int32_t>(years + months + d + static_cast<uint32_t>(JD_EPOCH));
