@@ -137,18 +137,14 @@ inline uint64_t four_digit_values(uint64_t v)
     return scan_result::three_numbers;
 }
 
-[[gnu::always_inline]] inline scan_result scan_three(const qv_short_string *text, int16_t n[3])
+// The three numbers by the scan itself, for texts that the word-wise
+// reading leaves alone. Kept out of line, so that the common case needs
+// no registers saved and no frame.
+[[gnu::noinline]] bool scan_three_by_steps(const qv_short_string *text, int16_t n[3])
 {
-    if (text->len >= 5 && text->len <= 15) {
-        const scan_result r = scan_three_short(text, n);
-        if (r != scan_result::not_handled)
-            return r;
-    }
     uint16_t pos = 1;
-    if (scan_number(text, &pos, &n[0]) && scan_number(text, &pos, &n[1]) &&
-        scan_number(text, &pos, &n[2]))
-        return scan_result::three_numbers;
-    return scan_result::fewer_numbers;
+    return scan_number(text, &pos, &n[0]) && scan_number(text, &pos, &n[1]) &&
+           scan_number(text, &pos, &n[2]);
 }
 
 struct dmy {
@@ -180,19 +176,58 @@ struct dmy {
 
 }  // namespace
 
-bool GETDATUM(const date_settings &s, const qv_short_string *text,
-              int16_t *day, int16_t *month, int16_t *year)
+namespace {
+
+[[gnu::always_inline]] inline bool finish_getdatum(const date_settings &s, const int16_t n[3],
+                                                   int16_t *day, int16_t *month, int16_t *year)
 {
-    if (text->len == 0)
-        return false;
-    int16_t n[3];
-    if (scan_three(text, n) != scan_result::three_numbers)
-        return false;
     const dmy r = assign(s, n[0], n[1], n[2]);
     *day = r.day;
     *month = r.month;
     *year = r.year;
     return CHECK_DATE(r.day, r.month, r.year);
+}
+
+[[gnu::always_inline]] inline int32_t finish_makejds(const date_settings &s, const int16_t n[3])
+{
+    const dmy r = assign(s, n[0], n[1], n[2]);
+    const int32_t jd = DATE_JD(r.day, r.month, r.year);
+    return CHECK_DATE(r.day, r.month, r.year) ? jd : 0;
+}
+
+[[gnu::noinline]] bool getdatum_by_steps(const date_settings &s, const qv_short_string *text,
+                                         int16_t *day, int16_t *month, int16_t *year)
+{
+    int16_t n[3];
+    if (!scan_three_by_steps(text, n))
+        return false;
+    return finish_getdatum(s, n, day, month, year);
+}
+
+[[gnu::noinline]] int32_t makejds_by_steps(const date_settings &s, const qv_short_string *text)
+{
+    int16_t n[3];
+    if (!scan_three_by_steps(text, n))
+        return 0;
+    return finish_makejds(s, n);
+}
+
+}  // namespace
+
+bool GETDATUM(const date_settings &s, const qv_short_string *text,
+              int16_t *day, int16_t *month, int16_t *year)
+{
+    if (text->len == 0)
+        return false;
+    if (text->len >= 5 && text->len <= 15) {
+        int16_t n[3];
+        const scan_result r = scan_three_short(text, n);
+        if (r == scan_result::three_numbers)
+            return finish_getdatum(s, n, day, month, year);
+        if (r == scan_result::fewer_numbers)
+            return false;
+    }
+    return getdatum_by_steps(s, text, day, month, year);
 }
 
 void GETTMJ(const date_settings &s, int16_t first, int16_t second, int16_t third,
@@ -206,12 +241,17 @@ void GETTMJ(const date_settings &s, int16_t first, int16_t second, int16_t third
 
 int32_t MAKEJDS(const date_settings &s, const qv_short_string *text)
 {
-    int16_t n[3];
-    if (text->len == 0 || scan_three(text, n) != scan_result::three_numbers)
+    if (text->len == 0)
         return 0;
-    const dmy r = assign(s, n[0], n[1], n[2]);
-    const int32_t jd = DATE_JD(r.day, r.month, r.year);
-    return CHECK_DATE(r.day, r.month, r.year) ? jd : 0;
+    if (text->len >= 5 && text->len <= 15) {
+        int16_t n[3];
+        const scan_result r = scan_three_short(text, n);
+        if (r == scan_result::three_numbers)
+            return finish_makejds(s, n);
+        if (r == scan_result::fewer_numbers)
+            return 0;
+    }
+    return makejds_by_steps(s, text);
 }
 
 }  // namespace qv::date
