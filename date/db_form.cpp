@@ -1,26 +1,26 @@
 // db_form.cpp - MAKEDBSTRING and DBTOPASDATUM.
 //
-// MAKEDBSTRING reuses the day and month field texts of date text and an
-// unpadded year. DBTOPASDATUM takes its three pieces by position, cut at
+// MAKEDBSTRING writes the unpadded year and the month and day fields of
+// date text straight into the short string. DBTOPASDATUM takes its three pieces by position, cut at
 // the end of the text, copies them out before it writes, and then writes
 // the joined text (at most 4 + 1 + 2 + 1 + 2 characters) over the
-// caller's record.
+// caller's record, so it never writes more than 11 bytes.
 #include "date/db_form.h"
 
-#include <cstring>
 
-#include "date/field_text.h"
+#include "date/field_emit.h"
 
 namespace qv::date {
 
 qv_short_string MAKEDBSTRING(int16_t day, int16_t month, int16_t year)
 {
-    const field_text parts[3] = {plain_year_text(year), day_month_text(month), day_month_text(day)};
     qv_short_string r{};
-    for (const field_text &f : parts) {
-        std::memcpy(r.text + r.len, f.c, f.len);
-        r.len = static_cast<uint8_t>(r.len + f.len);  // at most 15
-    }
+    uint8_t n = 0;  // at most 15
+    auto put = [&](char ch) { r.text[n++] = ch; };
+    emit_field(year, false, 0, put);
+    emit_field(month, true, 0, put);
+    emit_field(day, true, 0, put);
+    r.len = n;
     return r;
 }
 
@@ -54,16 +54,18 @@ void DBTOPASDATUM(const date_settings &s, qv_short_string *text)
         order[1] = &m;
         order[2] = &d;
     }
-    char out[10];
-    uint8_t n = 0;
+    // The pieces are copies, so the text can be written over in place, one
+    // character at a time (a wide copy of bytes just written one by one
+    // would stall the processor).
+    char *out = text->text;
+    uint8_t n = 0;  // at most 10
     for (int i = 0; i < 3; ++i) {
         if (i != 0)
             out[n++] = s.DATE_SEPARATOR;
-        std::memcpy(out + n, order[i]->c, order[i]->len);
-        n = static_cast<uint8_t>(n + order[i]->len);
+        for (uint8_t k = 0; k < order[i]->len; ++k)
+            out[n++] = order[i]->c[k];
     }
     text->len = n;
-    std::memcpy(text->text, out, n);
 }
 
 }  // namespace qv::date

@@ -1,4 +1,4 @@
-// field_text.h - the texts of the three fields of a date: day and month
+// field_text.h - the texts of the three fields of a date, as values: day and month
 // with a leading zero below 10, the year right-aligned in four places or
 // unpadded. Each is at most 5 characters.
 #ifndef QV_DATE_FIELD_TEXT_H
