@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "date/calendar.h"
+#include "tests/refcheck/date_model.h"
 
 using namespace qv::date;
 namespace chr = std::chrono;
@@ -219,59 +220,13 @@ TEST(DateCalendar, OutOfDomainInputsAreHarmless)
 // ---- The conversions against the published steps, one by one -------------
 //
 // DATE_JD and JD_DATE are computed in a shorter form (products in place of
-// divisions, no branch); these models follow the published steps literally,
-// with every 8- and 16-bit width, and the tests below compare the two over
-// whole ranges of inputs.
+// divisions, no branch); the plain model in tests/refcheck/date_model.h
+// follows the published steps literally, with every 8- and 16-bit width,
+// and the tests below compare the two over whole ranges of inputs.
 
 namespace {
-
-int32_t steps_date_jd(int16_t day, int16_t month, int16_t year)
-{
-    int32_t m;
-    int16_t y;
-    if (static_cast<uint8_t>(month) <= 2) {       // step 1, low 8 bits of the month
-        m = month + 9;
-        y = static_cast<int16_t>(year - 1);
-    } else {
-        m = month - 3;
-        y = year;
-    }
-    const uint16_t uy = static_cast<uint16_t>(y);  // step 2, unsigned year
-    const uint8_t c = static_cast<uint8_t>(uy / 100);  // century in 8 bits
-    const int32_t a = uy % 100;
-    return (146097 * int32_t{c}) / 4 + (1461 * a) / 4 + (153 * m + 2) / 5 +  // step 3
-           int32_t{static_cast<uint16_t>(day)} + 1721119;
-}
-
-struct StepsDate {
-    int16_t day, month, year;
-};
-
-StepsDate steps_jd_date(int32_t jd)
-{
-    const int32_t j = jd - 1721119;                          // step 1
-    int32_t x = 4 * j - 1;                                   // step 2
-    const uint16_t q = static_cast<uint16_t>(x / 48699);     // step 3, 16 bits
-    const int32_t c = q / 3;
-    x = x - 146097 * c;                                      // step 4
-    const int32_t d = x / 4;
-    const int32_t t = 4 * d + 3;                             // step 5
-    const int32_t a = t / 1461;
-    const int32_t e = ((t % 1461) + 4) / 4;
-    const int32_t u = 5 * e - 3;                             // step 6
-    const int32_t m = u / 153;
-    const int32_t day = ((u % 153) + 5) / 5;
-    int16_t year = static_cast<int16_t>(100 * c + a);        // step 7
-    int16_t month;
-    if (m < 10) {                                            // step 8
-        month = static_cast<int16_t>(m + 3);
-    } else {
-        month = static_cast<int16_t>(m - 9);
-        year = static_cast<int16_t>(year + 1);
-    }
-    return {static_cast<int16_t>(day), month, year};
-}
-
+using qv::refcheck::model_date_jd;
+using qv::refcheck::model_jd_date;
 }  // namespace
 
 TEST(DateCalendar, JdToDateEqualsTheStepsOverItsWholeDomain)
@@ -279,7 +234,7 @@ TEST(DateCalendar, JdToDateEqualsTheStepsOverItsWholeDomain)
     for (int32_t jd = 1721120; jd <= 13689325; ++jd) {
         int16_t d = -1, m = -1, y = -1;
         JD_DATE(jd, &d, &m, &y);
-        const StepsDate want = steps_jd_date(jd);
+        const qv::refcheck::Ymd want = model_jd_date(jd);
         ASSERT_EQ(d, want.day) << jd;
         ASSERT_EQ(m, want.month) << jd;
         ASSERT_EQ(y, want.year) << jd;
@@ -300,7 +255,7 @@ TEST(DateCalendar, DateToJdEqualsTheStepsForEveryMonthAndYearOfItsDomain)
             day = static_cast<uint16_t>(day * 31u + 7u);
             const auto d = static_cast<int16_t>(day), m = static_cast<int16_t>(month),
                        y = static_cast<int16_t>(year);
-            ASSERT_EQ(DATE_JD(d, m, y), steps_date_jd(d, m, y)) << d << '.' << m << '.' << y;
+            ASSERT_EQ(DATE_JD(d, m, y), model_date_jd(d, m, y)) << d << '.' << m << '.' << y;
         }
 }
 
@@ -311,7 +266,7 @@ TEST(DateCalendar, DateToJdEqualsTheStepsForEveryDay)
         for (int16_t month = 0; month <= 255; ++month)
             for (int32_t day = 0; day <= 65535; ++day) {
                 const auto d = static_cast<int16_t>(static_cast<uint16_t>(day));
-                ASSERT_EQ(DATE_JD(d, month, year), steps_date_jd(d, month, year))
+                ASSERT_EQ(DATE_JD(d, month, year), model_date_jd(d, month, year))
                     << day << '.' << month << '.' << year;
             }
 }
@@ -325,13 +280,13 @@ TEST(DateCalendar, DateToJdEqualsTheStepsForEveryYearAndNonNegativeMonth)
         for (int32_t month = 0; month <= 300; ++month) {
             const auto d = static_cast<int16_t>(year ^ (month << 5)), m = static_cast<int16_t>(month),
                        y = static_cast<int16_t>(year);
-            ASSERT_EQ(DATE_JD(d, m, y), steps_date_jd(d, m, y)) << d << '.' << m << '.' << y;
+            ASSERT_EQ(DATE_JD(d, m, y), model_date_jd(d, m, y)) << d << '.' << m << '.' << y;
         }
     for (int32_t year = INT16_MIN; year <= INT16_MAX; year += 97)
         for (int32_t month = 301; month <= INT16_MAX; ++month) {
             const auto d = static_cast<int16_t>(month * 3), m = static_cast<int16_t>(month),
                        y = static_cast<int16_t>(year);
-            ASSERT_EQ(DATE_JD(d, m, y), steps_date_jd(d, m, y)) << d << '.' << m << '.' << y;
+            ASSERT_EQ(DATE_JD(d, m, y), model_date_jd(d, m, y)) << d << '.' << m << '.' << y;
         }
 }
 

@@ -9,10 +9,14 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include <ostream>
 #include <string>
 
+#include <qv/qvcalc.h>
 #include <qv/qvtypes.h>
+
+#include "math/real48/real48.h"
 
 inline bool operator==(const qv_real48 &a, const qv_real48 &b) {
     return std::memcmp(a.b, b.b, 6) == 0;
@@ -96,6 +100,50 @@ inline ::testing::AssertionResult NearRel(const qv_real48 &got, long double want
     return ::testing::AssertionFailure() << Hex(got) << " = " << double(g) << " has relative error "
                                          << double(err) << " from " << double(want) << " (allowed "
                                          << rel << ")";
+}
+
+// A decimal value as the 48-bit real nearest it.
+inline qv_real48 R(double v) { return qv::real48::from_double(v); }
+
+// Every test starts and ends with the library's error flag clear.
+class FlagCleared : public ::testing::Test {
+protected:
+    void SetUp() override { SETLAUFZEITFEHLER(0); }
+    void TearDown() override { SETLAUFZEITFEHLER(0); }
+};
+
+using Fn = qv_real48 (*)(qv_real48);
+
+// A unary function whose result is fixed to the bit.
+struct ExactCase {
+    const char *name;
+    Fn f;
+    qv_real48 x, want;
+};
+
+inline void ExpectExact(std::initializer_list<ExactCase> cases) {
+    for (const ExactCase &c : cases) {
+        SCOPED_TRACE(std::string(c.name) + "(" + Hex(c.x) + ")");
+        EXPECT_EQ(c.f(c.x), c.want);
+    }
+}
+
+// A unary function within `ulps` units in the last place of a long double
+// reference, at the 48-bit real nearest x.
+struct AboutCase {
+    const char *name;
+    Fn f;
+    long double (*ref)(long double);
+    double x;
+    double ulps;
+};
+
+inline void ExpectAbout(std::initializer_list<AboutCase> cases) {
+    for (const AboutCase &c : cases) {
+        SCOPED_TRACE(std::string(c.name) + "(" + std::to_string(c.x) + ")");
+        const qv_real48 x = R(c.x);
+        EXPECT_TRUE(NearUlps(c.f(x), c.ref(Value(x)), c.ulps));
+    }
 }
 
 }  // namespace calctest

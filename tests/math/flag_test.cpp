@@ -11,11 +11,7 @@ using namespace calctest;
 
 namespace {
 
-class CalcFlag : public ::testing::Test {
-protected:
-    void SetUp() override { SETLAUFZEITFEHLER(0); }
-    void TearDown() override { SETLAUFZEITFEHLER(0); }
-};
+class CalcFlag : public FlagCleared {};
 
 TEST_F(CalcFlag, WholeSixteenBitArgumentCounts) {
     const struct {

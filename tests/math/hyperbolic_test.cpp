@@ -11,23 +11,11 @@ using namespace calctest;
 
 namespace {
 
-qv_real48 R(double v) { return qv::real48::from_double(v); }
-
-class CalcHyperbolic : public ::testing::Test {
-protected:
-    void SetUp() override { SETLAUFZEITFEHLER(0); }
-    void TearDown() override { SETLAUFZEITFEHLER(0); }
-};
-
-using Fn = qv_real48 (*)(qv_real48);
+class CalcHyperbolic : public FlagCleared {};
 
 TEST_F(CalcHyperbolic, ExactResults) {
     const qv_real48 twoPow39 = B(0x5A, 0, 0, 0, 0, 0);  // 2^-39
-    const struct {
-        const char *name;
-        Fn f;
-        qv_real48 x, want;
-    } cases[] = {
+    ExpectExact({
         {"SINH", SINH, kZero, kZero},
         {"SINH", SINH, kNegZero, kZero},
         {"COSH", COSH, kZero, kOne},
@@ -48,22 +36,12 @@ TEST_F(CalcHyperbolic, ExactResults) {
         {"TANH", TANH, R(20), kOne},
         {"TANH", TANH, kHalfExpLast, kOne},
         {"TANH", TANH, Neg(kHalfExpLast), kMinusOne},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(std::string(c.name) + "(" + Hex(c.x) + ")");
-        EXPECT_EQ(c.f(c.x), c.want);
-    }
+    });
     EXPECT_EQ(LAUFZEITFEHLER(), 0);
 }
 
 TEST_F(CalcHyperbolic, AboutValues) {
-    const struct {
-        const char *name;
-        Fn f;
-        long double (*ref)(long double);
-        double x;
-        double ulps;
-    } cases[] = {
+    ExpectAbout({
         {"SINH", SINH, sinhl, 1, 4},        {"SINH", SINH, sinhl, -1, 4},
         {"SINH", SINH, sinhl, 88, 4},       {"SINH", SINH, sinhl, -88, 4},
         {"SINH", SINH, sinhl, 10, 4},       {"SINH", SINH, sinhl, 0.75, 8},
@@ -73,12 +51,7 @@ TEST_F(CalcHyperbolic, AboutValues) {
         {"TANH", TANH, tanhl, 0.5, 8},      {"TANH", TANH, tanhl, 3, 4},
         {"ARCTANH", ARCTANH, atanhl, 0.5, 4}, {"ARCTANH", ARCTANH, atanhl, -0.5, 4},
         {"ARCTANH", ARCTANH, atanhl, 0.9, 8}, {"ARCTANH", ARCTANH, atanhl, -0.25, 8},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(std::string(c.name) + "(" + std::to_string(c.x) + ")");
-        const qv_real48 x = R(c.x);
-        EXPECT_TRUE(NearUlps(c.f(x), c.ref(Value(x)), c.ulps));
-    }
+    });
     // The figures the library's users know.
     EXPECT_TRUE(NearRel(SINH(kOne), 1.17520119364L, 1e-11));
     EXPECT_TRUE(NearRel(COSH(kOne), 1.54308063482L, 1e-11));

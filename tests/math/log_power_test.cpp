@@ -12,13 +12,7 @@ using namespace calctest;
 
 namespace {
 
-qv_real48 R(double v) { return qv::real48::from_double(v); }
-
-class CalcLogPower : public ::testing::Test {
-protected:
-    void SetUp() override { SETLAUFZEITFEHLER(0); }
-    void TearDown() override { SETLAUFZEITFEHLER(0); }
-};
+class CalcLogPower : public FlagCleared {};
 
 TEST_F(CalcLogPower, LogOfZeroOrNegativeSetsTheFlagAndAnswersZeroBytes) {
     const qv_real48 cases[] = {kZero, kNegZero, kJunkZero, kMinusOne, R(-1e-30),

@@ -11,25 +11,13 @@ using namespace calctest;
 
 namespace {
 
-qv_real48 R(double v) { return qv::real48::from_double(v); }
-
-class CalcTrig : public ::testing::Test {
-protected:
-    void SetUp() override { SETLAUFZEITFEHLER(0); }
-    void TearDown() override { SETLAUFZEITFEHLER(0); }
-};
-
-using Fn = qv_real48 (*)(qv_real48);
+class CalcTrig : public FlagCleared {};
 
 // The 48-bit real nearest 3pi/2: its cosine is small but not zero.
 constexpr qv_real48 kThreeHalfPi = B(0x83, 0x99, 0xF9, 0xE3, 0xCB, 0x16);
 
 TEST_F(CalcTrig, ExactResultsWithoutTheFlag) {
-    const struct {
-        const char *name;
-        Fn f;
-        qv_real48 x, want;
-    } cases[] = {
+    ExpectExact({
         {"TAN", TAN, kZero, kZero},
         {"TAN", TAN, kNegZero, kZero},
         {"TAN", TAN, kPi, kZero},
@@ -48,38 +36,25 @@ TEST_F(CalcTrig, ExactResultsWithoutTheFlag) {
         {"ARCCOT", ARCCOT, kOne, kQuarterPi},
         {"ARCCOT", ARCCOT, R(1e30), kZero},
         {"ARCCOT", ARCCOT, R(-1e30), kPi},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(std::string(c.name) + "(" + Hex(c.x) + ")");
-        EXPECT_EQ(c.f(c.x), c.want);
-    }
+    });
     EXPECT_EQ(LAUFZEITFEHLER(), 0);
 }
 
+// The arc cotangent as the library forms it: the 48-bit pi/2 minus the arc
+// tangent.
+long double arccot48(long double x) { return Value(kHalfPi) - atanl(x); }
+
 TEST_F(CalcTrig, AboutValues) {
-    const struct {
-        const char *name;
-        Fn f;
-        long double (*ref)(long double);
-        double x;
-        double ulps;
-    } cases[] = {
+    ExpectAbout({
         {"TAN", TAN, tanl, 1, 4},          {"TAN", TAN, tanl, -1, 4},
         {"TAN", TAN, tanl, 0.5, 4},        {"TAN", TAN, tanl, 1e-3, 4},
         {"TAN", TAN, tanl, 1e-9, 2},       {"TAN", TAN, tanl, 2.5, 8},
         {"ARCSIN", ARCSIN, asinl, 0.5, 4},  {"ARCSIN", ARCSIN, asinl, -0.5, 4},
         {"ARCSIN", ARCSIN, asinl, 0.9, 8},  {"ARCSIN", ARCSIN, asinl, 1e-6, 2},
         {"ARCCOS", ARCCOS, acosl, 0.5, 4},  {"ARCCOS", ARCCOS, acosl, -0.5, 4},
-        {"ARCCOS", ARCCOS, acosl, 0.1, 4},  {"ARCCOT", ARCCOT, nullptr, 2, 4},
-        {"ARCCOT", ARCCOT, nullptr, -2, 4}, {"ARCCOT", ARCCOT, nullptr, 0.25, 4},
-    };
-    const long double halfPi = Value(kHalfPi);
-    for (const auto &c : cases) {
-        SCOPED_TRACE(std::string(c.name) + "(" + std::to_string(c.x) + ")");
-        const qv_real48 x = R(c.x);
-        const long double want = c.ref ? c.ref(Value(x)) : halfPi - atanl(Value(x));
-        EXPECT_TRUE(NearUlps(c.f(x), want, c.ulps));
-    }
+        {"ARCCOS", ARCCOS, acosl, 0.1, 4},  {"ARCCOT", ARCCOT, arccot48, 2, 4},
+        {"ARCCOT", ARCCOT, arccot48, -2, 4}, {"ARCCOT", ARCCOT, arccot48, 0.25, 4},
+    });
     // The figures the library's users know.
     EXPECT_TRUE(NearRel(TAN(kOne), 1.5574077247L, 1e-10));
     EXPECT_TRUE(NearRel(COT(kOne), 0.642092615934L, 1e-11));
