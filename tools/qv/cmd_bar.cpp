@@ -122,9 +122,7 @@ bool parse_bar(Ctx &ctx, Args args, BarOptions *o) {
         } else if ((a == "--style" || a.starts_with("--style="))) {
             if (!value("--style", &v) || !parse_style(ctx, v, &o->style)) return false;
         } else if (a.starts_with("-")) {
-            char shown[200];
-            quote(shown, sizeof shown, a);
-            return fail(ctx, "unknown option %s", shown);
+            return fail_unknown_option(ctx, a);
         } else {
             UINT msg;
             if (!message_of(a, &msg)) {

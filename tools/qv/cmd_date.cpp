@@ -279,9 +279,7 @@ int date_main(Ctx &ctx, Args args) {
                 if (!parse_i16(ctx, v, "--max", &options.max)) return report(ctx);
                 options.has_max = true;
             } else {
-                char shown[200];
-                quote(shown, sizeof shown, a);
-                fail(ctx, "unknown option %s", shown);
+                fail_unknown_option(ctx, a);
                 return report(ctx);
             }
             continue;

@@ -92,9 +92,7 @@ int decode_main(Ctx &ctx, Args args) {
             } else if (a.starts_with("--count")) {
                 if (!parse_size(ctx, args, &i, "--count", 0, &file.count)) return report(ctx);
             } else {
-                char shown[200];
-                quote(shown, sizeof shown, a);
-                fail(ctx, "unknown option %s", shown);
+                fail_unknown_option(ctx, a);
                 return report(ctx);
             }
             continue;

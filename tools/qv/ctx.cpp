@@ -14,6 +14,12 @@ bool fail(Ctx &ctx, const char *format, ...) {
     return false;
 }
 
+bool fail_unknown_option(Ctx &ctx, std::string_view arg) {
+    char shown[200];
+    quote(shown, sizeof shown, arg);
+    return fail(ctx, "unknown option %s", shown);
+}
+
 int report(Ctx &ctx) {
     if (ctx.line > 0)
         std::fprintf(ctx.err, "qv: %s: line %ld: %s\n", ctx.command, ctx.line, ctx.message);

@@ -32,6 +32,9 @@ struct Ctx {
 // Records the message (printf format); always returns false.
 bool fail(Ctx &ctx, const char *format, ...) __attribute__((format(printf, 2, 3)));
 
+// Records "unknown option '<arg>'" (quoted as quote() does); returns false.
+bool fail_unknown_option(Ctx &ctx, std::string_view arg);
+
 // Prints the recorded message as one line on ctx.err; returns 2.
 int report(Ctx &ctx);
 
