@@ -1,4 +1,4 @@
-// guarded_text.h - a short string whose record ends right before an
+// guarded_text.h - short strings whose record ends right before an
 // inaccessible page, so that reading or writing past the allowed bytes
 // faults at once instead of passing unnoticed.
 #ifndef QV_TESTS_DATE_GUARDED_TEXT_H
@@ -13,11 +13,12 @@
 
 #include "qv/qvtypes.h"
 
-class guarded_text {
+// One accessible page before an inaccessible one; a record is placed at
+// the end of the accessible page. One guard serves many placements, so
+// exhaustive loops map it once.
+class guard_page {
 public:
-    // `room` accessible bytes of the record: the length byte and room - 1
-    // characters; the text must fit.
-    guarded_text(std::string_view text, size_t room)
+    guard_page()
     {
         page_ = static_cast<size_t>(sysconf(_SC_PAGESIZE));
         void *p = mmap(nullptr, 2 * page_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
@@ -25,21 +26,36 @@ public:
             std::abort();
         base_ = static_cast<unsigned char *>(p);
         mprotect(base_ + page_, page_, PROT_NONE);
+    }
+    guard_page(const guard_page &) = delete;
+    guard_page &operator=(const guard_page &) = delete;
+    ~guard_page() { munmap(base_, 2 * page_); }
+
+    // `room` accessible bytes of the record: the length byte and room - 1
+    // characters; the text must fit. Every other byte of the page is a
+    // digit, so a scan that strays before or past the text would see one.
+    qv_short_string *place(std::string_view text, size_t room)
+    {
+        std::memset(base_, '7', page_);
         unsigned char *rec = base_ + page_ - room;
         rec[0] = static_cast<unsigned char>(text.size());
         std::memcpy(rec + 1, text.data(), text.size());
-        std::memset(rec + 1 + text.size(), '7', room - 1 - text.size());  // digits past the length
-        record_ = reinterpret_cast<qv_short_string *>(rec);
+        return reinterpret_cast<qv_short_string *>(rec);
     }
-    guarded_text(const guarded_text &) = delete;
-    guarded_text &operator=(const guarded_text &) = delete;
-    ~guarded_text() { munmap(base_, 2 * page_); }
-
-    qv_short_string *get() { return record_; }
 
 private:
     size_t page_;
     unsigned char *base_;
+};
+
+// A single guarded record.
+class guarded_text {
+public:
+    guarded_text(std::string_view text, size_t room) : record_(guard_.place(text, room)) {}
+    qv_short_string *get() { return record_; }
+
+private:
+    guard_page guard_;
     qv_short_string *record_;
 };
 

@@ -1,8 +1,6 @@
 // parse_test.cpp - GETDATUM, GETTMJ and MAKEJDS: number scans, the order of
 // the fields, the two-digit-year rule, and which failures leave the
 // caller's variables untouched.
-#include <sys/mman.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -230,42 +228,11 @@ steps_result steps_getdatum(uint8_t order, const std::string &t)
     return r;
 }
 
-// One page of room before an inaccessible one; each text is placed at its
-// end, the length byte first.
-class guard_page {
-public:
-    guard_page()
-    {
-        page_ = static_cast<size_t>(sysconf(_SC_PAGESIZE));
-        void *p = mmap(nullptr, 2 * page_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (p == MAP_FAILED)
-            std::abort();
-        base_ = static_cast<unsigned char *>(p);
-        mprotect(base_ + page_, page_, PROT_NONE);
-    }
-    guard_page(const guard_page &) = delete;
-    guard_page &operator=(const guard_page &) = delete;
-    ~guard_page() { munmap(base_, 2 * page_); }
-
-    const qv_short_string *place(const std::string &t)
-    {
-        unsigned char *rec = base_ + page_ - 1 - t.size();
-        std::memset(base_, '7', page_);  // digits before the record
-        rec[0] = static_cast<unsigned char>(t.size());
-        std::memcpy(rec + 1, t.data(), t.size());
-        return reinterpret_cast<const qv_short_string *>(rec);
-    }
-
-private:
-    size_t page_;
-    unsigned char *base_;
-};
-
 ::testing::AssertionResult agrees(guard_page &g, uint8_t order, const std::string &t)
 {
     const date_settings s{order, '.'};
     const steps_result want = steps_getdatum(order, t);
-    const qv_short_string *text = g.place(t);
+    const qv_short_string *text = g.place(t, t.size() + 1);
     int16_t d = untouched, m = untouched, y = untouched;
     const bool ok = GETDATUM(s, text, &d, &m, &y);
     const int32_t jd = MAKEJDS(s, text);
