@@ -257,10 +257,7 @@ extern "C" HINSTANCE LoadLibrary(LPCSTR moduleName) {
     if (rec->load_failed) return fail();
     if (!rec->started || rec->exited) {
         // Start it again, as a fresh load would.
-        t_loading = true;
-        int ok = start(*rec);
-        t_loading = was_loading;
-        if (!ok) return fail();
+        if (!start(*rec)) return fail();
     }
     rec->loader_refs++;
     rec->handles.push_back(handle);
