@@ -1,7 +1,11 @@
 # Thin convenience layer over the CMake presets.
-.PHONY: demo test test-asan build clean bench
+.PHONY: deps demo test test-asan build clean bench
 
-demo:
+# Installs (as root) or names (otherwise) the Debian packages that are missing.
+deps:
+	@sh tools/deps/install.sh
+
+demo: deps
 	cmake --preset default >/dev/null
 	cmake --build --preset default --target qv-demo
 	./build/default/bin/qv-demo
@@ -12,7 +16,7 @@ build:
 
 # The normal build and its tests, the same under AddressSanitizer and
 # UndefinedBehaviorSanitizer, then a short run of every fuzz target.
-test:
+test: deps
 	cmake --workflow --preset test
 	cmake --workflow --preset test-asan
 	cmake --workflow --preset test-fuzz
