@@ -14,6 +14,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -49,6 +50,16 @@ int run(std::vector<std::string> &args, const std::string &input) {
     }
     std::free(err_buf);
     return status;
+}
+
+// Waits for the child. libFuzzer's timeout timer delivers SIGALRM every
+// few seconds, which interrupts waitpid; an interrupted wait is retried.
+pid_t wait_child(pid_t pid, int *ws) {
+    pid_t r;
+    do {
+        r = waitpid(pid, ws, 0);
+    } while (r < 0 && errno == EINTR);
+    return r;
 }
 
 }  // namespace
@@ -98,7 +109,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
             _exit(status);
         }
         int ws = 0;
-        FUZZ_CHECK(waitpid(pid, &ws, 0) == pid);
+        FUZZ_CHECK(wait_child(pid, &ws) == pid);
         FUZZ_CHECK(WIFEXITED(ws));
         const int status = WEXITSTATUS(ws);
         FUZZ_CHECK(status == 0 || status == 2 || status == 200 || status == 205 || status == 207);
