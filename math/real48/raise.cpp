@@ -7,8 +7,10 @@
 // dladdr reports as dli_fbase; its high 16 bits go into the first field and
 // its low 16 bits into the second. The first thread that raises owns the
 // template; any other thread that raises at the same time waits for the
-// process to end. Without a hook the process ends through _exit, so no
-// destructor runs in a state the failing call left half done.
+// process to end. Every output stream is flushed before the message is
+// shown, so the host's last output comes first. Without a hook the process
+// ends through _exit, so no destructor runs in a state the failing call
+// left half done.
 #include "math/real48/raise.h"
 
 #include <dlfcn.h>
@@ -71,6 +73,10 @@ void raise_error(int code, const void *return_address) {
         while (g_busy.test_and_set(std::memory_order_acquire))
             pause();
     }
+    // The host's pending output first, so that its last partial line comes
+    // before the message on a shared terminal; then again for what a host's
+    // message box handler wrote.
+    std::fflush(nullptr);
     MessageBox(0, g_message, nullptr, MB_ICONHAND | MB_SYSTEMMODAL);
     std::fflush(nullptr);
     _exit(code);

@@ -8,8 +8,8 @@ namespace qv::real48 {
 // Fills this component's copy of "Runtime error 000 at 0000:0000." with
 // `code` and the place of the call that reached the failing primitive
 // (return_address - 1, as an offset from the load address of the shared
-// object that holds it), shows it with MessageBox, flushes every output
-// stream and ends the process with exit status `code`.
+// object that holds it), flushes every output stream, shows it with
+// MessageBox and ends the process with exit status `code`.
 [[noreturn]] void raise_error(int code, const void *return_address);
 
 // A hook that observes a runtime error instead of the message box. It gets
