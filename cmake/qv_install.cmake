@@ -92,3 +92,6 @@ install(FILES
   ${CMAKE_BINARY_DIR}/cmake/qvConfig.cmake
   ${CMAKE_BINARY_DIR}/cmake/qvConfigVersion.cmake
   DESTINATION ${QV_INSTALL_CMAKEDIR})
+
+# The licence travels with the files it covers.
+install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})
