@@ -35,19 +35,25 @@ typedef struct qv_real48 {
     uint8_t b[6];
 } qv_real48;
 
-#ifdef __cplusplus
+/* The layouts above are part of the interface: checked at compile time in
+ * every language mode the headers support (C99 and later, C++11 and later). */
+#if defined(__cplusplus)
 #include <type_traits>
 static_assert(sizeof(qv_short_string) == 256, "short string is 256 bytes");
 static_assert(alignof(qv_short_string) == 1, "short string has alignment 1");
-static_assert(std::is_trivially_copyable_v<qv_short_string>, "short string is trivially copyable");
+static_assert(std::is_trivially_copyable<qv_short_string>::value, "short string is trivially copyable");
 static_assert(sizeof(qv_real48) == 6, "48-bit real is six bytes");
 static_assert(alignof(qv_real48) == 1, "48-bit real has alignment 1");
-static_assert(std::is_trivially_copyable_v<qv_real48>, "48-bit real is trivially copyable");
-#else
+static_assert(std::is_trivially_copyable<qv_real48>::value, "48-bit real is trivially copyable");
+#elif defined(__STDC_VERSION__) && __STDC_VERSION__ >= 201112L
 _Static_assert(sizeof(qv_short_string) == 256, "short string is 256 bytes");
 _Static_assert(_Alignof(qv_short_string) == 1, "short string has alignment 1");
 _Static_assert(sizeof(qv_real48) == 6, "48-bit real is six bytes");
 _Static_assert(_Alignof(qv_real48) == 1, "48-bit real has alignment 1");
+#else
+/* C99: an array of negative size stops the compilation. */
+typedef char qv_check_short_string_size[sizeof(qv_short_string) == 256 ? 1 : -1];
+typedef char qv_check_real48_size[sizeof(qv_real48) == 6 ? 1 : -1];
 #endif
 
 #endif

@@ -1,12 +1,21 @@
 #!/bin/sh
-# install_test.sh BUILD_DIR SOURCE_DIR CMAKE C_COMPILER
+# install_test.sh BUILD_DIR SOURCE_DIR CMAKE C_COMPILER CXX_COMPILER
 # Installs the build into a fresh prefix, checks the installed tree, then
-# builds the consumer project against it twice - with find_package and with
-# pkg-config - and runs both programs.
+# builds the consumer program, as C and as C++11, against it with
+# find_package and with pkg-config, and runs every build.
 set -eu
-build=$1 src=$2 cmake=$3 cc=$4
+build=$1 src=$2 cmake=$3 cc=$4 cxx=$5
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+# cmake --install writes install_manifest.txt into the build tree; the
+# user's own manifest (from their own install) is put back afterwards.
+manifest=$build/install_manifest.txt
+if [ -e "$manifest" ]; then cp -p "$manifest" "$work/user-manifest"; fi
+restore() {
+  if [ -e "$work/user-manifest" ]; then cp -p "$work/user-manifest" "$manifest"
+  else rm -f "$manifest"; fi
+  rm -rf "$work"
+}
+trap restore EXIT
 prefix=$work/prefix
 export QV_PROFILE="$work/absent-profile.ini"
 
@@ -16,7 +25,7 @@ for f in include/qv/qvtypes.h include/qv/qvplatform.h include/qv/qvdate.h \
          include/qv/qvcalc.h include/qv/qvbar.h bin/qv share/man/man1/qv.1 \
          lib/cmake/qv/qvConfig.cmake lib/cmake/qv/qvConfigVersion.cmake \
          lib/pkgconfig/qvdate.pc lib/pkgconfig/qvcalc.pc lib/pkgconfig/qvbar.pc \
-         lib/pkgconfig/qvplatform.pc; do
+         lib/pkgconfig/qvplatform.pc share/doc/qv/LICENSE; do
   test -e "$prefix/$f" || { echo "not installed: $f"; exit 1; }
 done
 for lib in qvplatform qvdate qvcalc qvbar; do
@@ -38,18 +47,24 @@ QVBar: hit test -1, position 37"
 
 # find_package(qv)
 "$cmake" -S "$src/tests/install/consumer" -B "$work/cmake-build" \
-  -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_C_COMPILER="$cc" >"$work/configure.log" 2>&1 \
+  -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_C_COMPILER="$cc" -DCMAKE_CXX_COMPILER="$cxx" >"$work/configure.log" 2>&1 \
   || { cat "$work/configure.log"; exit 1; }
 "$cmake" --build "$work/cmake-build" >"$work/build.log" 2>&1 || { cat "$work/build.log"; exit 1; }
-out=$("$work/cmake-build/consumer")
-test "$out" = "$expected" || { echo "find_package consumer printed:"; echo "$out"; exit 1; }
+for program in consumer consumer_cxx; do
+  out=$("$work/cmake-build/$program")
+  test "$out" = "$expected" || { echo "find_package $program printed:"; echo "$out"; exit 1; }
+done
 
 # pkg-config
 export PKG_CONFIG_PATH="$prefix/lib/pkgconfig"
 flags=$(pkg-config --cflags --libs qvdate qvcalc qvbar qvplatform)
 libdir=$(pkg-config --variable=libdir qvdate)
 "$cc" -o "$work/pc-consumer" "$src/tests/install/consumer/consumer.c" $flags -Wl,-rpath,"$libdir"
-out=$("$work/pc-consumer")
-test "$out" = "$expected" || { echo "pkg-config consumer printed:"; echo "$out"; exit 1; }
+"$cxx" -std=c++11 -Wall -Wextra -pedantic -Werror -o "$work/pc-consumer-cxx" \
+  "$src/tests/install/consumer/consumer.cpp" $flags -Wl,-rpath,"$libdir"
+for program in pc-consumer pc-consumer-cxx; do
+  out=$("$work/$program")
+  test "$out" = "$expected" || { echo "pkg-config $program printed:"; echo "$out"; exit 1; }
+done
 
-echo "install tree, find_package consumer and pkg-config consumer: ok"
+echo "install tree, find_package and pkg-config consumers in C and C++11: ok"
