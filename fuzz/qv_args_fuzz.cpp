@@ -1,8 +1,8 @@
 // qv_args_fuzz - qv's argument parsing and bulk input, in-process through
 // qv_cli_run: the input is split at zero bytes into up to 16 arguments
 // after "qv"; what follows two zero bytes in a row is standard input.
-// Every run must end with status 0 or 2 (bad input, with one line on
-// standard error) and no sanitizer finding. The calc command reaches
+// Every run must end with status 0, 1 (bad lines passed over with
+// --keep-going) or 2 (bad input, with one line on standard error) and no sanitizer finding. The calc command reaches
 // QVCALC, where an input that drives a 48-bit primitive past its limits
 // ends the process with the runtime error status, as the library does: it
 // runs in a child process, whose status 200, 205 or 207 is an expected
@@ -112,10 +112,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         FUZZ_CHECK(wait_child(pid, &ws) == pid);
         FUZZ_CHECK(WIFEXITED(ws));
         const int status = WEXITSTATUS(ws);
-        FUZZ_CHECK(status == 0 || status == 2 || status == 200 || status == 205 || status == 207);
+        FUZZ_CHECK(status == 0 || status == 1 || status == 2 || status == 200 || status == 205 || status == 207);
         return 0;
     }
     const int status = run(args, input);
-    FUZZ_CHECK(status == 0 || status == 2);
+    FUZZ_CHECK(status == 0 || status == 1 || status == 2);
     return 0;
 }

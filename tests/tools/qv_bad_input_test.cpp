@@ -73,7 +73,7 @@ TEST(QvBadInput, OneLineOnStderrAndStatus2) {
         {{"date", "leap", "-"}, "line 1: too many operands", "1 2 3 4 5 6 7 8 9 10\n"},
         {{"date", "parse", "-"}, "line 1: line longer than 4096 bytes", std::string(5000, '7') + "\n"},
         {{"real48", "decode", "-"}, "line 3: bytes", "84 00 00 00 00 20\n80:00:00:00:00:00\nzz\n"},
-        {{"calc", "LOG", "-"}, "line 2: x:", "100\n\n"},
+        {{"calc", "LOG", "-"}, "line 2: x:", "100\nten\n"},
     };
     for (const Bad &c : cases) {
         std::string shown;

@@ -31,8 +31,10 @@ void main_help(FILE *f) {
         "  dialog   the dialog template 100 that the progress bar library carries\n"
         "\n"
         "A lone '-' in place of the operands reads one input per line from standard\n"
-        "input and writes one result per line. Exit status: 0 on success, 2 for bad\n"
-        "input (with one line on standard error); calc ends with the library's\n"
+        "input and writes one result per line; blank lines are skipped. Options\n"
+        "match whole names only. Exit status: 0 on success, 2 for bad input or an\n"
+        "output that cannot be written (with one line on standard error), 1 when a\n"
+        "bulk run with --keep-going met bad lines; calc ends with the library's\n"
         "runtime error status (200, 205, 207) when a function hits one.\n",
         f);
 }
@@ -63,11 +65,11 @@ extern "C" int qv_cli_run(int argc, char **argv, FILE *in, FILE *out, FILE *err)
     Args rest(args + 1, static_cast<std::size_t>(n - 1));
     if (is_help(cmd)) {
         main_help(out);
-        return std::fflush(out) == 0 ? kExitOk : kExitBadInput;
+        return finish_output(ctx);
     }
     if (cmd == "--version") {
         std::fputs("qv " QV_VERSION "\n", out);
-        return std::fflush(out) == 0 ? kExitOk : kExitBadInput;
+        return finish_output(ctx);
     }
     ctx.command = "";
     int status;

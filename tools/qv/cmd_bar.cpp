@@ -4,9 +4,11 @@
 // device (the calls made while each message was handled, for --trace) and
 // on the raster device (the picture, for --png and --show).
 #include "tools/qv/commands.h"
+#include "tools/qv/options.h"
 #include "tools/qv/out.h"
 
 #include <cctype>
+#include <cerrno>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -94,49 +96,42 @@ bool parse_size(Ctx &ctx, std::string_view s, int16_t *cx, int16_t *cy) {
     return true;
 }
 
-bool parse_bar(Ctx &ctx, Args args, BarOptions *o) {
+const OptionSpec kBarOptions[] = {{"--trace", nullptr},
+                                  {"--show", nullptr},
+                                  {"--png", "file name"},
+                                  {"--size", "value"},
+                                  {"--style", "value"}};
+
+bool take_option(Ctx &ctx, void *state, std::size_t option, std::string_view v) {
+    auto *o = static_cast<BarOptions *>(state);
+    switch (option) {
+    case 0: o->trace = true; return true;
+    case 1: o->show = true; return true;
+    case 2:
+        if (v.empty() || v.find('\0') != std::string_view::npos)
+            return fail(ctx, "--png: missing file name");
+        o->png = std::string(v);
+        return true;
+    case 3: return parse_size(ctx, v, &o->cx, &o->cy);
+    default: return parse_style(ctx, v, &o->style);
+    }
+}
+
+// The messages: pairs of a message word and its value.
+bool parse_messages(Ctx &ctx, Args args, BarOptions *o) {
     for (std::size_t i = 0; i < args.size(); ++i) {
-        std::string_view a = args[i];
-        auto value = [&](const char *name, std::string_view *v) {
-            std::size_t n = std::strlen(name);
-            if (a.size() > n && a[n] == '=') {
-                *v = a.substr(n + 1);
-                return true;
-            }
-            if (i + 1 == args.size()) return fail(ctx, "%s: missing value", name);
-            *v = args[++i];
-            return true;
-        };
-        std::string_view v;
-        if (a == "--trace") {
-            o->trace = true;
-        } else if (a == "--show") {
-            o->show = true;
-        } else if ((a == "--png" || a.starts_with("--png="))) {
-            if (!value("--png", &v)) return false;
-            if (v.empty() || v.find('\0') != std::string_view::npos)
-                return fail(ctx, "--png: missing file name");
-            o->png = std::string(v);
-        } else if ((a == "--size" || a.starts_with("--size="))) {
-            if (!value("--size", &v) || !parse_size(ctx, v, &o->cx, &o->cy)) return false;
-        } else if ((a == "--style" || a.starts_with("--style="))) {
-            if (!value("--style", &v) || !parse_style(ctx, v, &o->style)) return false;
-        } else if (a.starts_with("-")) {
-            return fail_unknown_option(ctx, a);
-        } else {
-            UINT msg;
-            if (!message_of(a, &msg)) {
-                char shown[200];
-                quote(shown, sizeof shown, a);
-                return fail(ctx, "unknown message %s (min, max or pos)", shown);
-            }
-            if (i + 1 == args.size()) return fail(ctx, "%s: missing value", message_name(msg));
-            int32_t n;
-            if (!parse_i32(ctx, args[++i], message_name(msg), &n)) return false;
-            if (o->count == sizeof o->messages / sizeof o->messages[0])
-                return fail(ctx, "too many messages");
-            o->messages[o->count++] = {msg, n};
+        UINT msg;
+        if (!message_of(args[i], &msg)) {
+            char shown[200];
+            quote(shown, sizeof shown, args[i]);
+            return fail(ctx, "unknown message %s (min, max or pos)", shown);
         }
+        if (i + 1 == args.size()) return fail(ctx, "%s: missing value", message_name(msg));
+        int32_t n;
+        if (!parse_i32(ctx, args[++i], message_name(msg), &n)) return false;
+        if (o->count == sizeof o->messages / sizeof o->messages[0])
+            return fail(ctx, "too many messages");
+        o->messages[o->count++] = {msg, n};
     }
     return true;
 }
@@ -160,6 +155,23 @@ void put_trace(Out &out, HWND hwnd, const char *heading, long long value, bool h
     qv_record_clear(hwnd);
 }
 
+// Draws the window's picture on the terminal behind ctx.out; false (with
+// the message) when that fails.
+bool show(Ctx &ctx, HWND hwnd) {
+    int w = 0, h = 0;
+    const uint8_t *px = qv_raster_pixels(hwnd, &w, &h);
+    if (px == nullptr) return fail(ctx, "--show: the window has no picture");
+    int fd = fileno(ctx.out);
+    if (fd < 0) return fail(ctx, "--show: the output is not a file descriptor");
+    errno = 0;
+    if (qv_terminal_draw(fd, px, w, h) != 1) {
+        int e = errno;
+        return e != 0 ? fail(ctx, "--show: cannot draw on the terminal: %s", std::strerror(e))
+                      : fail(ctx, "--show: cannot draw on the terminal");
+    }
+    return true;
+}
+
 void bar_help(FILE *f) {
     std::fputs(
         "usage: qv bar [--size WxH] [--style N] [--trace] [--png FILE] [--show] [MESSAGE VALUE]...\n"
@@ -181,13 +193,16 @@ void bar_help(FILE *f) {
 }  // namespace
 
 int bar_main(Ctx &ctx, Args args) {
-    for (std::string_view a : args)
-        if (is_help(a)) {
-            bar_help(ctx.out);
-            return kExitOk;
-        }
     auto o = std::make_unique<BarOptions>();
-    if (!parse_bar(ctx, args, o.get())) return report(ctx);
+    Operands operands;
+    switch (parse_options(ctx, args, kBarOptions, &operands, take_option, o.get())) {
+    case ParseStatus::kHelp:
+        bar_help(ctx.out);
+        return finish_output(ctx);
+    case ParseStatus::kBad: return report(ctx);
+    case ParseStatus::kOk: break;
+    }
+    if (!parse_messages(ctx, operands.args(), o.get())) return report(ctx);
 
     HINSTANCE lib = LoadLibrary("QVBAR");
     if (lib == 0) {
@@ -238,17 +253,12 @@ int bar_main(Ctx &ctx, Args args) {
         out->nl();
     }
     bool written = out->flush();
-    if (o->show && status == kExitOk) {
-        int w = 0, h = 0;
-        const uint8_t *px = qv_raster_pixels(hwnd, &w, &h);
-        int fd = fileno(ctx.out);
-        if (px != nullptr && fd >= 0) qv_terminal_draw(fd, px, w, h);
-    }
+    if (o->show && status == kExitOk && written && !show(ctx, hwnd)) status = kExitBadInput;
     DestroyWindow(hwnd);
     FreeLibrary(lib);
     if (status != kExitOk) return report(ctx);
     if (!written) {
-        fail(ctx, "cannot write the output");
+        fail_write(ctx, out->error());
         return report(ctx);
     }
     return kExitOk;

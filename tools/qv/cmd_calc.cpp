@@ -8,6 +8,7 @@
 // out what the earlier calls printed.
 #include "tools/qv/commands.h"
 #include "tools/qv/convert.h"
+#include "tools/qv/options.h"
 #include "tools/qv/real_text.h"
 
 #include <cctype>
@@ -63,6 +64,7 @@ using WepFn = int16_t (*)(int16_t);
 struct Library {
     HINSTANCE instance = 0;
     GetFlagFn flag = nullptr;
+    SetFlagFn set_flag = nullptr;
 };
 
 int flush_then_show(HWND owner, LPCSTR text, LPCSTR caption, UINT style) {
@@ -91,6 +93,7 @@ const Function *find_function(std::string_view name) {
 struct Call {
     const Function *fn;
     Library *lib;
+    bool clear_flag;  // bulk input: each line starts with the flag clear
 };
 
 // One call of fn on its operands; one output line.
@@ -98,6 +101,7 @@ bool run_call(Ctx &ctx, const void *opt, Args a, Out &out) {
     const Call &c = *static_cast<const Call *>(opt);
     FARPROC proc = GetProcAddress(c.lib->instance, c.fn->name);
     if (proc == nullptr) return fail(ctx, "QVCALC has no export %s", c.fn->name);
+    if (c.clear_flag) c.lib->set_flag(0);
     // Every argument is read before anything of the call is printed.
     qv_real48 x{}, y{}, r{};
     long long word_arg = 0;
@@ -170,12 +174,14 @@ bool run_call(Ctx &ctx, const void *opt, Args a, Out &out) {
 void calc_help(FILE *f) {
     std::fputs(
         "usage: qv calc FUNCTION [ARG...] [FUNCTION [ARG...]]...\n"
-        "       qv calc FUNCTION -        (the arguments of one call per line on standard input)\n"
+        "       qv calc [--keep-going] FUNCTION -\n"
+        "                         (the arguments of one call per line on standard input)\n"
         "\n"
         "Calls the math library's exports by name, in order, and prints for each\n"
         "call its result as decimal and as six bytes, and the error flag after it.\n"
         "The flag is sticky: it stays set for the later calls of the same command\n"
-        "until SETLAUFZEITFEHLER 0. A real argument is a decimal number, or six hex\n"
+        "until SETLAUFZEITFEHLER 0; with -, it is cleared before each line, so each\n"
+        "line shows its own. A real argument is a decimal number, or six hex\n"
         "bytes (\"84 00 00 00 00 20\", 84:00:00:00:00:20 or 0x840000000020). Names\n"
         "may be given in any case. A runtime error ends qv with the library's\n"
         "message and its exit status (200, 205 or 207).\n\n",
@@ -185,20 +191,20 @@ void calc_help(FILE *f) {
 
 }  // namespace
 
-int calc_main(Ctx &ctx, Args args) {
+int calc_main(Ctx &ctx, Args all) {
     ctx.command = "calc";
+    Operands operands;
+    switch (parse_options(ctx, all, kKeepGoing, &operands, take_keep_going, nullptr)) {
+    case ParseStatus::kHelp:
+        calc_help(ctx.out);
+        return finish_output(ctx);
+    case ParseStatus::kBad: return report(ctx);
+    case ParseStatus::kOk: break;
+    }
+    Args args = operands.args();
     if (args.empty()) {
         fail(ctx, "missing function name (try 'qv calc --help')");
         return report(ctx);
-    }
-    for (std::string_view a : args)
-        if (a == "--help") {
-            calc_help(ctx.out);
-            return kExitOk;
-        }
-    if (is_help(args[0])) {
-        calc_help(ctx.out);
-        return kExitOk;
     }
     // Check the whole command line before the first call.
     std::size_t i = 0;
@@ -225,6 +231,11 @@ int calc_main(Ctx &ctx, Args args) {
         }
         i += 1 + n;
     }
+    bool bulk = args.size() == 2 && args[1] == "-";
+    if (ctx.keep_going && !bulk) {
+        fail(ctx, "--keep-going applies to bulk input ('-') only");
+        return report(ctx);
+    }
 
     Library lib;
     lib.instance = LoadLibrary("QVCALC");
@@ -233,8 +244,10 @@ int calc_main(Ctx &ctx, Args args) {
         return report(ctx);
     }
     lib.flag = reinterpret_cast<GetFlagFn>(GetProcAddress(lib.instance, "LAUFZEITFEHLER"));
-    if (lib.flag == nullptr) {
-        fail(ctx, "QVCALC has no export LAUFZEITFEHLER");
+    lib.set_flag = reinterpret_cast<SetFlagFn>(GetProcAddress(lib.instance, "SETLAUFZEITFEHLER"));
+    if (lib.flag == nullptr || lib.set_flag == nullptr) {
+        FreeLibrary(lib.instance);
+        fail(ctx, "QVCALC lacks LAUFZEITFEHLER or SETLAUFZEITFEHLER");
         return report(ctx);
     }
     qv_message_box_handler previous = qv_set_message_box_handler(flush_then_show);
@@ -244,8 +257,8 @@ int calc_main(Ctx &ctx, Args args) {
     static const Conversion kWordLine = {"", "VALUE", "", 1, false, run_call};
 
     int status = kExitOk;
-    if (args.size() == 2 && args[1] == "-") {
-        Call call{find_function(args[0]), &lib};
+    if (bulk) {
+        Call call{find_function(args[0]), &lib, true};
         const Conversion &conv = call.fn->kind == Kind::kBinary  ? kBinaryLine
                                  : call.fn->kind == Kind::kUnary ? kUnaryLine
                                                                  : kWordLine;
@@ -253,7 +266,7 @@ int calc_main(Ctx &ctx, Args args) {
     } else {
         auto out = std::make_unique<Out>(ctx.out);
         for (i = 0; i < args.size() && status == kExitOk;) {
-            Call call{find_function(args[i]), &lib};
+            Call call{find_function(args[i]), &lib, false};
             std::size_t n = static_cast<std::size_t>(arity(call.fn->kind));
             if (!run_call(ctx, &call, args.subspan(i + 1, n), *out)) {
                 out->flush();
@@ -262,7 +275,7 @@ int calc_main(Ctx &ctx, Args args) {
             i += 1 + n;
         }
         if (!out->flush() && status == kExitOk) {
-            fail(ctx, "cannot write the output");
+            fail_write(ctx, out->error());
             status = report(ctx);
         }
     }

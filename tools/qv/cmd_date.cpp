@@ -3,6 +3,7 @@
 #include "tools/qv/commands.h"
 #include "tools/qv/convert.h"
 #include "tools/qv/date_settings.h"
+#include "tools/qv/options.h"
 
 #include <cstring>
 #include <qv/qvdate.h>
@@ -205,7 +206,8 @@ const Conversion kDate[] = {
 void date_help(FILE *f) {
     std::fputs(
         "usage: qv date SUBCOMMAND [--escape] [--max N] OPERANDS...\n"
-        "       qv date SUBCOMMAND [--escape] [--max N] -    (one input per line on standard input)\n"
+        "       qv date SUBCOMMAND [--escape] [--max N] [--keep-going] -\n"
+        "                                  (one input per line on standard input)\n"
         "\n"
         "The date library's functions; day, month and year are 16-bit integers,\n"
         "day numbers 32-bit integers.\n\n",
@@ -214,9 +216,24 @@ void date_help(FILE *f) {
         std::fprintf(f, "  %-9s %-19s %s\n", c.name, c.operands, c.summary);
     std::fputs(
         "\noptions:\n"
-        "  --escape   show date text with C escapes (a zero separator as \\0)\n"
-        "  --max N    maximum length for text and jdtext (-32768..32767)\n",
+        "  --escape      show date text with C escapes (a zero separator as \\0)\n"
+        "  --max N       maximum length for text and jdtext (-32768..32767)\n"
+        "  --keep-going  with -: an empty result line for each bad input line, which\n"
+        "                is named on standard error; exit status 1 if there was one\n"
+        "\nWith -, blank lines are skipped; a run that skipped or refused lines ends\n"
+        "with their counts on standard error.\n",
         f);
+}
+
+const OptionSpec kDateOptions[] = {{"--escape", nullptr}, {"--max", "number"}, {"--keep-going", nullptr}};
+
+bool take_option(Ctx &ctx, void *state, std::size_t option, std::string_view value) {
+    auto &o = *static_cast<DateOptions *>(state);
+    switch (option) {
+    case 0: o.escape = true; return true;
+    case 1: o.has_max = true; return parse_i16(ctx, value, "--max", &o.max);
+    default: ctx.keep_going = true; return true;
+    }
 }
 
 void conversion_help(FILE *f, const char *group, const Conversion &c) {
@@ -236,7 +253,7 @@ int date_main(Ctx &ctx, Args args) {
     }
     if (is_help(args[0])) {
         date_help(ctx.out);
-        return kExitOk;
+        return finish_output(ctx);
     }
     const Conversion *conv = nullptr;
     for (const Conversion &c : kDate)
@@ -251,46 +268,15 @@ int date_main(Ctx &ctx, Args args) {
     ctx.command = ctx.command_buf;
 
     DateOptions options;
-    std::string_view operands[64];
-    std::size_t n = 0;
-    bool only_operands = false;
-    for (std::size_t i = 1; i < args.size(); ++i) {
-        std::string_view a = args[i];
-        if (!only_operands && a.size() > 1 && a[0] == '-' && !(a[1] >= '0' && a[1] <= '9')) {
-            if (is_help(a)) {
-                conversion_help(ctx.out, "date", *conv);
-                return kExitOk;
-            }
-            if (a == "--") {
-                only_operands = true;
-            } else if (a == "--escape") {
-                options.escape = true;
-            } else if (a == "--max" || a.starts_with("--max=")) {
-                std::string_view v;
-                if (a == "--max") {
-                    if (i + 1 == args.size()) {
-                        fail(ctx, "--max: missing number");
-                        return report(ctx);
-                    }
-                    v = args[++i];
-                } else {
-                    v = a.substr(6);
-                }
-                if (!parse_i16(ctx, v, "--max", &options.max)) return report(ctx);
-                options.has_max = true;
-            } else {
-                fail_unknown_option(ctx, a);
-                return report(ctx);
-            }
-            continue;
-        }
-        if (n == sizeof operands / sizeof operands[0]) {
-            fail(ctx, "too many operands");
-            return report(ctx);
-        }
-        operands[n++] = a;
+    Operands operands;
+    switch (parse_options(ctx, args.subspan(1), kDateOptions, &operands, take_option, &options)) {
+    case ParseStatus::kHelp:
+        conversion_help(ctx.out, "date", *conv);
+        return finish_output(ctx);
+    case ParseStatus::kBad: return report(ctx);
+    case ParseStatus::kOk: break;
     }
-    return run_conversion(ctx, *conv, &options, Args(operands, n));
+    return run_conversion(ctx, *conv, &options, operands.args());
 }
 
 }  // namespace qv::cli

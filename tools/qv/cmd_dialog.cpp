@@ -2,6 +2,7 @@
 // bar library, found through the loader (LoadLibrary, FindResource,
 // LoadResource, LockResource) and read with the dialog template reader.
 #include "tools/qv/commands.h"
+#include "tools/qv/options.h"
 #include "tools/qv/out.h"
 
 #include <memory>
@@ -90,11 +91,15 @@ void dialog_help(FILE *f) {
 }  // namespace
 
 int dialog_main(Ctx &ctx, Args args) {
-    if (!args.empty()) {
-        if (is_help(args[0])) {
-            dialog_help(ctx.out);
-            return kExitOk;
-        }
+    Operands operands;
+    switch (parse_operands(ctx, args, &operands)) {
+    case ParseStatus::kHelp:
+        dialog_help(ctx.out);
+        return finish_output(ctx);
+    case ParseStatus::kBad: return report(ctx);
+    case ParseStatus::kOk: break;
+    }
+    if (operands.count > 0) {
         fail(ctx, "takes no operands");
         return report(ctx);
     }
@@ -187,7 +192,7 @@ int dialog_main(Ctx &ctx, Args args) {
     FreeResource(mem);
     FreeLibrary(lib);
     if (!written) {
-        fail(ctx, "cannot write the output");
+        fail_write(ctx, out->error());
         return report(ctx);
     }
     return kExitOk;

@@ -2,6 +2,7 @@
 // and the six-byte records of a binary file to decimal.
 #include "tools/qv/commands.h"
 #include "tools/qv/convert.h"
+#include "tools/qv/options.h"
 #include "tools/qv/real_text.h"
 #include "tools/qv/record_file.h"
 
@@ -37,75 +38,64 @@ void real48_help(FILE *f) {
         "       qv real48 decode HEX...       six bytes in hex to decimal\n"
         "       qv real48 decode --file FILE [--offset N] [--stride N] [--count N]\n"
         "                                     six-byte records of a binary file to decimal\n"
-        "       qv real48 encode -  |  qv real48 decode -   one input per line on standard input\n"
+        "       qv real48 encode [--keep-going] -  |  qv real48 decode [--keep-going] -\n"
+        "                                     one input per line on standard input\n"
         "\n"
         "A 48-bit real is six bytes: byte 0 the exponent (bias 129, 0 means zero),\n"
         "bytes 1..5 the 39-bit fraction from least significant up, bit 7 of byte 5\n"
         "the sign. Decoded values carry the fewest digits that encode back to the\n"
         "same bytes. Records start at --offset (default 0) and follow each other\n"
-        "every --stride bytes (default 6); --count limits how many are read.\n",
+        "every --stride bytes (default 6); --count limits how many are read.\n"
+        "A negative number to encode may follow \"--\" or stand as it is (-1.5).\n",
         f);
 }
 
-bool parse_size(Ctx &ctx, Args args, std::size_t *i, const char *name, long long lo,
-                long long *value) {
-    std::string_view a = args[*i];
-    std::string_view v;
-    std::size_t n = std::strlen(name);
-    if (a.size() > n && a[n] == '=') {
-        v = a.substr(n + 1);
-    } else {
-        if (*i + 1 == args.size()) return fail(ctx, "%s: missing number", name);
-        v = args[++*i];
+const OptionSpec kDecodeOptions[] = {{"--keep-going", nullptr},
+                                     {"--file", "file name"},
+                                     {"--offset", "number"},
+                                     {"--stride", "number"},
+                                     {"--count", "number"}};
+
+struct DecodeState {
+    RecordFileOptions file;
+    bool have_file = false;
+};
+
+bool take_option(Ctx &ctx, void *state, std::size_t option, std::string_view value) {
+    auto &st = *static_cast<DecodeState *>(state);
+    // Positions and counts are kept below 2^62, so that a sum of two stays
+    // far from the limit of a 64-bit file position.
+    constexpr long long kMax = INT64_MAX / 2;
+    switch (option) {
+    case 0: ctx.keep_going = true; return true;
+    case 1:
+        st.file.path = value;
+        st.have_file = true;
+        return true;
+    case 2: return parse_int(ctx, value, "--offset", 0, kMax, &st.file.offset);
+    case 3: return parse_int(ctx, value, "--stride", 1, kMax, &st.file.stride);
+    default: return parse_int(ctx, value, "--count", 0, kMax, &st.file.count);
     }
-    return parse_int(ctx, v, name, lo, INT64_MAX / 2, value);
 }
 
 int decode_main(Ctx &ctx, Args args) {
-    std::string_view operands[64];
-    std::size_t n = 0;
-    RecordFileOptions file;
-    bool have_file = false, only_operands = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        std::string_view a = args[i];
-        if (!only_operands && a.size() > 1 && a.starts_with("--")) {
-            if (a == "--") {
-                only_operands = true;
-            } else if (a == "--help") {
-                real48_help(ctx.out);
-                return kExitOk;
-            } else if (a == "--file" || a.starts_with("--file=")) {
-                if (a == "--file") {
-                    if (i + 1 == args.size()) {
-                        fail(ctx, "--file: missing file name");
-                        return report(ctx);
-                    }
-                    file.path = args[++i];
-                } else {
-                    file.path = a.substr(7);
-                }
-                have_file = true;
-            } else if (a.starts_with("--offset")) {
-                if (!parse_size(ctx, args, &i, "--offset", 0, &file.offset)) return report(ctx);
-            } else if (a.starts_with("--stride")) {
-                if (!parse_size(ctx, args, &i, "--stride", 1, &file.stride)) return report(ctx);
-            } else if (a.starts_with("--count")) {
-                if (!parse_size(ctx, args, &i, "--count", 0, &file.count)) return report(ctx);
-            } else {
-                fail_unknown_option(ctx, a);
-                return report(ctx);
-            }
-            continue;
-        }
-        if (n == sizeof operands / sizeof operands[0]) {
-            fail(ctx, "too many operands");
+    DecodeState st;
+    Operands operands;
+    switch (parse_options(ctx, args, kDecodeOptions, &operands, take_option, &st)) {
+    case ParseStatus::kHelp:
+        real48_help(ctx.out);
+        return finish_output(ctx);
+    case ParseStatus::kBad: return report(ctx);
+    case ParseStatus::kOk: break;
+    }
+    const RecordFileOptions &file = st.file;
+    if (st.have_file) {
+        if (operands.count > 0) {
+            fail(ctx, "--file takes no other operands");
             return report(ctx);
         }
-        operands[n++] = a;
-    }
-    if (have_file) {
-        if (n > 0) {
-            fail(ctx, "--file takes no other operands");
+        if (ctx.keep_going) {
+            fail(ctx, "--keep-going applies to bulk input ('-') only");
             return report(ctx);
         }
         return decode_record_file(ctx, file);
@@ -114,7 +104,19 @@ int decode_main(Ctx &ctx, Args args) {
         fail(ctx, "--offset, --stride and --count need --file");
         return report(ctx);
     }
-    return run_conversion(ctx, kDecode, nullptr, Args(operands, n));
+    return run_conversion(ctx, kDecode, nullptr, operands.args());
+}
+
+int encode_main(Ctx &ctx, Args args) {
+    Operands operands;
+    switch (parse_options(ctx, args, kKeepGoing, &operands, take_keep_going, nullptr)) {
+    case ParseStatus::kHelp:
+        real48_help(ctx.out);
+        return finish_output(ctx);
+    case ParseStatus::kBad: return report(ctx);
+    case ParseStatus::kOk: break;
+    }
+    return run_conversion(ctx, kEncode, nullptr, operands.args());
 }
 
 }  // namespace
@@ -126,20 +128,11 @@ int real48_main(Ctx &ctx, Args args) {
     }
     if (is_help(args[0])) {
         real48_help(ctx.out);
-        return kExitOk;
+        return finish_output(ctx);
     }
     if (args[0] == "encode") {
         ctx.command = "real48 encode";
-        Args rest = args.subspan(1);
-        for (std::string_view a : rest)
-            if (is_help(a)) {
-                real48_help(ctx.out);
-                return kExitOk;
-            }
-        // A leading "--" lets a negative number follow; other operands
-        // that start with '-' are numbers too.
-        if (!rest.empty() && rest[0] == "--") rest = rest.subspan(1);
-        return run_conversion(ctx, kEncode, nullptr, rest);
+        return encode_main(ctx, args.subspan(1));
     }
     if (args[0] == "decode") {
         ctx.command = "real48 decode";

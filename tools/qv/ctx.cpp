@@ -1,6 +1,7 @@
 // ctx.cpp - error messages and strict number parsing.
 #include "tools/qv/ctx.h"
 
+#include <cerrno>
 #include <cstdarg>
 #include <cstring>
 
@@ -29,6 +30,19 @@ int report(Ctx &ctx) {
         std::fprintf(ctx.err, "qv: %s\n", ctx.message);
     std::fflush(ctx.err);
     return kExitBadInput;
+}
+
+bool fail_write(Ctx &ctx, int error) {
+    ctx.line = 0;
+    if (error == 0) return fail(ctx, "cannot write the output");
+    return fail(ctx, "cannot write the output: %s", std::strerror(error));
+}
+
+int finish_output(Ctx &ctx) {
+    errno = 0;
+    if (std::fflush(ctx.out) == 0 && !std::ferror(ctx.out)) return kExitOk;
+    fail_write(ctx, errno);
+    return report(ctx);
 }
 
 void quote(char *dst, std::size_t cap, std::string_view s) {
@@ -70,7 +84,8 @@ bool parse_int(Ctx &ctx, std::string_view s, const char *what, long long lo, lon
         return s.empty() ? fail(ctx, "%s: missing number", what)
                          : fail(ctx, "%s: %s is not a number", what, shown);
     }
-    // Up to 19 digits fit; more (after leading zeros) is out of any range.
+    // The magnitude is accumulated with checked arithmetic; anything past
+    // 2^63 is out of every range.
     unsigned long long v = 0;
     bool huge = false;
     for (; i < s.size(); ++i) {
@@ -79,10 +94,15 @@ bool parse_int(Ctx &ctx, std::string_view s, const char *what, long long lo, lon
             quote(shown, sizeof shown, s);
             return fail(ctx, "%s: %s is not a number", what, shown);
         }
-        if (v > 100000000000000000ull) huge = true;
-        else v = v * 10 + static_cast<unsigned>(c - '0');
+        if (!huge && (__builtin_mul_overflow(v, 10ull, &v) ||
+                      __builtin_add_overflow(v, static_cast<unsigned>(c - '0'), &v)))
+            huge = true;
     }
-    long long signed_v = negative ? -static_cast<long long>(v) : static_cast<long long>(v);
+    constexpr unsigned long long kMaxMagnitude = 1ull << 63;  // of a negative long long
+    if (v > kMaxMagnitude - (negative ? 0 : 1)) huge = true;
+    long long signed_v = huge       ? 0
+                         : negative ? static_cast<long long>(0ull - v)
+                                    : static_cast<long long>(v);
     if (huge || signed_v < lo || signed_v > hi) {
         quote(shown, sizeof shown, s);
         return fail(ctx, "%s: %s is out of range (%lld..%lld)", what, shown, lo, hi);

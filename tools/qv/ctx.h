@@ -18,6 +18,8 @@ using Args = std::span<const std::string_view>;
 
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitBadInput = 2;
+// A bulk run with --keep-going that met bad lines.
+inline constexpr int kExitBadLines = 1;
 
 struct Ctx {
     FILE *in = nullptr;
@@ -25,6 +27,7 @@ struct Ctx {
     FILE *err = nullptr;
     const char *command = "";  // "date jd", for messages
     long line = 0;             // line number of bulk input, 0 outside it
+    bool keep_going = false;   // bulk input: go on past bad lines
     char command_buf[48] = {};  // room for a command name built at run time
     char message[320] = {};
 };
@@ -37,6 +40,15 @@ bool fail_unknown_option(Ctx &ctx, std::string_view arg);
 
 // Prints the recorded message as one line on ctx.err; returns 2.
 int report(Ctx &ctx);
+
+// Ends what was written straight to ctx.out (a help text, the version):
+// flushes it and returns 0, or reports the write error with its reason
+// ("cannot write the output: No space left on device") and returns 2.
+int finish_output(Ctx &ctx);
+
+// The message of a failed write: "cannot write the output: <reason>" for
+// the errno value `error` (no reason when it is 0).
+bool fail_write(Ctx &ctx, int error);
 
 // Writes s into dst (capacity cap) in single quotes, with unprintable bytes
 // escaped and long texts cut, for use inside a message.

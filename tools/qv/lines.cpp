@@ -26,6 +26,16 @@ LineReader::Result LineReader::next(std::string_view *line) {
         const char *start = buf_ + begin_;
         std::size_t avail = end_ - begin_;
         auto *nl = static_cast<const char *>(std::memchr(start, '\n', avail));
+        if (skipping_) {
+            if (nl != nullptr || eof_) {
+                begin_ = nl ? static_cast<std::size_t>(nl + 1 - buf_) : end_;
+                skipping_ = false;
+                return Result::kTooLong;
+            }
+            begin_ = end_;
+            if (!fill()) return Result::kReadError;
+            continue;
+        }
         if (nl != nullptr || (eof_ && avail > 0)) {
             std::size_t len = nl ? static_cast<std::size_t>(nl - start) : avail;
             begin_ += nl ? len + 1 : len;
@@ -35,7 +45,10 @@ LineReader::Result LineReader::next(std::string_view *line) {
             return Result::kLine;
         }
         if (eof_) return Result::kEnd;
-        if (avail > kMaxLine + 1) return Result::kTooLong;
+        if (avail > kMaxLine + 1) {
+            skipping_ = true;
+            continue;
+        }
         if (!fill()) return Result::kReadError;
     }
 }

@@ -3,7 +3,9 @@
 // The reader fills a fixed 256 KiB buffer with fread and hands out views
 // of the lines inside it, so that a line costs neither a stream call nor
 // an allocation. A line ends at '\n' (a '\r' before it is dropped) or at
-// the end of the input; it may hold any bytes, zero bytes included.
+// the end of the input; it may hold any bytes, zero bytes included. A line
+// longer than kMaxLine is read to its end and reported as kTooLong, so that
+// reading can go on after it.
 #ifndef QV_TOOLS_QV_LINES_H
 #define QV_TOOLS_QV_LINES_H
 
@@ -31,6 +33,7 @@ private:
     FILE *stream_;
     std::size_t begin_ = 0, end_ = 0;
     bool eof_ = false;
+    bool skipping_ = false;  // inside a line that is too long
     char buf_[1 << 18];
 };
 

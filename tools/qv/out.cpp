@@ -1,6 +1,7 @@
 // out.cpp - block-buffered output: numbers and escapes formed in place.
 #include "tools/qv/out.h"
 
+#include <cerrno>
 #include <cstring>
 
 namespace qv::cli {
@@ -64,12 +65,18 @@ void Out::escaped(std::string_view s) {
 }
 
 bool Out::flush() {
+    if (!ok_) {
+        used_ = 0;
+        return false;
+    }
+    errno = 0;
     if (used_ > 0) {
         open_line_ = buf_[used_ - 1] != '\n';
-        if (ok_ && std::fwrite(buf_, 1, used_, stream_) != used_) ok_ = false;
+        if (std::fwrite(buf_, 1, used_, stream_) != used_) ok_ = false;
         used_ = 0;
     }
     if (ok_ && std::fflush(stream_) != 0) ok_ = false;
+    if (!ok_) error_ = errno;
     return ok_;
 }
 

@@ -43,6 +43,8 @@ public:
     // Writes the buffer to the stream; false once any write has failed.
     bool flush();
     bool ok() const { return ok_; }
+    // The errno value of the first failed write (0 if none or unknown).
+    int error() const { return error_; }
     // Drops what is buffered and not yet written.
     void discard() { used_ = 0; }
     // The buffer made last and still alive, so that a path that ends the
@@ -55,6 +57,7 @@ private:
     Out *outer_;
     std::size_t used_ = 0;
     bool ok_ = true;
+    int error_ = 0;
     bool open_line_ = false;  // the last byte handed to the stream was not '\n'
     char buf_[1 << 16];
 };
