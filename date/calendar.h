@@ -1,4 +1,5 @@
-// calendar.h - the Gregorian calendar core: leap years, month lengths, the
+// calendar.h - the Gregorian calendar core: the leap-year rule and the
+// month lengths (used by SCHALTJAHR, ANZ_TAGE and CHECK_DATE alike), the
 // supported range and its checks, and the conversions between calendar
 // dates and Julian day numbers (ACM Algorithm 199 with a March-based year).
 //
@@ -6,13 +7,60 @@
 // unless that is its job (CHECK_DATE, CHECK_JD). Every 8- and 16-bit width
 // of the library's interface is kept: the unsigned year of the leap rule,
 // the low 8 bits of the month, the 8-bit century, the 16-bit quotient.
+// The conversions, CHECK_DATE and CHECK_JD are inline, so that each export
+// compiles to one function with no call inside it and the text functions
+// use them without a call. They are written without branches and with
+// unsigned arithmetic where a value may wrap; tests/date and
+// tests/refcheck compare them with plain step-by-step models over their
+// whole domains. The comment beside each step gives its range.
 //
-// The two conversions, CHECK_DATE and CHECK_JD are defined here, inline,
-// so that each export compiles to one function with no call inside it and
-// the text functions use them without a call. The conversions and
-// CHECK_DATE are written without branches and with unsigned arithmetic
-// where a value may wrap; tests/date and tests/refcheck compare them with
-// plain step-by-step models over their whole domains.
+// DATE_JD. The year is shifted to begin in March (March is m = 0, February
+// m = 11), split into century c and year of century a, and the days of the
+// whole centuries, whole years, whole months and the day are summed:
+//   (146097 c) div 4 + (1461 a) div 4 + (153 m + 2) div 5 + day + 1721119.
+// Nothing is validated: an impossible day or month counts on from the
+// start of the month or year. It is computed with three fewer products,
+// and without a branch within the domain:
+// - Only the low 8 bits of the month decide whether it belongs to the year
+//   before (jan_feb); the shifted year y is read as an unsigned 16-bit
+//   number.
+// - With y = 100 c + a, the first two terms are 1461 y div 4 - c + c div 4
+//   (146097 c div 4 = 36524 c + c div 4, 1461 a div 4 = 365 a + a div 4,
+//   and 1461 y div 4 = 36500 c + 25 c + 365 a + a div 4). The century is
+//   held in 8 bits: each 256 centuries that y holds beyond that (one from
+//   y = 25600 on, two from 51200 on, both outside the domain) are
+//   256 * 146097 / 4 = 9350208 days taken off again, so such years count
+//   as the published steps count them. A comparison rather than a product:
+//   the multiplier is the busiest unit here, and within the domain the
+//   comparison always goes the same way.
+// - With M = m + 3 (3..32779 for months 0..32767), (153 m + 2) div 5 =
+//   (153 M - 457) div 5 = (4010803 M - 11953766) div 2^17, a product that
+//   is exact over that whole range. (A negative month is read as 32768 or
+//   more here.)
+// - The day is added as an unsigned 16-bit number; the sum is formed
+//   modulo 2^32 and its true value (718419..12130199) fits.
+// So every day, every year and every month 0..32767 gives the value of the
+// published steps; the defined domain is a shifted year 0..25599, months
+// 0..255 and days 0..65535. A negative month gives some other value,
+// without undefined behaviour.
+//
+// JD_DATE, the inverse: count days from 1 March of year 0, take out whole
+// centuries (146097 days), whole years (1461 days per four) and whole
+// months (153 days per five), then move January and February back into
+// the calendar year. With n = jd - 1721120 the days since 1 March of
+// year 0:
+//   x = 4 n + 3;  c = x div 146097;  d = (x mod 146097) div 4
+//   t = 4 d + 3;  a = t div 1461;    e = (t mod 1461) div 4   (0 = 1 March)
+//   month of the March-based year m = (5 e + 2) div 153, day = that
+//   remainder div 5 + 1, year 100 c + a, plus one for January and February.
+// (x div 146097 is the quotient that the published form takes in two
+// steps, x div 48699 in 16 bits and then div 3; over the domain that first
+// quotient is at most 983, so the two agree.) The month and the day come
+// from one product: 2141 e + 197913 holds the month 3..14 in its upper
+// half and 2141 times the day's offset, plus less than 2141, in its lower
+// half (exact for e in 0..365). Defined for 1721120..13689325; every step
+// is unsigned and wraps, so any other number writes some date without
+// undefined behaviour.
 #ifndef QV_DATE_CALENDAR_H
 #define QV_DATE_CALENDAR_H
 
@@ -31,17 +79,26 @@ inline constexpr int32_t JD_EPOCH = 1721119;
 // April, June, September and November, searched by ANZ_TAGE in this order.
 inline constexpr uint8_t thirty_day_months[4] = {4, 6, 9, 11};
 
-bool SCHALTJAHR(int16_t year);
-uint8_t ANZ_TAGE(int16_t month, int16_t year);
+// The leap-year rule, on the year read as an unsigned 16-bit number: a
+// year divisible by 100 is a leap year when its hundreds are divisible by
+// 4, any other when it is divisible by 4. Written as "divisible by 16 if
+// divisible by 25, otherwise by 4": a year divisible by 100 is one
+// divisible by 25 and by 4, and it is divisible by 400 exactly when also
+// by 16; a year divisible by 25 but not by 4 fails both forms.
+inline constexpr bool is_leap_year(uint16_t year)
+{
+    return (year & (year % 25 == 0 ? 15u : 3u)) == 0;
+}
 
 namespace detail {
-// Two bits per month 1..12 at bit 2 * month: the days above 28 in a common
-// year (0 for February, 2 for the 30-day months, 3 for the others).
+// Two bits per low month byte 0..15 at bit 2 * byte: the days above 28 of
+// a month that is not February (2 for the 30-day months, 3 for the others,
+// the byte 2 of a month other than exactly 2 included).
 constexpr uint32_t month_excess()
 {
     uint32_t bits = 0;
-    for (uint32_t m = 1; m <= 12; ++m) {
-        uint32_t days = m == 2 ? 28 : 31;
+    for (uint32_t m = 0; m < 16; ++m) {
+        uint32_t days = 31;
         for (uint8_t t : thirty_day_months)
             if (t == m)
                 days = 30;
@@ -52,24 +109,32 @@ constexpr uint32_t month_excess()
 inline constexpr uint32_t month_excess_bits = month_excess();
 }  // namespace detail
 
+// The length of a month, 28..31: only a month of exactly 2 is February;
+// any other is matched by its low 8 bits against the 30-day months, and
+// every month that is neither has 31 days. No range check: months outside
+// 1..12 fall under the last two rules. Without a branch.
+inline constexpr uint32_t month_length(int16_t month, int16_t year)
+{
+    const uint32_t low = static_cast<uint8_t>(month);
+    const uint32_t excess = low < 16 ? (detail::month_excess_bits >> (2 * low)) & 3u : 3u;
+    const uint32_t leap = is_leap_year(static_cast<uint16_t>(year)) ? 1u : 0u;
+    return 28 + (month == 2 ? leap : excess);
+}
+
+bool SCHALTJAHR(int16_t year);
+uint8_t ANZ_TAGE(int16_t month, int16_t year);
+
 // CHECK_DATE: year FIRSTJ..LASTJ, month 1..12 and day 1..ANZ_TAGE (month,
 // year), all signed 16-bit comparisons. The three checks are made side by
 // side, without a branch, and combined; the result is the same as checking
 // them in turn and stopping at the first that fails, since none has an
-// effect. The month length comes from the two-bit table above and the leap
-// rule of SCHALTJAHR in the form "divisible by 16 if divisible by 25,
-// otherwise by 4" (a year divisible by 100 is one divisible by 25 and by
-// 4, and it is divisible by 400 exactly when also by 16).
+// effect.
 inline bool CHECK_DATE(int16_t day, int16_t month, int16_t year)
 {
     const bool year_ok = static_cast<uint32_t>(int32_t{year} - FIRSTJ) <=
                          static_cast<uint32_t>(LASTJ - FIRSTJ);
     const bool month_ok = static_cast<uint32_t>(int32_t{month} - 1) <= 11u;
-    const uint32_t uy = static_cast<uint16_t>(year);
-    const uint32_t leap = (uy & (uy % 25 == 0 ? 15u : 3u)) == 0 ? 1u : 0u;
-    const uint32_t excess = (detail::month_excess_bits >> (2 * (static_cast<uint32_t>(month) & 15u))) & 3u;
-    const uint32_t days = 28 + excess + (leap & (month == 2 ? 1u : 0u));  // 28..31 for months 1..12
-    const bool day_ok = static_cast<uint32_t>(int32_t{day} - 1) < days;
+    const bool day_ok = static_cast<uint32_t>(int32_t{day} - 1) < month_length(month, year);
     return year_ok & month_ok & day_ok;
 }
 
@@ -78,39 +143,8 @@ inline bool CHECK_JD(int32_t jd)
     return jd >= FIRSTJD && jd <= LASTJD;
 }
 
-// DATE_JD: calendar date to Julian day number, ACM Algorithm 199.
-//
-// The year is shifted to begin in March (March is m = 0, February m = 11),
-// split into century c and year of century a, and the days of the whole
-// centuries, whole years, whole months and the day are summed:
-//   (146097 c) div 4 + (1461 a) div 4 + (153 m + 2) div 5 + day + 1721119.
-// Nothing is validated: an impossible day or month simply counts on from
-// the start of the month or year.
-//
-// Computed with three fewer products, and without a branch within the
-// domain:
-// - Only the low 8 bits of the month decide whether it belongs to the year
-//   before (jan_feb); the shifted year y is read as an unsigned 16-bit
-//   number.
-// - With y = 100 c + a, the first two terms are 1461 y div 4 - c + c div 4
-//   (146097 c div 4 = 36524 c + c div 4, 1461 a div 4 = 365 a + a div 4,
-//   and 1461 y div 4 = 36500 c + 25 c + 365 a + a div 4). The century is
-//   held in 8 bits: each 256 centuries that y holds beyond that (one from
-//   y = 25600 on, two from 51200 on, both outside the domain) are
-//   256 * 146097 / 4 = 9350208 days taken off again, so such years count
-//   as in the original. A comparison rather than a product: the
-//   multiplier is the busiest unit here, and within the domain the
-//   comparison always goes the same way.
-// - With M = m + 3 (3..32779 for months 0..32767), (153 m + 2) div 5 =
-//   (153 M - 457) div 5 = (4010803 M - 11953766) div 2^17, a product that
-//   is exact over that whole range. (A negative month is read as 32768 or
-//   more here.)
-// - The day is added as an unsigned 16-bit number; the sum is formed
-//   modulo 2^32 and its true value (718419..12130199) fits.
-// So every day, every year and every month 0..32767 gives the value of the
-// published steps; the defined domain is a shifted year 0..25599, months
-// 0..255 and days 0..65535. A negative month gives some other value,
-// without undefined behaviour.
+// DATE_JD: calendar date to Julian day number, ACM Algorithm 199 (the
+// derivation of this form is in the opening comment).
 inline int32_t DATE_JD(int16_t day, int16_t month, int16_t year)
 {
     const uint32_t jan_feb = static_cast<uint8_t>(month) <= 2 ? 1u : 0u;
@@ -128,26 +162,9 @@ inline int32_t DATE_JD(int16_t day, int16_t month, int16_t year)
     return static_cast<int32_t>(years + months + d + static_cast<uint32_t>(JD_EPOCH));
 }
 
-// JD_DATE: Julian day number to calendar date, the inverse of Algorithm
-// 199: count days from 1 March of year 0, take out whole centuries (146097
-// days), whole years (1461 days per four) and whole months (153 days per
-// five), then move January and February back into the calendar year.
-//
-// The steps, with n = jd - 1721120 the days since 1 March of year 0:
-//   x = 4 n + 3;  c = x div 146097;  d = (x mod 146097) div 4
-//   t = 4 d + 3;  a = t div 1461;    e = (t mod 1461) div 4   (0 = 1 March)
-//   month of the March-based year m = (5 e + 2) div 153, day = that
-//   remainder div 5 + 1, year 100 c + a, plus one for January and February.
-// (x div 146097 is the quotient that the published form takes in two steps,
-// x div 48699 in 16 bits and then div 3; over the domain that first
-// quotient is at most 983, so the two agree.) The month and the day come
-// from one product: 2141 e + 197913 holds the month 3..14 in its upper
-// half and 2141 times the day's offset, plus less than 2141, in its lower
-// half (exact for e in 0..365).
-//
-// Defined for 1721120..13689325. Every step is unsigned and wraps, so any
-// other number writes some date without undefined behaviour. The out
-// arguments are written day, month, year.
+// JD_DATE: Julian day number to calendar date, the inverse of DATE_JD
+// (see the opening comment). The out arguments are written day, month,
+// year.
 inline void JD_DATE(int32_t jd, int16_t *day, int16_t *month, int16_t *year)
 {
     const uint32_t n = static_cast<uint32_t>(jd) - static_cast<uint32_t>(JD_EPOCH + 1);  // 0..11968205

@@ -21,36 +21,23 @@ namespace {
 template <typename Put>
 __attribute__((always_inline)) inline void emit_date(const date_settings &s, int16_t day, int16_t month, int16_t year, Put &put)
 {
-    const bool year_first = s.DATE_ORDER == 2;
-    const bool day_first = s.DATE_ORDER == 1;
+    // The month is always in the middle; the year is first or last.
+    const field_order_t order = field_order(s);
+    const bool year_first = order == field_order_t::year_month_day;
     if (year_first)
-        emit_field(year, false, 4, put);
-    else if (day_first)
-        emit_field(day, true, 0, put);
+        emit_field(year, false, YEAR_FIELD_WIDTH, put);
     else
-        emit_field(month, true, 0, put);  // order 0 and any other value
+        emit_field(order == field_order_t::day_month_year ? day : month, true, 0, put);
     put(s.DATE_SEPARATOR);
-    if (day_first || year_first)
-        emit_field(month, true, 0, put);
-    else
-        emit_field(day, true, 0, put);
+    emit_field(order == field_order_t::month_day_year ? day : month, true, 0, put);
     put(s.DATE_SEPARATOR);
     if (year_first)
         emit_field(day, true, 0, put);
     else
-        emit_field(year, false, 4, put);
+        emit_field(year, false, YEAR_FIELD_WIDTH, put);
 }
 
 }  // namespace
-
-date_text format_date(const date_settings &s, int16_t day, int16_t month, int16_t year)
-{
-    date_text t;
-    t.len = 0;
-    auto put = [&t](char ch) { t.c[t.len++] = ch; };
-    emit_date(s, day, month, year, put);
-    return t;
-}
 
 qv_short_string MAKEDATESTRING(const date_settings &s, int16_t day, int16_t month, int16_t year)
 {

@@ -11,17 +11,8 @@
 
 namespace qv::date {
 
-// Three fields and two separators: at most 17 characters.
-inline constexpr uint8_t DATE_TEXT_MAX = 17;
-
-struct date_text {
-    uint8_t len;  // 0..DATE_TEXT_MAX
-    char c[DATE_TEXT_MAX];
-};
-
-// The joined date text; no validation, any numbers are written.
-date_text format_date(const date_settings &s, int16_t day, int16_t month, int16_t year);
-
+// The joined text of three fields and two separators is at most 17
+// characters; none of these validates the date it is given.
 qv_short_string MAKEDATESTRING(const date_settings &s, int16_t day, int16_t month, int16_t year);
 
 // Writes the text cut to maxlen and a zero byte; a negative maxlen writes

@@ -1,12 +1,12 @@
 // db_form.cpp - MAKEDBSTRING and DBTOPASDATUM.
 //
 // MAKEDBSTRING writes the unpadded year and the month and day fields of
-// date text straight into the short string. DBTOPASDATUM takes its three pieces by position, cut at
-// the end of the text, copies them out before it writes, and then writes
-// the joined text (at most 4 + 1 + 2 + 1 + 2 characters) over the
-// caller's record, so it never writes more than 11 bytes.
+// date text straight into the short string. DBTOPASDATUM takes its three
+// pieces by position, cut at the end of the text, copies them out before
+// it writes, and then writes the joined text (at most 4 + 1 + 2 + 1 + 2
+// characters) over the caller's record, so it never writes more than 11
+// bytes.
 #include "date/db_form.h"
-
 
 #include "date/field_emit.h"
 
@@ -45,14 +45,11 @@ void DBTOPASDATUM(const date_settings &s, qv_short_string *text)
     const piece y = take(text, 1, 4);
     const piece m = take(text, 5, 6);
     const piece d = take(text, 7, 8);
-    const piece *order[3] = {&m, &d, &y};  // 0 and any other value
-    if (s.DATE_ORDER == 1) {
-        order[0] = &d;
-        order[1] = &m;
-    } else if (s.DATE_ORDER == 2) {
-        order[0] = &y;
-        order[1] = &m;
-        order[2] = &d;
+    const piece *order[3] = {&m, &d, &y};
+    switch (field_order(s)) {
+    case field_order_t::day_month_year: order[0] = &d, order[1] = &m; break;
+    case field_order_t::year_month_day: order[0] = &y, order[1] = &m, order[2] = &d; break;
+    case field_order_t::month_day_year: break;
     }
     // The pieces are copies, so the text can be written over in place, one
     // character at a time (a wide copy of bytes just written one by one

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "date/field_text.h"
+#include "date/choices.h"
 
 namespace qv::date {
 

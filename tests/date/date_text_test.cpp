@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "date/date_text.h"
-#include "date/field_text.h"
+#include "field_text.h"
 #include "short_text.h"
 
 using namespace qv::date;
