@@ -71,7 +71,7 @@ const Drawing kDrawings[] = {
      "...\n...\n...\n"},
     {"a diagonal steps to just before its end", 4, 4, [](HDC dc) { line(dc, 0, 0, 3, 3); },
      "#...\n.#..\n..#.\n....\n"},
-    {"a 3-pixel pen: horizontal band centred on the line, same length", 7, 5,
+    {"a 3-pixel pen: band centred on the line, round ends reach one pixel past both ends", 7, 5,
      [](HDC dc) {
          HPEN pen = CreatePen(PS_SOLID, 3, RGB(0, 0, 0));
          SelectObject(dc, pen);
@@ -79,17 +79,33 @@ const Drawing kDrawings[] = {
          SelectObject(dc, GetStockObject(BLACK_PEN));
          DeleteObject(pen);
      },
-     ".......\n.####..\n.####..\n.####..\n.......\n"},
-    {"a 3-pixel pen: vertical band, square ends", 5, 6,
+     ".......\n#######\n#######\n#######\n.......\n"},
+    {"a 5-pixel pen: vertical band with round ends", 7, 9,
      [](HDC dc) {
-         HPEN pen = CreatePen(PS_SOLID, 3, RGB(0, 0, 0));
+         HPEN pen = CreatePen(PS_SOLID, 5, RGB(0, 0, 0));
          SelectObject(dc, pen);
-         line(dc, 2, 5, 2, 1);  // up: y 5..2
+         line(dc, 3, 4, 3, 2);  // up
          SelectObject(dc, GetStockObject(BLACK_PEN));
          DeleteObject(pen);
      },
-     ".....\n.....\n.###.\n.###.\n.###.\n.###.\n"},
-    {"a 3-pixel bar shadow as the control draws it", 8, 6,
+     "..###..\n.#####.\n.#####.\n.#####.\n.#####.\n.#####.\n..###..\n.......\n.......\n"},
+    {"a 5-pixel pen: a zero-length line is one round dot; a diagonal is round along its length", 12, 7,
+     [](HDC dc) {
+         HPEN pen = CreatePen(PS_SOLID, 5, RGB(0, 0, 0));
+         SelectObject(dc, pen);
+         line(dc, 2, 3, 2, 3);
+         line(dc, 8, 2, 9, 3);
+         SelectObject(dc, GetStockObject(BLACK_PEN));
+         DeleteObject(pen);
+     },
+     ".......###..\n"
+     ".###..#####.\n"
+     "#####.######\n"
+     "#####.######\n"
+     "#####..#####\n"
+     ".###....###.\n"
+     "............\n"},
+    {"a 3-pixel bar shadow as the control draws it: the corner is whole", 8, 6,
      [](HDC dc) {
          HPEN pen = CreatePen(PS_SOLID, 3, RGB(0, 0, 0));
          SelectObject(dc, pen);
@@ -98,12 +114,12 @@ const Drawing kDrawings[] = {
          SelectObject(dc, GetStockObject(BLACK_PEN));
          DeleteObject(pen);
      },
-     "........\n"
-     "........\n"
      "....###.\n"
-     ".######.\n"
-     ".######.\n"
-     ".####...\n"},
+     "....###.\n"
+     "....###.\n"
+     "#######.\n"
+     "#######.\n"
+     "#######.\n"},
     {"everything clipped to the buffer", 4, 3,
      [](HDC dc) {
          SelectObject(dc, GetStockObject(LTGRAY_BRUSH));

@@ -1,14 +1,17 @@
-// raster_device.cpp - buffer management and the pixel rules for
-// rectangles and lines.
+// raster_device.cpp - buffer management, the command switch and the
+// pixel rules for rectangles and lines.
 //
 // Rectangle: the outline lies on the inside edge of [left, right) x
 // [top, bottom) (right and bottom exclusive), a band as wide as the pen;
 // the inside is filled with the brush (with a null pen, [left, right - 1)
-// x [top, bottom - 1), as the platform does). LineTo: horizontal and vertical
-// segments cover the pixels from the start up to but not including the
-// end, as a band as thick as the pen centred on the line (square ends);
-// other slopes step with Bresenham and stamp a pen-sized square, end point
-// excluded. A null pen or null brush draws nothing; everything is clipped.
+// x [top, bottom - 1), as the platform does). LineTo with a pen one pixel wide
+// covers the pixels from the start up to but not including the end
+// (Bresenham for other slopes). A solid pen of width w > 1 draws the
+// segment with round ends: every pixel whose centre lies within w / 2 of
+// the segment, both end points included, so that lines meeting at a point
+// join without a notch; each row of that shape is one span. A null pen or
+// null brush draws nothing; everything is clipped, and every pixel write
+// goes through fill or plot, which also keep the bounds of what changed.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -67,6 +70,26 @@ void RasterDevice::resize(int width, int height) {
     height_ = height;
 }
 
+void RasterDevice::mark(int left, int top, int right, int bottom) {
+    if (dirty_.right <= dirty_.left || dirty_.bottom <= dirty_.top) {
+        dirty_ = RECT{static_cast<int16_t>(left), static_cast<int16_t>(top), static_cast<int16_t>(right),
+                      static_cast<int16_t>(bottom)};
+        return;
+    }
+    dirty_.left = static_cast<int16_t>(std::min<int>(dirty_.left, left));
+    dirty_.top = static_cast<int16_t>(std::min<int>(dirty_.top, top));
+    dirty_.right = static_cast<int16_t>(std::max<int>(dirty_.right, right));
+    dirty_.bottom = static_cast<int16_t>(std::max<int>(dirty_.bottom, bottom));
+}
+
+RECT RasterDevice::take_dirty() {
+    RECT d = dirty_;
+    d.right = static_cast<int16_t>(std::min<int>(d.right, width_));
+    d.bottom = static_cast<int16_t>(std::min<int>(d.bottom, height_));
+    dirty_ = RECT{0, 0, 0, 0};
+    return d;
+}
+
 void RasterDevice::plot(const RECT &clip, int x, int y, COLORREF color) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_)
         return;
@@ -76,6 +99,7 @@ void RasterDevice::plot(const RECT &clip, int x, int y, COLORREF color) {
     p[0] = GetRValue(color);
     p[1] = GetGValue(color);
     p[2] = GetBValue(color);
+    mark(x, y, x + 1, y + 1);
 }
 
 void RasterDevice::fill(const RECT &clip, int left, int top, int right, int bottom, COLORREF color) {
@@ -83,42 +107,99 @@ void RasterDevice::fill(const RECT &clip, int left, int top, int right, int bott
     top = std::max({top, 0, static_cast<int>(clip.top)});
     right = std::min({right, width_, static_cast<int>(clip.right)});
     bottom = std::min({bottom, height_, static_cast<int>(clip.bottom)});
-    for (int y = top; y < bottom; ++y) {
-        uint8_t *p = row(y) + static_cast<size_t>(left) * 3;
-        for (int x = left; x < right; ++x, p += 3) {
-            p[0] = GetRValue(color);
-            p[1] = GetGValue(color);
-            p[2] = GetBValue(color);
-        }
+    if (right <= left || bottom <= top)
+        return;
+    mark(left, top, right, bottom);
+    // The first row's span pixel by pixel, the others copied from it.
+    uint8_t *first = row(top) + static_cast<size_t>(left) * 3;
+    const uint8_t rgb[3] = {GetRValue(color), GetGValue(color), GetBValue(color)};
+    const size_t bytes = static_cast<size_t>(right - left) * 3;
+    for (size_t i = 0; i < bytes; i += 3) {
+        first[i] = rgb[0];
+        first[i + 1] = rgb[1];
+        first[i + 2] = rgb[2];
     }
+    for (int y = top + 1; y < bottom; ++y)
+        std::memcpy(row(y) + static_cast<size_t>(left) * 3, first, bytes);
 }
+
+namespace {
+
+// Half the span of a round pen of width w in the row dy away from the
+// centre: the largest k with k^2 + dy^2 <= (w / 2)^2, -1 if none.
+int round_half(int w, int dy) {
+    const int limit = w * w;  // compare 4 (k^2 + dy^2) with w^2
+    int k = -1;
+    while (4 * ((k + 1) * (k + 1) + dy * dy) <= limit)
+        ++k;
+    return k;
+}
+
+}  // namespace
 
 void RasterDevice::line_to(const DcState &state, POINT from, POINT to) {
     if (!pen_draws(state.pen))
         return;
     const COLORREF color = state.pen.pen.lopnColor;
     const int w = pen_width(state.pen);
-    const int lo = -(w - 1) / 2, hi = w / 2;  // band offsets: -1..1 for width 3
     int x0 = from.x, y0 = from.y, x1 = to.x, y1 = to.y;
+    if (w > 1) {
+        const int r = w / 2;
+        if (y0 == y1 || x0 == x1) {
+            // A horizontal or vertical capsule: one span a row.
+            const int xa = std::min(x0, x1), xb = std::max(x0, x1);
+            const int ya = std::min(y0, y1), yb = std::max(y0, y1);
+            for (int y = ya - r; y <= yb + r; ++y) {
+                const int dy = y < ya ? ya - y : (y > yb ? y - yb : 0);
+                const int k = round_half(w, dy);
+                if (k >= 0)
+                    fill(state.clip, xa - k, y, xb + k + 1, y + 1, color);
+            }
+            return;
+        }
+        // Other slopes: a round stamp at every step, both ends included.
+        int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
+        int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
+        int err = dx + dy;
+        for (;;) {
+            for (int d = -r; d <= r; ++d) {
+                const int k = round_half(w, d < 0 ? -d : d);
+                if (k >= 0)
+                    fill(state.clip, x0 - k, y0 + d, x0 + k + 1, y0 + d + 1, color);
+            }
+            if (x0 == x1 && y0 == y1)
+                break;
+            int e2 = 2 * err;
+            if (e2 >= dy) {
+                err += dy;
+                x0 += sx;
+            }
+            if (e2 <= dx) {
+                err += dx;
+                y0 += sy;
+            }
+        }
+        return;
+    }
     if (y0 == y1) {
         if (x0 == x1)
             return;
         int a = x0 < x1 ? x0 : x1 + 1;  // end point excluded
         int b = x0 < x1 ? x1 : x0 + 1;
-        fill(state.clip, a, y0 + lo, b, y0 + hi + 1, color);
+        fill(state.clip, a, y0, b, y0 + 1, color);
         return;
     }
     if (x0 == x1) {
         int a = y0 < y1 ? y0 : y1 + 1;
         int b = y0 < y1 ? y1 : y0 + 1;
-        fill(state.clip, x0 + lo, a, x0 + hi + 1, b, color);
+        fill(state.clip, x0, a, x0 + 1, b, color);
         return;
     }
     int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
     int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
     int err = dx + dy;
     while (x0 != x1 || y0 != y1) {
-        fill(state.clip, x0 + lo, y0 + lo, x0 + hi + 1, y0 + hi + 1, color);
+        plot(state.clip, x0, y0, color);
         int e2 = 2 * err;
         if (e2 >= dy) {
             err += dy;
@@ -153,14 +234,24 @@ void RasterDevice::rectangle(const DcState &state, RECT r) {
         fill(state.clip, l, t, rr - 1, b - 1, state.brush.brush_color);
 }
 
-void RasterDevice::fill_rect(const DcState &state, RECT r, const GdiObject &brush) {
-    if (brush_draws(brush))
-        fill(state.clip, r.left, r.top, r.right, r.bottom, brush.brush_color);
-}
-
-void RasterDevice::draw_text(const DcState &state, const char *text, int length, int16_t, RECT rect,
-                             UINT format) {
-    render_text(*this, state, text, length, rect, format);
+void RasterDevice::run(const Command &c) {
+    switch (c.op) {
+    case Op::LineTo:
+        line_to(*c.state, c.from, c.to);
+        break;
+    case Op::Rectangle:
+        rectangle(*c.state, c.rect);
+        break;
+    case Op::FillRect:
+        if (c.object != nullptr && brush_draws(*c.object))
+            fill(c.state->clip, c.rect.left, c.rect.top, c.rect.right, c.rect.bottom, c.object->brush_color);
+        break;
+    case Op::Text:
+        render_text(*this, *c.state, c.text, c.length, c.rect, c.format);
+        break;
+    default:  // state changes and context events leave the pixels alone
+        break;
+    }
 }
 
 }  // namespace qvp

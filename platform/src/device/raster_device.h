@@ -1,5 +1,7 @@
-// raster_device.h - the raster device: a 24-bit RGB buffer of the client
-// area's size, rows top-down, initially white.
+// raster_device.h - the raster device: renders rectangles, lines, fills
+// and text into a 24-bit RGB buffer of the client area's size, rows
+// top-down, initially white. It keeps the bounds of what it drew since
+// the last take_dirty, for the display to present.
 //
 // Guard bytes before and after the pixels are checked whenever the buffer
 // is resized or freed; a damaged guard means a write out of bounds and
@@ -31,30 +33,27 @@ public:
     // Fills [left, right) x [top, bottom), clipped.
     void fill(const RECT &clip, int left, int top, int right, int bottom, COLORREF color);
 
-    void dc_event(const char *) override {}
-    void save_dc() override {}
-    void restore_dc(int16_t) override {}
-    void select_object(const GdiObject *) override {}
-    void set_bk_mode(int16_t) override {}
-    void set_text_color(COLORREF) override {}
-    void move_to(int16_t, int16_t) override {}
-    void line_to(const DcState &state, POINT from, POINT to) override;
-    void rectangle(const DcState &state, RECT rect) override;
-    void fill_rect(const DcState &state, RECT rect, const GdiObject &brush) override;
-    void draw_text(const DcState &state, const char *text, int length, int16_t count, RECT rect,
-                   UINT format) override;
+    // The bounds of the pixels written since the last call (empty: none),
+    // and forgets them.
+    RECT take_dirty();
+
+    void run(const Command &command) override;
 
     static constexpr int kGuard = 16;
     // Raster buffers beyond this many pixels are not made.
     static constexpr long kMaxPixels = 16L * 1024 * 1024;
 
 private:
+    void line_to(const DcState &state, POINT from, POINT to);
+    void rectangle(const DcState &state, RECT rect);
     void check_guards() const;
+    void mark(int left, int top, int right, int bottom);
     uint8_t *row(int y) { return buffer_.data() + kGuard + static_cast<size_t>(y) * width_ * 3; }
 
     int width_ = 0;
     int height_ = 0;
     std::vector<uint8_t> buffer_;
+    RECT dirty_{0, 0, 0, 0};
 };
 
 // Renders text with FreeType into the raster (text_render.cpp).

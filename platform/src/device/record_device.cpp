@@ -1,4 +1,4 @@
-// record_device.cpp - formats each drawing call as a text line, with the
+// record_device.cpp - formats each drawing command as a text line, with the
 // objects named by what they are (see gdi_object_name).
 #include <cstdio>
 
@@ -51,45 +51,53 @@ void RecordDevice::line(const std::string &text) {
     lines_ += '\n';
 }
 
-void RecordDevice::dc_event(const char *event) { line(event); }
-
-void RecordDevice::save_dc() { line("SaveDC"); }
-
-void RecordDevice::restore_dc(int16_t saved) { line("RestoreDC " + number(saved)); }
-
-void RecordDevice::select_object(const GdiObject *object) {
-    line("SelectObject " + gdi_object_name(object));
-}
-
-void RecordDevice::set_bk_mode(int16_t mode) {
-    if (mode == TRANSPARENT)
-        line("SetBkMode TRANSPARENT");
-    else if (mode == OPAQUE)
-        line("SetBkMode OPAQUE");
-    else
-        line("SetBkMode " + number(mode));
-}
-
-void RecordDevice::set_text_color(COLORREF color) { line("SetTextColor " + gdi_color_name(color)); }
-
-void RecordDevice::move_to(int16_t x, int16_t y) { line("MoveTo" + numbers({x, y})); }
-
-void RecordDevice::line_to(const DcState &, POINT, POINT to) { line("LineTo" + numbers({to.x, to.y})); }
-
-void RecordDevice::rectangle(const DcState &, RECT r) {
-    line("Rectangle" + numbers({r.left, r.top, r.right, r.bottom}));
-}
-
-void RecordDevice::fill_rect(const DcState &, RECT r, const GdiObject &brush) {
-    line("FillRect" + numbers({r.left, r.top, r.right, r.bottom}) + " " + gdi_object_name(&brush));
-}
-
-void RecordDevice::draw_text(const DcState &, const char *text, int length, int16_t count, RECT r,
-                             UINT format) {
-    char flags[16];
-    std::snprintf(flags, sizeof flags, " 0x%X", static_cast<unsigned>(format));
-    line("DrawText " + record_quote(text, length) + numbers({count, r.left, r.top, r.right, r.bottom}) +
-         flags);
+void RecordDevice::run(const Command &c) {
+    switch (c.op) {
+    case Op::Open:
+    case Op::Close:
+        line(c.event);
+        break;
+    case Op::Save:
+        line("SaveDC");
+        break;
+    case Op::Restore:
+        line("RestoreDC " + number(c.value));
+        break;
+    case Op::Select:
+        line("SelectObject " + gdi_object_name(c.object));
+        break;
+    case Op::BkMode:
+        if (c.value == TRANSPARENT)
+            line("SetBkMode TRANSPARENT");
+        else if (c.value == OPAQUE)
+            line("SetBkMode OPAQUE");
+        else
+            line("SetBkMode " + number(c.value));
+        break;
+    case Op::TextColor:
+        line("SetTextColor " + gdi_color_name(c.color));
+        break;
+    case Op::MoveTo:
+        line("MoveTo" + numbers({c.to.x, c.to.y}));
+        break;
+    case Op::LineTo:
+        line("LineTo" + numbers({c.to.x, c.to.y}));
+        break;
+    case Op::Rectangle:
+        line("Rectangle" + numbers({c.rect.left, c.rect.top, c.rect.right, c.rect.bottom}));
+        break;
+    case Op::FillRect:
+        line("FillRect" + numbers({c.rect.left, c.rect.top, c.rect.right, c.rect.bottom}) + " " +
+             gdi_object_name(c.object));
+        break;
+    case Op::Text: {
+        char flags[16];
+        std::snprintf(flags, sizeof flags, " 0x%X", static_cast<unsigned>(c.format));
+        line("DrawText " + record_quote(c.text, c.length) +
+             numbers({c.count, c.rect.left, c.rect.top, c.rect.right, c.rect.bottom}) + flags);
+        break;
+    }
+    }
 }
 
 }  // namespace qvp

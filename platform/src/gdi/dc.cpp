@@ -1,19 +1,32 @@
-// dc.cpp - the device-context registry and the state calls: SelectObject,
-// SaveDC, RestoreDC, SetBkMode, SetTextColor, MoveTo.
-//
-// Each call updates the context's state and is then handed to every
-// device of the context's window.
+// dc.cpp - the device-context registry and dc_dispatch: one lock, one
+// lookup, the devices, then the state change and the call's result.
 #include <unordered_map>
+#include <vector>
 
+#include "device/raster_device.h"
 #include "gdi/dc.h"
 #include "gdi/objects.h"
-#include "user/handle_pool.h"
-#include "user/registry.h"
-#include "user/window.h"
+#include "gdi/surface.h"
+#include "kernel/handle_pool.h"
+#include "kernel/lock.h"
 
 namespace qvp {
 
 namespace {
+
+struct DcSaved {
+    DcState state;
+    HGDIOBJ pen = 0, brush = 0, font = 0;
+};
+
+struct DeviceContext {
+    HWND window = 0;
+    Surface *surface = nullptr;
+    bool paint = false;  // from BeginPaint rather than GetDC
+    DcState state;
+    HGDIOBJ pen = 0, brush = 0, font = 0;
+    std::vector<DcSaved> saved;
+};
 
 struct DcTable {
     HandlePool handles;
@@ -25,108 +38,35 @@ DcTable &table() {
     return t;
 }
 
-void tell(Window &window, const char *event) {
-    Device *devices[2];
-    int n = window_devices(window, devices);
-    for (int i = 0; i < n; ++i)
-        devices[i]->dc_event(event);
-}
-
-}  // namespace
-
-HDC dc_open(Window &window, bool paint, RECT clip, const char *event) {
-    DcTable &t = table();
-    HDC handle = t.handles.allocate();
-    if (handle == 0)
-        return 0;
-    DeviceContext &dc = t.contexts[handle];
-    dc.handle = handle;
-    dc.window = window.handle;
-    dc.paint = paint;
-    dc.pen = gdi_stock(BLACK_PEN);
-    dc.brush = gdi_stock(WHITE_BRUSH);
-    dc.font = gdi_stock(SYSTEM_FONT);
-    dc.state.pen = *gdi_find(dc.pen);
-    dc.state.brush = *gdi_find(dc.brush);
-    dc.state.font = *gdi_find(dc.font);
-    dc.state.clip = clip;
-    tell(window, event);
-    return handle;
-}
-
-bool dc_close(HDC hdc, HWND hwnd, bool paint, const char *event) {
-    DcTable &t = table();
-    auto it = t.contexts.find(hdc);
-    if (it == t.contexts.end() || it->second.window != hwnd || it->second.paint != paint)
-        return false;
-    if (Window *w = window_find(hwnd))
-        tell(*w, event);
-    t.contexts.erase(it);
-    t.handles.release(hdc);
-    return true;
-}
-
-void dc_close_all(HWND hwnd) {
-    DcTable &t = table();
-    for (auto it = t.contexts.begin(); it != t.contexts.end();) {
-        if (it->second.window == hwnd) {
-            t.handles.release(it->first);
-            it = t.contexts.erase(it);
-        } else {
-            ++it;
-        }
-    }
-}
-
-DeviceContext *dc_find(HDC hdc) {
+DeviceContext *find(HDC hdc) {
     auto &contexts = table().contexts;
     auto it = contexts.find(hdc);
     return it == contexts.end() ? nullptr : &it->second;
 }
 
-bool dc_target(HDC hdc, DcTarget &target) {
-    target.dc = dc_find(hdc);
-    if (target.dc == nullptr)
-        return false;
-    target.window = window_find(target.dc->window);
-    if (target.window == nullptr)
-        return false;
-    target.device_count = window_devices(*target.window, target.devices);
-    return true;
+void send(DeviceContext &dc, Command &c) {
+    c.state = &dc.state;
+    surface_run(*dc.surface, c);
 }
 
-}  // namespace qvp
-
-using namespace qvp;
-
-extern "C" {
-
-HGDIOBJ SelectObject(HDC hdc, HGDIOBJ object) {
-    RegistryLock lock(registry_mutex());
-    DcTarget t;
-    if (!dc_target(hdc, t))
-        return 0;
-    const GdiObject *o = gdi_find(object);
-    for (int i = 0; i < t.device_count; ++i)
-        t.devices[i]->select_object(o);
+intptr_t select(DeviceContext &dc, const GdiObject *o, HGDIOBJ handle) {
     if (o == nullptr)
         return 0;
-    DeviceContext &dc = *t.dc;
     HGDIOBJ previous = 0;
     switch (o->kind) {
     case GdiKind::Pen:
         previous = dc.pen;
-        dc.pen = object;
+        dc.pen = handle;
         dc.state.pen = *o;
         break;
     case GdiKind::Brush:
         previous = dc.brush;
-        dc.brush = object;
+        dc.brush = handle;
         dc.state.brush = *o;
         break;
     case GdiKind::Font:
         previous = dc.font;
-        dc.font = object;
+        dc.font = handle;
         dc.state.font = *o;
         break;
     default:
@@ -135,28 +75,7 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ object) {
     return previous;
 }
 
-int16_t SaveDC(HDC hdc) {
-    RegistryLock lock(registry_mutex());
-    DcTarget t;
-    if (!dc_target(hdc, t))
-        return 0;
-    for (int i = 0; i < t.device_count; ++i)
-        t.devices[i]->save_dc();
-    DeviceContext &dc = *t.dc;
-    if (dc.saved.size() >= 0x7FFF)
-        return 0;
-    dc.saved.push_back(DcSaved{dc.state, dc.pen, dc.brush, dc.font});
-    return static_cast<int16_t>(dc.saved.size());
-}
-
-BOOL RestoreDC(HDC hdc, int16_t saved) {
-    RegistryLock lock(registry_mutex());
-    DcTarget t;
-    if (!dc_target(hdc, t))
-        return FALSE;
-    for (int i = 0; i < t.device_count; ++i)
-        t.devices[i]->restore_dc(saved);
-    DeviceContext &dc = *t.dc;
+intptr_t restore(DeviceContext &dc, int16_t saved) {
     const int depth = static_cast<int>(dc.saved.size());
     // A positive index names the level SaveDC returned; a negative one
     // counts back from the last save.
@@ -174,43 +93,123 @@ BOOL RestoreDC(HDC hdc, int16_t saved) {
     return TRUE;
 }
 
-int16_t SetBkMode(HDC hdc, int16_t mode) {
-    RegistryLock lock(registry_mutex());
-    DcTarget t;
-    if (!dc_target(hdc, t))
+// The state change of a command that the devices have seen, and its
+// result.
+intptr_t apply(DeviceContext &dc, const Command &c) {
+    DcState &st = dc.state;
+    switch (c.op) {
+    case Op::Select:
+        return select(dc, c.object, c.handle);
+    case Op::Save:
+        if (dc.saved.size() >= 0x7FFF)
+            return 0;
+        dc.saved.push_back(DcSaved{st, dc.pen, dc.brush, dc.font});
+        return static_cast<intptr_t>(dc.saved.size());
+    case Op::Restore:
+        return restore(dc, c.value);
+    case Op::BkMode: {
+        if (c.value != TRANSPARENT && c.value != OPAQUE)
+            return 0;
+        const int16_t previous = st.bk_mode;
+        st.bk_mode = c.value;
+        return previous;
+    }
+    case Op::TextColor: {
+        const COLORREF previous = st.text_color;
+        st.text_color = c.color;
+        return static_cast<intptr_t>(previous);
+    }
+    case Op::MoveTo: {
+        const POINT previous = st.position;
+        st.position = c.to;
+        return static_cast<intptr_t>(static_cast<DWORD>(static_cast<uint16_t>(previous.x)) |
+                                     (static_cast<DWORD>(static_cast<uint16_t>(previous.y)) << 16));
+    }
+    case Op::LineTo:
+        st.position = c.to;
+        return TRUE;
+    case Op::Rectangle:
+        return TRUE;
+    case Op::Text:
+        return text_height(st.font.font);
+    default:
         return 0;
-    for (int i = 0; i < t.device_count; ++i)
-        t.devices[i]->set_bk_mode(mode);
-    if (mode != TRANSPARENT && mode != OPAQUE)
-        return 0;
-    int16_t previous = t.dc->state.bk_mode;
-    t.dc->state.bk_mode = mode;
-    return previous;
+    }
 }
 
-COLORREF SetTextColor(HDC hdc, COLORREF color) {
-    RegistryLock lock(registry_mutex());
-    DcTarget t;
-    if (!dc_target(hdc, t))
+}  // namespace
+
+HDC dc_open(Surface &surface, HWND window, bool paint, RECT clip, const char *event) {
+    DcTable &t = table();
+    HDC handle = t.handles.allocate();
+    if (handle == 0)
         return 0;
-    for (int i = 0; i < t.device_count; ++i)
-        t.devices[i]->set_text_color(color);
-    COLORREF previous = t.dc->state.text_color;
-    t.dc->state.text_color = color;
-    return previous;
+    DeviceContext &dc = t.contexts[handle];
+    dc.window = window;
+    dc.surface = &surface;
+    dc.paint = paint;
+    dc.pen = gdi_stock(BLACK_PEN);
+    dc.brush = gdi_stock(WHITE_BRUSH);
+    dc.font = gdi_stock(SYSTEM_FONT);
+    dc.state.pen = *gdi_find(dc.pen);
+    dc.state.brush = *gdi_find(dc.brush);
+    dc.state.font = *gdi_find(dc.font);
+    dc.state.clip = clip;
+    Command c;
+    c.op = Op::Open;
+    c.event = event;
+    send(dc, c);
+    return handle;
 }
 
-DWORD MoveTo(HDC hdc, int16_t x, int16_t y) {
-    RegistryLock lock(registry_mutex());
-    DcTarget t;
-    if (!dc_target(hdc, t))
-        return 0;
-    for (int i = 0; i < t.device_count; ++i)
-        t.devices[i]->move_to(x, y);
-    POINT previous = t.dc->state.position;
-    t.dc->state.position = POINT{x, y};
-    return static_cast<DWORD>(static_cast<uint16_t>(previous.x)) |
-           (static_cast<DWORD>(static_cast<uint16_t>(previous.y)) << 16);
+bool dc_close(HDC hdc, HWND window, bool paint, const char *event) {
+    DcTable &t = table();
+    auto it = t.contexts.find(hdc);
+    if (it == t.contexts.end() || it->second.window != window || it->second.paint != paint)
+        return false;
+    Command c;
+    c.op = Op::Close;
+    c.event = event;
+    send(it->second, c);
+    t.contexts.erase(it);
+    t.handles.release(hdc);
+    return true;
 }
 
-}  // extern "C"
+void dc_close_all(HWND window) {
+    DcTable &t = table();
+    for (auto it = t.contexts.begin(); it != t.contexts.end();) {
+        if (it->second.window == window) {
+            t.handles.release(it->first);
+            it = t.contexts.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+bool dc_dispatch(HDC hdc, Command &c) {
+    RegistryLock lock(registry_mutex());
+    DeviceContext *dc = find(hdc);
+    if (dc == nullptr)
+        return false;
+    if (c.op == Op::LineTo)
+        c.from = dc->state.position;
+    else if (c.op == Op::Select || c.op == Op::FillRect)
+        c.object = gdi_find(c.handle);
+    if (c.op == Op::FillRect && (c.object == nullptr || c.object->kind != GdiKind::Brush))
+        return true;  // only a brush fills
+    send(*dc, c);
+    c.result = apply(*dc, c);
+    return true;
+}
+
+void dc_fill_rect(HDC hdc, RECT rect, HBRUSH brush) {
+    Command c;
+    c.op = Op::FillRect;
+    c.rect = rect;
+    c.handle = brush;
+    dc_dispatch(hdc, c);
+}
+
+}  // namespace qvp

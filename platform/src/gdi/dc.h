@@ -1,50 +1,33 @@
-// dc.h - device contexts: the registry of open contexts and their state,
-// used under the registry lock.
+// dc.h - device contexts: the registry of open contexts, their state, and
+// the one dispatch routine that every drawing call goes through.
 //
 // A fresh context has BLACK_PEN, WHITE_BRUSH and SYSTEM_FONT selected,
 // background mode OPAQUE, black text on a white background, and the
 // current position (0, 0).
 #pragma once
 
-#include <vector>
-
-#include "device/device.h"
-#include "qv/qvplatform.h"
+#include "gdi/command.h"
 
 namespace qvp {
 
-struct Window;
+struct Surface;
 
-struct DcSaved {
-    DcState state;
-    HGDIOBJ pen = 0, brush = 0, font = 0;
-};
+// Opens a context on a window's surface, clipped to `clip`, and sends the
+// Open command with `event`. 0 if no handle is free. Caller holds the lock.
+HDC dc_open(Surface &surface, HWND window, bool paint, RECT clip, const char *event);
+// Closes a context of this window and kind, sending the Close command
+// with `event`. Caller holds the lock.
+bool dc_close(HDC hdc, HWND window, bool paint, const char *event);
+// Forgets every context of a window that goes away, without commands.
+// Caller holds the lock.
+void dc_close_all(HWND window);
 
-struct DeviceContext {
-    HDC handle = 0;
-    HWND window = 0;
-    bool paint = false;  // from BeginPaint rather than GetDC
-    DcState state;
-    HGDIOBJ pen = 0, brush = 0, font = 0;
-    std::vector<DcSaved> saved;
-};
+// Takes the lock, finds the context, fills in what the command needs of
+// the context's state, hands it to the surface's devices, applies it to
+// the state and sets command.result. False if there is no such context.
+bool dc_dispatch(HDC hdc, Command &command);
 
-// Opens a context on the window, clipped to `clip`, and tells the devices
-// `event`. 0 if no handle is free.
-HDC dc_open(Window &window, bool paint, RECT clip, const char *event);
-// Closes a context of this window and kind, telling the devices `event`.
-bool dc_close(HDC hdc, HWND hwnd, bool paint, const char *event);
-// Closes every context of a window that goes away, without events.
-void dc_close_all(HWND hwnd);
-DeviceContext *dc_find(HDC hdc);
-
-// The context and its window, for a drawing call; false if either is gone.
-struct DcTarget {
-    DeviceContext *dc = nullptr;
-    Window *window = nullptr;
-    Device *devices[2] = {nullptr, nullptr};
-    int device_count = 0;
-};
-bool dc_target(HDC hdc, DcTarget &target);
+// Fills a rectangle of the context with a brush (the default erase).
+void dc_fill_rect(HDC hdc, RECT rect, HBRUSH brush);
 
 }  // namespace qvp

@@ -2,7 +2,7 @@
 // the object log write them.
 #include <cstdio>
 
-#include "gdi/objects.h"
+#include "gdi/command.h"
 
 namespace qvp {
 

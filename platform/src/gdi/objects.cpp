@@ -9,8 +9,8 @@
 #include <unordered_map>
 
 #include "gdi/objects.h"
-#include "user/handle_pool.h"
-#include "user/registry.h"
+#include "kernel/handle_pool.h"
+#include "kernel/lock.h"
 
 static_assert(sizeof(LOGFONT) == 50, "LOGFONT is the platform's 50-byte record");
 

@@ -7,7 +7,7 @@
 
 #include <list>
 
-#include "user/registry.h"
+#include "kernel/lock.h"
 #include "user/window.h"
 
 namespace qvp {

@@ -2,8 +2,8 @@
 // creation go on, WM_NCHITTEST answers HTCLIENT, WM_ERASEBKGND fills the
 // client area with the class brush (if the class has one) and answers 1,
 // WM_PAINT validates through BeginPaint/EndPaint; everything else is 0.
-#include "gdi/draw.h"
-#include "user/registry.h"
+#include "gdi/dc.h"
+#include "kernel/lock.h"
 #include "user/window.h"
 
 using namespace qvp;
@@ -17,12 +17,17 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM) {
     case WM_NCHITTEST:
         return IsWindow(hwnd) ? HTCLIENT : 0;
     case WM_ERASEBKGND: {
-        RegistryLock lock(registry_mutex());
-        Window *w = window_find(hwnd);
-        if (w == nullptr || w->class_brush == 0)
-            return 0;
-        RECT client{0, 0, static_cast<int16_t>(w->client_width()), static_cast<int16_t>(w->client_height())};
-        dc_fill_rect(static_cast<HDC>(wParam), client, w->class_brush);
+        RECT client{};
+        HBRUSH brush = 0;
+        {
+            RegistryLock lock(registry_mutex());
+            Window *w = window_find(hwnd);
+            if (w == nullptr || w->class_brush == 0)
+                return 0;
+            client = RECT{0, 0, static_cast<int16_t>(w->client_width()), static_cast<int16_t>(w->client_height())};
+            brush = w->class_brush;
+        }
+        dc_fill_rect(static_cast<HDC>(wParam), client, brush);
         return 1;
     }
     case WM_PAINT: {

@@ -1,6 +1,6 @@
 // device_access.cpp - the stand-in's own calls that read a window's
 // devices: the recorded lines and the raster.
-#include "user/registry.h"
+#include "kernel/lock.h"
 #include "user/window.h"
 
 using namespace qvp;
@@ -12,39 +12,36 @@ const char *qv_record_text(HWND hwnd) {
     Window *w = window_find(hwnd);
     if (w == nullptr)
         return "";
-    w->record_snapshot = w->record.text();
+    w->record_snapshot = surface_record(w->surface.get());
     return w->record_snapshot.c_str();
 }
 
 void qv_record_clear(HWND hwnd) {
     RegistryLock lock(registry_mutex());
     if (Window *w = window_find(hwnd))
-        w->record.clear();
+        surface_record_clear(w->surface.get());
 }
 
 const uint8_t *qv_raster_pixels(HWND hwnd, int *width, int *height) {
     RegistryLock lock(registry_mutex());
     Window *w = window_find(hwnd);
-    if (w == nullptr || !w->raster) {
-        if (width != nullptr)
-            *width = 0;
-        if (height != nullptr)
-            *height = 0;
-        return nullptr;
-    }
+    int wd = 0, ht = 0;
+    const uint8_t *pixels = w != nullptr ? surface_pixels(w->surface.get(), &wd, &ht) : nullptr;
     if (width != nullptr)
-        *width = w->raster->width();
+        *width = wd;
     if (height != nullptr)
-        *height = w->raster->height();
-    return w->raster->pixels();
+        *height = ht;
+    return pixels;
 }
 
 int qv_raster_write_png(HWND hwnd, const char *path) {
     RegistryLock lock(registry_mutex());
     Window *w = window_find(hwnd);
-    if (w == nullptr || !w->raster)
+    int width = 0, height = 0;
+    const uint8_t *pixels = w != nullptr ? surface_pixels(w->surface.get(), &width, &height) : nullptr;
+    if (pixels == nullptr)
         return 0;
-    return qv_write_png(path, w->raster->pixels(), w->raster->width(), w->raster->height());
+    return qv_write_png(path, pixels, width, height);
 }
 
 }  // extern "C"

@@ -2,7 +2,7 @@
 // SetWindowLong at byte offsets of a window's extra bytes, little-endian
 // (low half at the lower offset). An offset where the whole field does not
 // fit inside the extra bytes reads 0 and writes nothing.
-#include "user/registry.h"
+#include "kernel/lock.h"
 #include "user/window.h"
 
 namespace qvp {

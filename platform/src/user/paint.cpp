@@ -7,7 +7,7 @@
 // marked for erasing, sends WM_ERASEBKGND with the context before it
 // returns. GetDC gives a context clipped to the client area.
 #include "gdi/dc.h"
-#include "user/registry.h"
+#include "kernel/lock.h"
 #include "user/window.h"
 
 using namespace qvp;
@@ -35,7 +35,7 @@ HDC BeginPaint(HWND hwnd, PAINTSTRUCT *ps) {
             return 0;
         paint = w->invalid ? w->update : client_of(*w);
         erase = w->invalid && w->erase;
-        hdc = dc_open(*w, true, paint, "BeginPaint");
+        hdc = dc_open(*w->surface, hwnd, true, paint, "BeginPaint");
         if (hdc == 0)
             return 0;
         w->invalid = false;
@@ -62,7 +62,7 @@ HDC GetDC(HWND hwnd) {
     Window *w = window_find(hwnd);
     if (w == nullptr)
         return 0;
-    return dc_open(*w, false, client_of(*w), "GetDC");
+    return dc_open(*w->surface, hwnd, false, client_of(*w), "GetDC");
 }
 
 int ReleaseDC(HWND hwnd, HDC hdc) {

@@ -2,7 +2,7 @@
 //
 // The client area is the window's whole size, from (0, 0): the stand-in's
 // windows have no non-client area. A negative size gives an empty area.
-#include "user/registry.h"
+#include "kernel/lock.h"
 #include "user/window.h"
 
 using namespace qvp;

@@ -6,8 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "device/raster_device.h"
-#include "device/record_device.h"
+#include "gdi/surface.h"
 #include "qv/qvplatform.h"
 
 namespace qvp {
@@ -39,9 +38,10 @@ struct Window {
     bool invalid = false;
     bool erase = false;
     RECT update{0, 0, 0, 0};
-    unsigned devices = 0;
-    RecordDevice record;
-    std::unique_ptr<RasterDevice> raster;
+    struct SurfaceDeleter {
+        void operator()(Surface *s) const { surface_destroy(s); }
+    };
+    std::unique_ptr<Surface, SurfaceDeleter> surface;  // what its contexts draw on
     std::string record_snapshot;
 
     static constexpr int kGuard = 8;
@@ -54,10 +54,6 @@ struct Window {
 Window *window_find(HWND hwnd);
 const WindowClass *class_find(LPCSTR name);
 bool class_in_use(ATOM atom);
-// The devices a window draws on now: at most two.
-int window_devices(Window &window, Device *out[2]);
-// Gives the window a raster or takes it away to match its devices.
-void window_apply_devices(Window &window, unsigned devices);
 unsigned default_devices();
 
 // Marks the whole client area (rect nullptr) or a part for painting.

@@ -14,8 +14,8 @@
 #include <unordered_map>
 
 #include "gdi/dc.h"
-#include "user/handle_pool.h"
-#include "user/registry.h"
+#include "kernel/handle_pool.h"
+#include "kernel/lock.h"
 #include "user/window.h"
 
 namespace qvp {
@@ -93,23 +93,6 @@ bool class_in_use(ATOM atom) {
     return false;
 }
 
-int window_devices(Window &window, Device *out[2]) {
-    int n = 0;
-    if (window.devices & QV_DEVICE_RECORD)
-        out[n++] = &window.record;
-    if ((window.devices & QV_DEVICE_RASTER) && window.raster)
-        out[n++] = window.raster.get();
-    return n;
-}
-
-void window_apply_devices(Window &window, unsigned devices) {
-    window.devices = devices & (QV_DEVICE_RECORD | QV_DEVICE_RASTER);
-    if ((window.devices & QV_DEVICE_RASTER) && !window.raster)
-        window.raster = std::make_unique<RasterDevice>(window.client_width(), window.client_height());
-    else if (!(window.devices & QV_DEVICE_RASTER))
-        window.raster.reset();
-}
-
 unsigned default_devices() { return table().default_devices; }
 
 void window_invalidate(Window &w, const RECT *rect, bool erase) {
@@ -174,7 +157,7 @@ HWND CreateWindow(LPCSTR className, LPCSTR windowName, DWORD style, int16_t x, i
         w->extra.assign(static_cast<size_t>(w->extra_size) + 2 * Window::kGuard, 0);
         std::memset(w->extra.data(), kGuardByte, Window::kGuard);
         std::memset(w->extra.data() + Window::kGuard + w->extra_size, kGuardByte, Window::kGuard);
-        window_apply_devices(*w, t.default_devices);
+        w->surface.reset(surface_create(w->client_width(), w->client_height(), t.default_devices));
         window_invalidate(*w, nullptr, true);
         cs.lpszClass = c->name.c_str();  // stays valid: the class cannot go while the window exists
         t.windows[hwnd] = std::move(w);
@@ -241,8 +224,7 @@ BOOL MoveWindow(HWND hwnd, int16_t x, int16_t y, int16_t cx, int16_t cy, BOOL re
         w->y = y;
         w->cx = cx;
         w->cy = cy;
-        if (w->raster)
-            w->raster->resize(w->client_width(), w->client_height());
+        surface_resize(w->surface.get(), w->client_width(), w->client_height());
         if (w->invalid) {  // keep the update region inside the new client area
             w->update.right = std::min<int16_t>(w->update.right, static_cast<int16_t>(w->client_width()));
             w->update.bottom = std::min<int16_t>(w->update.bottom, static_cast<int16_t>(w->client_height()));
@@ -273,7 +255,7 @@ void qv_set_default_devices(unsigned devices) {
 void qv_window_set_devices(HWND hwnd, unsigned devices) {
     RegistryLock lock(registry_mutex());
     if (Window *w = window_find(hwnd))
-        window_apply_devices(*w, devices);
+        surface_set_devices(w->surface.get(), devices);
 }
 
 }  // extern "C"

@@ -1,5 +1,5 @@
-// registry.cpp - the registry lock.
-#include "user/registry.h"
+// lock.cpp - the registry lock.
+#include "kernel/lock.h"
 
 namespace qvp {
 

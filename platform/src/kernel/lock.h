@@ -1,4 +1,4 @@
-// registry.h - the one lock over the stand-in's registries of window
+// lock.h - the one lock over the stand-in's registries of window
 // classes, windows, drawing objects and device contexts.
 //
 // It is never held while a window procedure runs: window procedures call

@@ -1,5 +1,5 @@
 // handle_pool.cpp - fresh handles first, then the least recently freed.
-#include "user/handle_pool.h"
+#include "kernel/handle_pool.h"
 
 namespace qvp {
 
