@@ -16,6 +16,8 @@ inline constexpr const char DEFAULT_FORMAT[] = "dd.mm.yyyy";
 inline constexpr const char PROFILE_SECTION[] = "intl";
 inline constexpr const char PROFILE_KEY[] = "sShortDate";
 inline constexpr int PROFILE_VALUE_LIMIT = 200;
+// The buffer the value is read into: the limit and two bytes to spare.
+inline constexpr int PROFILE_BUFFER_SIZE = 202;
 
 // The two-digit-year window: a typed year below 80 is 2000..2079 and one
 // of 80..99 is 1980..1999, so the usual two-digit years of a user's recent

@@ -1,12 +1,16 @@
 // exports.cpp - the C interface of QVDATE: each export forwards to the
-// calendar core or to the text functions with the library's settings.
+// calendar core or to the text functions with the library's settings;
+// beside them the settings query of settings_query.h.
 #include "qv/qvdate.h"
+
+#include <cstring>
 
 #include "date/calendar.h"
 #include "date/date_text.h"
 #include "date/db_form.h"
 #include "date/parse.h"
 #include "date/settings.h"
+#include "date/settings_query.h"
 
 namespace d = qv::date;
 
@@ -73,4 +77,13 @@ int16_t WEP(int16_t reason)
 {
     (void)reason;
     return 1;
+}
+
+// Not in the export table: the settings in force, for the qv tool.
+void qv_date_settings_query(qv_date_settings_in_force *out)
+{
+    static_assert(sizeof out->format == sizeof d::library_format.c);
+    out->order = d::library_settings.DATE_ORDER;
+    out->separator = d::library_settings.DATE_SEPARATOR;
+    std::memcpy(out->format, d::library_format.c, sizeof out->format);
 }

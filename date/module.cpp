@@ -6,6 +6,7 @@
 #include "qv/qvdate.h"
 #include "qv/qvplatform.h"
 
+#include "date/choices.h"
 #include "date/settings.h"
 
 namespace {
@@ -42,9 +43,10 @@ int init(HINSTANCE)
 {
     // Room for a value of 199 characters and its zero byte, with two bytes
     // to spare; zero-filled so the settings scan never meets stale bytes.
-    char format[202] = {};
-    GetProfileString("intl", "sShortDate", "dd.mm.yyyy", format, 200);
-    qv::date::library_settings = qv::date::settings_from_format(format);
+    char format[qv::date::PROFILE_BUFFER_SIZE] = {};
+    GetProfileString(qv::date::PROFILE_SECTION, qv::date::PROFILE_KEY, qv::date::DEFAULT_FORMAT,
+                     format, qv::date::PROFILE_VALUE_LIMIT);
+    qv::date::load_settings(format);
     return 1;
 }
 

@@ -1,9 +1,31 @@
-// settings.cpp - the library's one set of date settings, those of the
-// default format until the load-time read replaces them.
+// settings.cpp - the library's one set of date settings and the format
+// text they came from: those of the default format until the load-time
+// read replaces them.
 #include "date/settings.h"
+
+#include <cstring>
 
 namespace qv::date {
 
+namespace {
+constexpr format_text default_format_text()
+{
+    format_text t{};
+    for (unsigned i = 0; DEFAULT_FORMAT[i] != '\0'; ++i)
+        t.c[i] = DEFAULT_FORMAT[i];
+    return t;
+}
+}  // namespace
+
 date_settings library_settings = default_settings;
+
+format_text library_format = default_format_text();
+
+void load_settings(const char *format)
+{
+    std::strncpy(library_format.c, format, PROFILE_BUFFER_SIZE - 1);
+    library_format.c[PROFILE_BUFFER_SIZE - 1] = '\0';
+    library_settings = settings_from_format(format);
+}
 
 }  // namespace qv::date

@@ -73,6 +73,17 @@ inline constexpr date_settings default_settings = settings_from_format(DEFAULT_F
 // afterwards. Holds the settings of the default format until then.
 extern date_settings library_settings;
 
+// The format text that the settings in force came from, zero-terminated:
+// the default format until the load-time read, then what it read.
+struct format_text {
+    char c[PROFILE_BUFFER_SIZE];
+};
+extern format_text library_format;
+
+// Records a format read at load time (at most PROFILE_BUFFER_SIZE - 1
+// characters are kept) and sets library_settings from it.
+void load_settings(const char *format);
+
 }  // namespace qv::date
 
 #endif

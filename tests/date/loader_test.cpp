@@ -8,11 +8,14 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "qv/qvplatform.h"
 #include "qv/qvtypes.h"
+
+#include "date/settings_query.h"
 
 namespace {
 
@@ -184,4 +187,40 @@ TEST_F(DateLoader, MissingProfileGivesTheDefault)
     const qv_short_string s = by_name<makedatestring_fn>(h, "MAKEDATESTRING")(5, 3, 1995);
     EXPECT_EQ(std::string(s.text, s.len), "05.03.1995");
     FreeLibrary(h);
+}
+
+// The settings query reports what the load read: the format text (the
+// profile's value, cut to 199 characters, or the default) and the order
+// and separator derived from it.
+TEST_F(DateLoader, SettingsQueryReportsWhatTheLoadRead)
+{
+    struct Case { const char *profile; std::string format; int order; char separator; };
+    const Case cases[] = {
+        {"[intl]\nsShortDate=M/d/yy\n", "M/d/yy", 0, '/'},
+        {"[intl]\nsShortDate=yyyy-MM-dd\n", "yyyy-MM-dd", 2, '-'},
+        {"[intl]\nsLongDate=yyyy-MM-dd\n", "dd.mm.yyyy", 1, '.'},
+        {"[intl]\nsShortDate=dd.mm.yyyy\n", "dd.mm.yyyy", 1, '.'},
+        {"[intl]\nsShortDate=ddMMyyyy\n", "ddMMyyyy", 1, '\0'},
+        {"[intl]\nsShortDate=\n", "", 1, '\0'},
+    };
+    std::vector<Case> all(std::begin(cases), std::end(cases));
+    const std::string long_value(250, 'y');
+    all.push_back({nullptr, std::string(199, 'y'), 2, '\0'});
+    for (const Case &c : all) {
+        profile(c.profile ? std::string(c.profile) : "[intl]\nsShortDate=" + long_value + "\n");
+        const HINSTANCE h = LoadLibrary("QVDATE");
+        ASSERT_NE(h, 0);
+        void *so = dlopen("libqvdate.so.1", RTLD_NOW | RTLD_NOLOAD);
+        ASSERT_NE(so, nullptr);
+        auto query = reinterpret_cast<void (*)(qv_date_settings_in_force *)>(dlsym(so, "qv_date_settings_query"));
+        ASSERT_NE(query, nullptr);
+        qv_date_settings_in_force in_force;
+        std::memset(&in_force, 0x5A, sizeof in_force);
+        query(&in_force);
+        EXPECT_EQ(std::string(in_force.format), c.format) << c.format;
+        EXPECT_EQ(in_force.order, c.order) << c.format;
+        EXPECT_EQ(in_force.separator, c.separator) << c.format;
+        dlclose(so);
+        FreeLibrary(h);
+    }
 }

@@ -98,6 +98,11 @@ TEST(QvDate, ParsingTypedText) {
         {{"date", "parse", "9999999999.1.2000"}, "- - - invalid 0\n"},
         {{"date", "parse", "1993-02-01"}, "1993 2 2001 invalid 0\n"},
         {{"date", "parse", "65541.3.1995"}, "5 3 1995 valid 2449782\n"},
+        // Written values that any marker for "nothing written" could equal,
+        // and the lowest year GETDATUM writes (32768 is -32768, plus 2000).
+        {{"date", "parse", "31322.31322.31322"}, "31322 31322 31322 invalid 0\n"},
+        {{"date", "parse", "23130.23130.23130"}, "23130 23130 23130 invalid 0\n"},
+        {{"date", "parse", "0.0.32768"}, "0 0 -30768 invalid 0\n"},
         {{"date", "parse", "3/5/95"}, "5 3 1995 valid 2449782\n", kSlashOrder},
         {{"date", "parse", "95-3-5"}, "5 3 1995 valid 2449782\n", kIsoOrder},
     });
@@ -137,6 +142,11 @@ TEST(QvDate, SettingsShowOrderSeparatorAndSource) {
     qvtest::Run other = run_qv({"date", "settings"}, "", "[intl]\nsLanguage=deu\n");
     EXPECT_NE(other.out.find("source: built-in default ("), std::string::npos) << other.out;
     EXPECT_NE(other.out.find("has no sShortDate"), std::string::npos) << other.out;
+
+    // The key holding the default's own text still names the file.
+    qvtest::Run same = run_qv({"date", "settings"}, "", "[intl]\nsShortDate=dd.mm.yyyy\n");
+    EXPECT_NE(same.out.find("sShortDate: \"dd.mm.yyyy\"\norder: 1 (day month year)\n"), std::string::npos) << same.out;
+    EXPECT_NE(same.out.find("source: /"), std::string::npos) << same.out;
 }
 
 TEST(QvReal48, EncodeAndDecode) {

@@ -119,20 +119,16 @@ bool run_jdtext(Ctx &ctx, const void *opt, Args a, Out &out) {
 bool run_parse(Ctx &ctx, const void *, Args a, Out &out) {
     qv_short_string text;
     if (!to_short_string(ctx, a[0], &text)) return false;
-    // GETDATUM writes all three fields or none; two different starting
-    // values tell "left untouched" apart from any value it could write.
-    int16_t d = 0x7A5A, m = 0x7A5A, y = 0x7A5A;
-    qv_bool ok = GETDATUM(&text, &d, &m, &y);
-    bool untouched = d == 0x7A5A && m == 0x7A5A && y == 0x7A5A;
-    if (untouched) {
-        d = m = y = 0x5A7A;
-        ok = GETDATUM(&text, &d, &m, &y);
-        untouched = d == 0x5A7A && m == 0x5A7A && y == 0x5A7A;
-    }
-    if (untouched) out.str("- - -");
+    // GETDATUM writes all three fields or none, and never a year below
+    // -30768 (a year it writes is at least -32768 + 2000), so a year left
+    // at -32768 means nothing was written. MAKEJDS of the text is the day
+    // number of what GETDATUM accepts, 0 otherwise: one parse per text.
+    int16_t d = 0, m = 0, y = INT16_MIN;
+    const qv_bool ok = GETDATUM(&text, &d, &m, &y);
+    if (y == INT16_MIN) out.str("- - -");
     else put_dmy(out, d, m, y);
     out.str(ok ? " valid " : " invalid ");
-    out.num(MAKEJDS(&text));
+    out.num(ok ? DATE_JD(d, m, y) : 0);
     out.nl();
     return true;
 }

@@ -1,51 +1,40 @@
-// date_settings.cpp - the library's order and separator, read back from
-// what it writes: the text of 1 February 3000 shows which field comes
-// first ("01" day, "02" month, "3000" year) and the character after it.
-// The source is the profile file when it holds the key, found by asking
-// the profile service twice with two different defaults.
+// date_settings.cpp - the settings that the loaded date library uses, as
+// the library itself reports them (qv_date_settings_query): the format
+// text its load-time read found, the order and the separator derived from
+// it. The source line names the profile file when it holds the key. That
+// is the one thing the library's read cannot tell (the profile's value
+// may equal the default), so the file is asked once whether it has the
+// key, with a line break as the default: no profile value can be one,
+// since a value ends at the end of its line.
 #include "tools/qv/date_settings.h"
 
 #include <cstring>
-#include <qv/qvdate.h>
 #include <qv/qvplatform.h>
+
+#include "date/settings_query.h"
 
 namespace qv::cli {
 
 void write_date_settings(Out &out) {
-    qv_short_string probe = MAKEDATESTRING(1, 2, 3000);
-    std::string_view t(probe.text, probe.len);
-    int order = 1;
-    char separator = '\0';
-    if (t.starts_with("3000")) {
-        order = 2;
-        if (t.size() > 4) separator = t[4];
-    } else {
-        order = t.starts_with("02") ? 0 : 1;
-        if (t.size() > 2) separator = t[2];
-    }
+    qv_date_settings_in_force in_force;
+    qv_date_settings_query(&in_force);
+    const int order = in_force.order <= 2 ? in_force.order : 0;  // any other value reads as 0
     static const char *const kOrder[] = {"month day year", "day month year", "year month day"};
 
-    char value[202], other[202];
-    GetProfileString("intl", "sShortDate", "\x01", value, 200);
-    GetProfileString("intl", "sShortDate", "\x02", other, 200);
-    bool from_profile = std::strcmp(value, "\x01") != 0 || std::strcmp(other, "\x02") != 0;
+    char probe[2];
+    GetProfileString("intl", "sShortDate", "\n", probe, sizeof probe);
+    const bool from_profile = probe[0] != '\n';
     char path[1024];
     int readable = qv_profile_path(path, sizeof path);
 
-    out.str("sShortDate: ");
-    if (from_profile) {
-        out.put('"');
-        out.escaped(value);
-        out.put('"');
-    } else {
-        out.str("\"dd.mm.yyyy\"");
-    }
-    out.str("\norder: ");
+    out.str("sShortDate: \"");
+    out.escaped(in_force.format);
+    out.str("\"\norder: ");
     out.num(order);
     out.str(" (");
     out.str(kOrder[order]);
     out.str(")\nseparator: '");
-    out.escaped(std::string_view(&separator, 1));
+    out.escaped(std::string_view(&in_force.separator, 1));
     out.str("'\nsource: ");
     if (from_profile) {
         out.str(path);
