@@ -1,5 +1,6 @@
-// module.cpp - the QVDATE module: its export table (ordinals 1..19), its
-// initialisation, and the load-time hooks that hand it to the platform.
+// module.cpp - the QVDATE module: its export table (ordinals 1..19) and its
+// initialisation, in the descriptor the loader's shell hands to the
+// platform (platform/shell/module_shell.h).
 //
 // The initialisation reads the user's short-date format once per load,
 // before any export can be called, and derives the settings from it.
@@ -8,14 +9,11 @@
 
 #include "date/choices.h"
 #include "date/settings.h"
+#include "platform/shell/module_shell.h"
 
 namespace {
 
-template <typename F>
-FARPROC proc(F *f)
-{
-    return reinterpret_cast<FARPROC>(f);
-}
+using qv::shell::proc;
 
 const qv_export exports[] = {
     {1, "FIRSTJD", proc(&FIRSTJD)},
@@ -50,7 +48,9 @@ int init(HINSTANCE)
     return 1;
 }
 
-const qv_module module = {
+}  // namespace
+
+constinit const qv_module qv::shell::library_module = {
     "QVDATE",
     exports,
     sizeof exports / sizeof exports[0],
@@ -59,20 +59,3 @@ const qv_module module = {
     &init,
     &WEP,
 };
-
-__attribute__((constructor)) void load()
-{
-    qv_module_attach(&module);
-}
-
-__attribute__((destructor)) void unload()
-{
-    qv_module_detach(&module);
-}
-
-}  // namespace
-
-extern "C" __attribute__((visibility("default"))) const qv_module *qv_module_entry(void)
-{
-    return &module;
-}

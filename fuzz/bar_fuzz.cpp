@@ -22,6 +22,7 @@
 #include "fuzz/fuzz_check.h"
 #include "math/real48/raise.h"
 #include "math/real48/real48.h"
+#include "platform/test_hooks.h"
 #include "progress/bar.h"
 
 using qv::fuzz::Input;

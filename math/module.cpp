@@ -1,20 +1,17 @@
-// module.cpp - the QVCALC module: export table, loader entry, load and
-// unload hooks.
+// module.cpp - the QVCALC module: its export table (ordinals 1..15) in the
+// descriptor the loader's shell hands to the platform
+// (platform/shell/module_shell.h).
 //
-// The table lists the 15 exports under their ordinals. The library has no
-// initialisation of its own; the platform runs the common start-up when it
-// is loaded and WEP when the last user frees it.
+// The library has no initialisation of its own; the platform runs the
+// common start-up when it is loaded and WEP when the last user frees it.
 #include <qv/qvcalc.h>
 #include <qv/qvplatform.h>
 
-QV_API const qv_module *qv_module_entry(void);
+#include "platform/shell/module_shell.h"
 
 namespace {
 
-template <class F>
-FARPROC proc(F *f) {
-    return reinterpret_cast<FARPROC>(f);
-}
+using qv::shell::proc;
 
 const qv_export kExports[] = {
     {1, "SETLAUFZEITFEHLER", proc(&SETLAUFZEITFEHLER)},
@@ -34,7 +31,9 @@ const qv_export kExports[] = {
     {15, "WEP", proc(&WEP)},
 };
 
-const qv_module kModule = {
+}  // namespace
+
+constinit const qv_module qv::shell::library_module = {
     "QVCALC",
     kExports,
     static_cast<uint16_t>(sizeof kExports / sizeof kExports[0]),
@@ -43,10 +42,3 @@ const qv_module kModule = {
     nullptr,
     &WEP,
 };
-
-__attribute__((constructor)) void attach_module() { qv_module_attach(&kModule); }
-__attribute__((destructor)) void detach_module() { qv_module_detach(&kModule); }
-
-}  // namespace
-
-const qv_module *qv_module_entry(void) { return &kModule; }

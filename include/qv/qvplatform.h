@@ -143,8 +143,6 @@ QVP_API int qv_module_attach(const qv_module *module);
 QVP_API void qv_module_detach(const qv_module *module);
 /* The instance handle of an attached module; 0 if it is not attached. */
 QVP_API HINSTANCE qv_module_instance(const qv_module *module);
-/* Test hook: make the next `count` local heap set-ups fail. */
-QVP_API void qv_platform_fail_local_init(int count);
 
 /* Module names QVDATE, QVCALC, QVBAR (any case) map to the libraries'
  * shared objects by SONAME. 0 on failure. */
@@ -359,9 +357,6 @@ QVP_API DWORD MoveTo(HDC hdc, int16_t x, int16_t y);    /* previous point, x low
 QVP_API BOOL LineTo(HDC hdc, int16_t x, int16_t y);
 QVP_API int16_t DrawText(HDC hdc, LPCSTR text, int16_t count, RECT *rect, UINT format);
 
-/* Number of drawing objects that exist now, stock objects not counted. */
-QVP_API int qv_gdi_live_objects(void);
-
 /* ---- Devices -------------------------------------------------------------
  * Each window's device contexts draw on the devices chosen for it. The
  * recording device keeps every call as a text line; the raster device
@@ -376,9 +371,6 @@ QVP_API void qv_window_set_devices(HWND hwnd, unsigned devices);
  * window. */
 QVP_API const char *qv_record_text(HWND hwnd);
 QVP_API void qv_record_clear(HWND hwnd);
-/* Creation and deletion of drawing objects, process-wide, as text lines. */
-QVP_API const char *qv_gdi_object_log(void);
-QVP_API void qv_gdi_object_log_clear(void);
 
 /* The raster: RGB bytes, rows top-down, 3 * width bytes a row. NULL if the
  * window has no raster. */

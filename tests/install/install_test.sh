@@ -28,6 +28,10 @@ for f in include/qv/qvtypes.h include/qv/qvplatform.h include/qv/qvdate.h \
          lib/pkgconfig/qvplatform.pc share/doc/qv/LICENSE; do
   test -e "$prefix/$f" || { echo "not installed: $f"; exit 1; }
 done
+# The platform's test hooks are no part of the installed interface.
+if grep -l 'qv_platform_fail_local_init\|qv_gdi_object_log\|qv_gdi_live_objects' "$prefix"/include/qv/*.h; then
+  echo "an installed header declares a test hook"; exit 1
+fi
 for lib in qvplatform qvdate qvcalc qvbar; do
   test -L "$prefix/lib/lib$lib.so" || { echo "no link lib$lib.so"; exit 1; }
   soname=$(objdump -p "$prefix/lib/lib$lib.so" | awk '$1 == "SONAME" {print $2}')

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/test_hooks.h"
+
 namespace {
 
 using InitsFn = int (*)(void);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "qv/qvplatform.h"
+#include "platform/test_hooks.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "qv/qvplatform.h"
+#include "platform/test_hooks.h"
 
 namespace {
 

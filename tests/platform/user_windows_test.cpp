@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "qv/qvplatform.h"
+#include "platform/test_hooks.h"
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include <qv/qvplatform.h>
 
 #include "progress/dialog_template.h"
+#include "platform/test_hooks.h"
 
 namespace {
 

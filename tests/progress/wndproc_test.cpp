@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "tests/progress/bar_fixture.h"
+#include "platform/test_hooks.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include "tools/qv/commands.h"
 #include "tools/qv/options.h"
 #include "tools/qv/out.h"
+#include "platform/test_hooks.h"
 
 #include <cctype>
 #include <cerrno>

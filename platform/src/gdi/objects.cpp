@@ -11,6 +11,7 @@
 #include "gdi/objects.h"
 #include "kernel/handle_pool.h"
 #include "kernel/lock.h"
+#include "test_hooks.h"
 
 static_assert(sizeof(LOGFONT) == 50, "LOGFONT is the platform's 50-byte record");
 

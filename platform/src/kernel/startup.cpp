@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "kernel/startup.h"
+#include "test_hooks.h"
 
 namespace {
 

@@ -1,0 +1,84 @@
+# qv_add_library: one qv library as a static core and a thin shared shell.
+#
+#   qv_add_library(NAME qvdate
+#     VERSION_NODE QVDATE_1.0              symbol version of every export
+#     EXPORTS FIRSTJD ... qv_module_entry  the exact dynamic symbol table,
+#                                          or "*" for any C name
+#     [PRIVATE_NODE N PRIVATE_EXPORTS ...] names under a second node
+#     [CORE_SOURCES ...] [CORE_LIBS ...]   the logic: static library
+#                                          NAME_core, linked by the tests
+#     [SOURCES ...] [LIBS ...]             the shell's own files and links
+#     [MODULE_SHELL]                       add the loader's shell
+#                                          (platform/shell/module_shell.cpp)
+#     [ALIAS qv::date])
+#
+# The shell is the shared object libNAME.so.1: it links the core (and
+# LIBS), exports through the version script NAME.map beside the caller's
+# CMakeLists.txt, binds its own calls to its own code (-Bsymbolic), leaves
+# no symbol undefined, and carries the project's version and SONAME. With
+# the tests on, NAME.exports checks the dynamic symbol table against
+# EXPORTS and the version nodes (tests/check_exports.sh).
+#
+# Core and shell compile with hidden visibility; the core is position
+# independent so that the shell can link it. Both see the public headers
+# and the project's source folder (includes "date/settings.h").
+function(qv_add_library)
+  cmake_parse_arguments(A "MODULE_SHELL" "NAME;VERSION_NODE;PRIVATE_NODE;ALIAS"
+    "CORE_SOURCES;CORE_LIBS;SOURCES;LIBS;EXPORTS;PRIVATE_EXPORTS" ${ARGN})
+  if(NOT A_NAME OR NOT A_VERSION_NODE OR NOT A_EXPORTS)
+    message(FATAL_ERROR "qv_add_library: NAME, VERSION_NODE and EXPORTS are required")
+  endif()
+  set(map ${CMAKE_CURRENT_SOURCE_DIR}/${A_NAME}.map)
+  if(NOT EXISTS ${map})
+    message(FATAL_ERROR "qv_add_library(${A_NAME}): no version script ${map}")
+  endif()
+  set(includes
+    $<BUILD_INTERFACE:${QV_PUBLIC_INCLUDE}>
+    $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}>)
+  set(hidden
+    POSITION_INDEPENDENT_CODE ON
+    C_VISIBILITY_PRESET hidden
+    CXX_VISIBILITY_PRESET hidden
+    VISIBILITY_INLINES_HIDDEN ON)
+
+  set(shell_libs ${A_LIBS})
+  if(A_CORE_SOURCES)
+    add_library(${A_NAME}_core STATIC ${A_CORE_SOURCES})
+    qv_warnings(${A_NAME}_core)
+    set_target_properties(${A_NAME}_core PROPERTIES ${hidden})
+    target_include_directories(${A_NAME}_core PUBLIC ${includes})
+    target_link_libraries(${A_NAME}_core PUBLIC ${A_CORE_LIBS})
+    list(PREPEND shell_libs ${A_NAME}_core)
+  endif()
+
+  set(sources ${A_SOURCES})
+  if(A_MODULE_SHELL)
+    list(APPEND sources ${PROJECT_SOURCE_DIR}/platform/shell/module_shell.cpp)
+  endif()
+  add_library(${A_NAME} SHARED ${sources})
+  qv_warnings(${A_NAME})
+  set_target_properties(${A_NAME} PROPERTIES ${hidden}
+    VERSION ${PROJECT_VERSION}
+    SOVERSION ${PROJECT_VERSION_MAJOR}
+    LINK_DEPENDS ${map})
+  target_include_directories(${A_NAME}
+    PUBLIC
+      $<BUILD_INTERFACE:${QV_PUBLIC_INCLUDE}>
+      $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>
+    PRIVATE $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}>)
+  target_link_options(${A_NAME} PRIVATE
+    -Wl,--version-script=${map} -Wl,-Bsymbolic -Wl,--no-undefined)
+  target_link_libraries(${A_NAME} PRIVATE ${shell_libs})
+  if(A_ALIAS)
+    add_library(${A_ALIAS} ALIAS ${A_NAME})
+  endif()
+
+  if(QV_BUILD_TESTS)
+    list(JOIN A_EXPORTS " " names)
+    list(JOIN A_PRIVATE_EXPORTS " " private_names)
+    add_test(NAME ${A_NAME}.exports
+      COMMAND sh ${PROJECT_SOURCE_DIR}/tests/check_exports.sh $<TARGET_FILE:${A_NAME}>
+        ${A_VERSION_NODE} "${names}" "${A_PRIVATE_NODE}" "${private_names}")
+    set_tests_properties(${A_NAME}.exports PROPERTIES LABELS unit)
+  endif()
+endfunction()

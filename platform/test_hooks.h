@@ -1,0 +1,30 @@
+/* test_hooks.h - the platform library's test hooks: calls that let the
+ * project's own tests, fuzz targets and tools force a failure or look at
+ * the library's inner state. Not installed; the library exports them under
+ * the version node QVPLATFORM_PRIVATE (see qvplatform.map), outside its
+ * public interface, so no outside program can come to rely on them.
+ */
+#ifndef QV_PLATFORM_TEST_HOOKS_H
+#define QV_PLATFORM_TEST_HOOKS_H
+
+#include <qv/qvplatform.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Makes the next `count` local heap set-ups fail. */
+QVP_API void qv_platform_fail_local_init(int count);
+
+/* Number of drawing objects that exist now, stock objects not counted. */
+QVP_API int qv_gdi_live_objects(void);
+
+/* Creation and deletion of drawing objects, process-wide, as text lines. */
+QVP_API const char *qv_gdi_object_log(void);
+QVP_API void qv_gdi_object_log_clear(void);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif
