@@ -184,12 +184,17 @@ QVP_API qv_message_box_handler qv_set_message_box_handler(qv_message_box_handler
 #define CS_HREDRAW 0x0002u
 #define CS_GLOBALCLASS 0x4000u
 
+#define WS_OVERLAPPED 0x00000000u
 #define WS_POPUP 0x80000000u
 #define WS_CHILD 0x40000000u
 #define WS_VISIBLE 0x10000000u
 #define WS_CAPTION 0x00C00000u
 #define WS_BORDER 0x00800000u
 #define WS_SYSMENU 0x00080000u
+#define WS_THICKFRAME 0x00040000u
+#define WS_MINIMIZEBOX 0x00020000u
+#define WS_MAXIMIZEBOX 0x00010000u
+#define WS_OVERLAPPEDWINDOW 0x00CF0000u
 #define WS_GROUP 0x00020000u
 #define WS_TABSTOP 0x00010000u
 #define DS_SETFONT 0x0040u
@@ -198,13 +203,51 @@ QVP_API qv_message_box_handler qv_set_message_box_handler(qv_message_box_handler
 #define WM_NULL 0x0000
 #define WM_CREATE 0x0001
 #define WM_DESTROY 0x0002
+#define WM_MOVE 0x0003
 #define WM_SIZE 0x0005
+#define WM_SETTEXT 0x000C
 #define WM_PAINT 0x000F
+#define WM_CLOSE 0x0010
+#define WM_QUIT 0x0012
 #define WM_ERASEBKGND 0x0014
 #define WM_NCCREATE 0x0081
 #define WM_NCDESTROY 0x0082
 #define WM_NCHITTEST 0x0084
+#define WM_KEYDOWN 0x0100
+#define WM_KEYUP 0x0101
+#define WM_CHAR 0x0102
+#define WM_TIMER 0x0113
+#define WM_MOUSEMOVE 0x0200
+#define WM_LBUTTONDOWN 0x0201
+#define WM_LBUTTONUP 0x0202
+#define WM_RBUTTONDOWN 0x0204
+#define WM_RBUTTONUP 0x0205
 #define WM_USER 0x0400
+
+#define MK_LBUTTON 0x0001
+#define MK_RBUTTON 0x0002
+#define MK_SHIFT 0x0004
+#define MK_CONTROL 0x0008
+
+#define VK_BACK 0x08
+#define VK_TAB 0x09
+#define VK_RETURN 0x0D
+#define VK_SHIFT 0x10
+#define VK_CONTROL 0x11
+#define VK_ESCAPE 0x1B
+#define VK_SPACE 0x20
+#define VK_LEFT 0x25
+#define VK_UP 0x26
+#define VK_RIGHT 0x27
+#define VK_DOWN 0x28
+#define VK_DELETE 0x2E
+
+#define SW_HIDE 0
+#define SW_SHOWNORMAL 1
+#define SW_SHOW 5
+
+#define PM_NOREMOVE 0x0000u
+#define PM_REMOVE 0x0001u
 
 #define HTTRANSPARENT (-1)
 #define HTCLIENT 1
@@ -239,6 +282,17 @@ typedef struct CREATESTRUCT {
     DWORD dwExStyle;
 } CREATESTRUCT;
 
+typedef struct MSG {
+    HWND hwnd;
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+    DWORD time;
+    POINT pt;
+} MSG;
+
+typedef void (*TIMERPROC)(HWND hwnd, UINT msg, UINT id, DWORD time);
+
 typedef struct PAINTSTRUCT {
     HDC hdc;
     BOOL fErase;
@@ -253,8 +307,9 @@ QVP_API BOOL UnregisterClass(LPCSTR className, HINSTANCE instance);
 QVP_API BOOL GetClassInfo(HINSTANCE instance, LPCSTR className, WNDCLASS *wc);
 QVP_API HCURSOR LoadCursor(HINSTANCE instance, LPCSTR name);
 
-/* The stand-in's windows have no non-client area: the client area is the
- * window's whole size (cx by cy). */
+/* The stand-in's windows have no non-client area of their own: the client
+ * area is the window's whole size (cx by cy). On a display, a top-level
+ * window's frame is the window manager's. */
 QVP_API HWND CreateWindow(LPCSTR className, LPCSTR windowName, DWORD style,
                           int16_t x, int16_t y, int16_t cx, int16_t cy,
                           HWND parent, HMENU menu, HINSTANCE instance, void *param);
@@ -275,7 +330,35 @@ QVP_API BOOL EndPaint(HWND hwnd, const PAINTSTRUCT *ps);
 QVP_API HDC GetDC(HWND hwnd);
 QVP_API int ReleaseDC(HWND hwnd, HDC hdc);
 QVP_API BOOL InvalidateRect(HWND hwnd, const RECT *rect, BOOL erase);
+/* Takes the rectangle (NULL: everything) out of the update region. The
+ * region is kept as its bounding rectangle: a rectangle that does not
+ * cover the region along one side's whole length leaves it as it is. */
+QVP_API BOOL ValidateRect(HWND hwnd, const RECT *rect);
+QVP_API BOOL GetUpdateRect(HWND hwnd, RECT *rect, BOOL erase);
 QVP_API BOOL UpdateWindow(HWND hwnd);
+QVP_API BOOL ShowWindow(HWND hwnd, int16_t cmd);   /* previous visibility */
+QVP_API BOOL IsWindowVisible(HWND hwnd);
+QVP_API BOOL SetWindowText(HWND hwnd, LPCSTR text);
+QVP_API int16_t GetWindowText(HWND hwnd, LPSTR buffer, int16_t size);
+QVP_API HWND GetParent(HWND hwnd);
+
+/* ---- User: the message queue --------------------------------------------
+ * One queue per thread that creates windows. GetMessage and PeekMessage
+ * take, in this order: posted messages (input from a display arrives as
+ * posted messages), WM_QUIT once PostQuitMessage was called, the WM_TIMER
+ * of the timer due longest, and last WM_PAINT for a visible window whose
+ * update region is not empty (a parent before its children). A
+ * key-down's lParam carries the key's character in its scan-code field
+ * (bits 16..23, 0 for none); TranslateMessage posts WM_CHAR for it. */
+QVP_API BOOL PostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+QVP_API BOOL GetMessage(MSG *msg, HWND hwnd, UINT first, UINT last);   /* FALSE for WM_QUIT */
+QVP_API BOOL PeekMessage(MSG *msg, HWND hwnd, UINT first, UINT last, UINT remove);
+QVP_API BOOL TranslateMessage(const MSG *msg);
+QVP_API LRESULT DispatchMessage(const MSG *msg);
+QVP_API void PostQuitMessage(int16_t exitCode);
+QVP_API UINT SetTimer(HWND hwnd, UINT id, UINT elapse, TIMERPROC proc);  /* 0 on failure */
+QVP_API BOOL KillTimer(HWND hwnd, UINT id);
+QVP_API DWORD GetTickCount(void);
 
 /* ---- GDI: objects and drawing ------------------------------------------ */
 #define WHITE_BRUSH 0

@@ -1,7 +1,8 @@
 // defwindowproc.cpp - the default handling of messages: WM_NCCREATE lets
 // creation go on, WM_NCHITTEST answers HTCLIENT, WM_ERASEBKGND fills the
 // client area with the class brush (if the class has one) and answers 1,
-// WM_PAINT validates through BeginPaint/EndPaint; everything else is 0.
+// WM_PAINT validates through BeginPaint/EndPaint, WM_CLOSE destroys the
+// window; everything else is 0.
 #include "gdi/dc.h"
 #include "kernel/lock.h"
 #include "user/window.h"
@@ -30,6 +31,9 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM) {
         dc_fill_rect(static_cast<HDC>(wParam), client, brush);
         return 1;
     }
+    case WM_CLOSE:
+        DestroyWindow(hwnd);
+        return 0;
     case WM_PAINT: {
         PAINTSTRUCT ps;
         if (BeginPaint(hwnd, &ps) != 0)

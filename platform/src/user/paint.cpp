@@ -1,5 +1,6 @@
 // paint.cpp - device contexts for windows and the paint cycle:
-// BeginPaint/EndPaint, GetDC/ReleaseDC, InvalidateRect, UpdateWindow.
+// BeginPaint/EndPaint, GetDC/ReleaseDC, InvalidateRect, ValidateRect,
+// GetUpdateRect, UpdateWindow.
 //
 // BeginPaint takes the update region (the whole client area when nothing
 // was marked, so that a WM_PAINT sent directly still paints), validates
@@ -77,6 +78,46 @@ BOOL InvalidateRect(HWND hwnd, const RECT *rect, BOOL erase) {
         return FALSE;
     window_invalidate(*w, rect, erase != FALSE);
     return TRUE;
+}
+
+BOOL ValidateRect(HWND hwnd, const RECT *rect) {
+    RegistryLock lock(registry_mutex());
+    Window *w = window_find(hwnd);
+    if (w == nullptr)
+        return FALSE;
+    if (!w->invalid)
+        return TRUE;
+    RECT &u = w->update;
+    if (rect == nullptr ||
+        (rect->left <= u.left && rect->top <= u.top && rect->right >= u.right && rect->bottom >= u.bottom)) {
+        w->invalid = false;
+        w->erase = false;
+        return TRUE;
+    }
+    // A band across the whole width or height, at one side, shrinks the
+    // rectangle; anything else leaves it.
+    if (rect->left <= u.left && rect->right >= u.right) {
+        if (rect->top <= u.top && rect->bottom > u.top)
+            u.top = rect->bottom;
+        else if (rect->bottom >= u.bottom && rect->top < u.bottom)
+            u.bottom = rect->top;
+    } else if (rect->top <= u.top && rect->bottom >= u.bottom) {
+        if (rect->left <= u.left && rect->right > u.left)
+            u.left = rect->right;
+        else if (rect->right >= u.right && rect->left < u.right)
+            u.right = rect->left;
+    }
+    return TRUE;
+}
+
+BOOL GetUpdateRect(HWND hwnd, RECT *rect, BOOL) {
+    RegistryLock lock(registry_mutex());
+    Window *w = window_find(hwnd);
+    if (w == nullptr)
+        return FALSE;
+    if (rect != nullptr)
+        *rect = w->invalid ? w->update : RECT{0, 0, 0, 0};
+    return w->invalid ? TRUE : FALSE;
 }
 
 BOOL UpdateWindow(HWND hwnd) {

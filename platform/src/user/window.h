@@ -18,11 +18,15 @@ struct WindowClass {
     ATOM atom = 0;
 };
 
+struct Queue;
+
 struct Window {
     HWND handle = 0;
+    Queue *queue = nullptr;  // of the thread that created it
     ATOM class_atom = 0;
     WNDPROC proc = nullptr;
     HBRUSH class_brush = 0;
+    UINT class_style = 0;
     DWORD style = 0;
     HWND parent = 0;
     std::vector<HWND> children;  // in creation order
@@ -58,5 +62,12 @@ unsigned default_devices();
 
 // Marks the whole client area (rect nullptr) or a part for painting.
 void window_invalidate(Window &window, const RECT *rect, bool erase);
+// Sends WM_MOVE and WM_SIZE as the flags say. Lock not held.
+void window_size_changed(HWND hwnd, int16_t x, int16_t y, int16_t cx, int16_t cy, bool moved, bool resized);
+// WS_VISIBLE on the window and every ancestor.
+bool window_shown(const Window &window);
+// A window of `queue` (and `filter`, if not 0) that is shown and needs
+// painting, a parent before its children; nullptr if none.
+Window *window_needing_paint(const Queue *queue, HWND filter);
 
 }  // namespace qvp

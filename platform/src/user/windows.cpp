@@ -16,6 +16,8 @@
 #include "gdi/dc.h"
 #include "kernel/handle_pool.h"
 #include "kernel/lock.h"
+#include "user/display.h"
+#include "user/queue.h"
 #include "user/window.h"
 
 namespace qvp {
@@ -54,6 +56,8 @@ void free_window(HWND hwnd) {
     if (it == t.windows.end())
         return;
     dc_close_all(hwnd);
+    if (it->second->queue != nullptr)
+        queue_forget_window(*it->second->queue, hwnd);
     check_extra_guards(*it->second);
     if (Window *parent = window_find(it->second->parent)) {
         auto &siblings = parent->children;
@@ -80,6 +84,17 @@ LRESULT send(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 
 }  // namespace
 
+void window_size_changed(HWND hwnd, int16_t x, int16_t y, int16_t cx, int16_t cy, bool moved, bool resized) {
+    if (moved)
+        send(hwnd, WM_MOVE, 0,
+             static_cast<LPARAM>(static_cast<uint16_t>(x)) | (static_cast<LPARAM>(static_cast<uint16_t>(y)) << 16));
+    if (resized) {
+        LPARAM size = static_cast<LPARAM>(static_cast<uint16_t>(cx > 0 ? cx : 0)) |
+                      (static_cast<LPARAM>(static_cast<uint16_t>(cy > 0 ? cy : 0)) << 16);
+        send(hwnd, WM_SIZE, 0, size);
+    }
+}
+
 Window *window_find(HWND hwnd) {
     auto &windows = table().windows;
     auto it = windows.find(hwnd);
@@ -94,6 +109,34 @@ bool class_in_use(ATOM atom) {
 }
 
 unsigned default_devices() { return table().default_devices; }
+
+bool window_shown(const Window &window) {
+    const Window *w = &window;
+    for (int depth = 0; w != nullptr && depth < 0x10000; ++depth) {
+        if (!(w->style & WS_VISIBLE))
+            return false;
+        if (w->parent == 0)
+            return true;
+        w = window_find(w->parent);
+    }
+    return false;
+}
+
+Window *window_needing_paint(const Queue *queue, HWND filter) {
+    for (const auto &entry : table().windows) {
+        Window *w = entry.second.get();
+        if (!w->invalid || w->queue != queue || w->destroying || (filter != 0 && w->handle != filter) ||
+            !window_shown(*w))
+            continue;
+        // A parent that needs painting goes first.
+        if (filter == 0)
+            for (Window *p = window_find(w->parent); p != nullptr; p = window_find(p->parent))
+                if (p->invalid && !p->destroying)
+                    w = p;
+        return w;
+    }
+    return nullptr;
+}
 
 void window_invalidate(Window &w, const RECT *rect, bool erase) {
     RECT r{0, 0, static_cast<int16_t>(w.client_width()), static_cast<int16_t>(w.client_height())};
@@ -143,6 +186,8 @@ HWND CreateWindow(LPCSTR className, LPCSTR windowName, DWORD style, int16_t x, i
         w->class_atom = c->atom;
         w->proc = c->record.lpfnWndProc;
         w->class_brush = c->record.hbrBackground;
+        w->class_style = c->record.style;
+        w->queue = &queue_current();
         w->style = style;
         w->parent = parent;
         w->instance = instance;
@@ -164,6 +209,7 @@ HWND CreateWindow(LPCSTR className, LPCSTR windowName, DWORD style, int16_t x, i
         if (Window *p = window_find(parent))
             p->children.push_back(hwnd);
     }
+    display_window_created(hwnd);
     cs.lpCreateParams = param;
     cs.hInstance = instance;
     cs.hMenu = menu;
@@ -178,6 +224,7 @@ HWND CreateWindow(LPCSTR className, LPCSTR windowName, DWORD style, int16_t x, i
     LPARAM lp = reinterpret_cast<LPARAM>(&cs);
     if (send(hwnd, WM_NCCREATE, 0, lp) == 0) {
         send(hwnd, WM_NCDESTROY, 0, 0);
+        display_window_destroyed(hwnd);
         free_window(hwnd);
         return 0;
     }
@@ -203,6 +250,7 @@ BOOL DestroyWindow(HWND hwnd) {
     for (HWND child : children)
         DestroyWindow(child);
     send(hwnd, WM_NCDESTROY, 0, 0);
+    display_window_destroyed(hwnd);
     free_window(hwnd);
     return TRUE;
 }
@@ -213,13 +261,15 @@ BOOL IsWindow(HWND hwnd) {
 }
 
 BOOL MoveWindow(HWND hwnd, int16_t x, int16_t y, int16_t cx, int16_t cy, BOOL repaint) {
-    bool resized = false;
+    bool resized = false, moved = false;
     {
         RegistryLock lock(registry_mutex());
         Window *w = window_find(hwnd);
         if (w == nullptr)
             return FALSE;
-        resized = w->cx != cx || w->cy != cy;
+        const bool wider = w->cx != cx, taller = w->cy != cy;
+        resized = wider || taller;
+        moved = w->x != x || w->y != y;
         w->x = x;
         w->y = y;
         w->cx = cx;
@@ -230,17 +280,74 @@ BOOL MoveWindow(HWND hwnd, int16_t x, int16_t y, int16_t cx, int16_t cy, BOOL re
             w->update.bottom = std::min<int16_t>(w->update.bottom, static_cast<int16_t>(w->client_height()));
             w->invalid = w->update.right > w->update.left && w->update.bottom > w->update.top;
         }
-        if (repaint)
+        if (repaint || (wider && (w->class_style & CS_HREDRAW)) || (taller && (w->class_style & CS_VREDRAW)))
             window_invalidate(*w, nullptr, true);
     }
-    if (resized) {
-        LPARAM size = static_cast<LPARAM>(static_cast<uint16_t>(cx > 0 ? cx : 0)) |
-                      (static_cast<LPARAM>(static_cast<uint16_t>(cy > 0 ? cy : 0)) << 16);
-        send(hwnd, WM_SIZE, 0, size);
-    }
+    display_window_moved(hwnd);
+    window_size_changed(hwnd, x, y, cx, cy, moved, resized);
     if (repaint)
         UpdateWindow(hwnd);
     return TRUE;
+}
+
+BOOL ShowWindow(HWND hwnd, int16_t cmd) {
+    bool was = false, now = false;
+    {
+        RegistryLock lock(registry_mutex());
+        Window *w = window_find(hwnd);
+        if (w == nullptr)
+            return FALSE;
+        was = (w->style & WS_VISIBLE) != 0;
+        now = cmd != SW_HIDE;
+        if (now)
+            w->style |= WS_VISIBLE;
+        else
+            w->style &= ~static_cast<DWORD>(WS_VISIBLE);
+        if (now && !was)
+            window_invalidate(*w, nullptr, true);
+    }
+    if (now != was)
+        display_window_shown(hwnd, now);
+    return was ? TRUE : FALSE;
+}
+
+BOOL IsWindowVisible(HWND hwnd) {
+    RegistryLock lock(registry_mutex());
+    Window *w = window_find(hwnd);
+    return w != nullptr && window_shown(*w) ? TRUE : FALSE;
+}
+
+BOOL SetWindowText(HWND hwnd, LPCSTR text) {
+    {
+        RegistryLock lock(registry_mutex());
+        Window *w = window_find(hwnd);
+        if (w == nullptr)
+            return FALSE;
+        w->name = text != nullptr ? text : "";
+    }
+    display_window_titled(hwnd);
+    return TRUE;
+}
+
+int16_t GetWindowText(HWND hwnd, LPSTR buffer, int16_t size) {
+    if (buffer == nullptr || size <= 0)
+        return 0;
+    RegistryLock lock(registry_mutex());
+    Window *w = window_find(hwnd);
+    if (w == nullptr) {
+        buffer[0] = '\0';
+        return 0;
+    }
+    const size_t n = std::min(w->name.size(), static_cast<size_t>(size - 1));
+    std::memcpy(buffer, w->name.data(), n);
+    buffer[n] = '\0';
+    return static_cast<int16_t>(n);
+}
+
+HWND GetParent(HWND hwnd) {
+    RegistryLock lock(registry_mutex());
+    Window *w = window_find(hwnd);
+    return w != nullptr ? w->parent : 0;
 }
 
 LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
