@@ -3,6 +3,7 @@
 #include "tools/qv/cli.h"
 
 #include "tools/qv/commands.h"
+#include "tools/records/command.h"
 
 #include <cstring>
 
@@ -29,6 +30,7 @@ void main_help(FILE *f) {
         "  calc     the math library QVCALC: any export by name, with the error flag\n"
         "  bar      a QVBar progress bar window: messages, drawing calls, picture\n"
         "  dialog   the dialog template 100 that the progress bar library carries\n"
+        "  records  fixed-size binary records to CSV or JSON Lines, and back\n"
         "\n"
         "A lone '-' in place of the operands reads one input per line from standard\n"
         "input and writes one result per line; blank lines are skipped. Options\n"
@@ -84,6 +86,8 @@ extern "C" int qv_cli_run(int argc, char **argv, FILE *in, FILE *out, FILE *err)
     } else if (cmd == "bar") {
         ctx.command = "bar";
         status = bar_main(ctx, rest);
+    } else if (cmd == "records") {
+        status = qv::records::records_main(rest.data(), rest.size(), in, out, err);
     } else if (cmd == "dialog") {
         ctx.command = "dialog";
         status = dialog_main(ctx, rest);
