@@ -84,6 +84,9 @@ char *put_text(char *p, const uint8_t *s, std::size_t n, const CodePage &cp) {
             } else if (c == '"' || c == '\\') {
                 *p++ = '\\';
                 *p++ = static_cast<char>(c);
+            } else if (c == '\n' || c == '\r' || c == '\t') {
+                *p++ = '\\';
+                *p++ = c == '\n' ? 'n' : c == '\r' ? 'r' : 't';
             } else if (c < 0x20) {
                 static const char kHex[] = "0123456789abcdef";
                 std::memcpy(p, "\\u00", 4);

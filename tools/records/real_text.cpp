@@ -8,13 +8,14 @@
 // the interval's width, so that the integers between the scaled ends (one
 // to about twenty of them) are the candidates; the one with the most
 // trailing zeros is the shortest, and among equals the one nearest v.
-// Scaled ends are good to 2^-18; when one lies within 2^-14 of an integer
+// Scaled ends are good to 2^-18; when one lies within 2^-8 of an integer
 // the fast path gives up and the slow path searches the digit count with
 // real conversions (about ten times slower, rare in data).
 #include "tools/records/real_text.h"
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -23,7 +24,10 @@
 namespace qv::records {
 namespace {
 
-constexpr long double kGuard = 1.0L / 16384;  // 2^-14
+// Ends closer than this to an integer are left to the slow path: the
+// reading side goes through a double, which is good to 2^-9 here.
+constexpr long double kGuard = 1.0L / 256;      // 2^-8
+constexpr long double kTieGuard = 1.0L / 16384;  // 2^-14: the scaling's own error
 
 struct Pow10Table {
     long double p[28];  // 10^0 .. 10^27, all exact in 80 bits
@@ -145,7 +149,8 @@ bool format_real_fast(const uint8_t *b, char *out, std::size_t *len) {
     }
     uint64_t qlo = (lo + p - 1) / p, qhi = hi / p;
     long double target = static_cast<long double>(4 * m) * scale / static_cast<long double>(p);
-    long double nearest = std::nearbyint(target);
+    long double nearest = std::floor(target + 0.5L);
+    if (std::fabs(target - std::floor(target) - 0.5L) < kTieGuard) return false;  // about halfway
     uint64_t q = nearest <= static_cast<long double>(qlo) ? qlo
                  : nearest >= static_cast<long double>(qhi) ? qhi
                                                             : static_cast<uint64_t>(nearest);
@@ -155,33 +160,61 @@ bool format_real_fast(const uint8_t *b, char *out, std::size_t *len) {
     return true;
 }
 
+// The p-digit decimals on both sides of |v| are round_p(|v|) and its
+// neighbour one unit away; a p-digit text that reads back is one of them
+// whenever any is, so "some p-digit text reads back" only grows with p and
+// a binary search over p finds the fewest.
+bool best_of_digits(const qv_real48 &r, double v, int p, uint64_t *digits, int *exp10) {
+    char buf[64];
+    auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, p - 1);
+    *res.ptr = '\0';
+    uint64_t d = 0;
+    const char *s = buf;
+    for (; *s != 'e'; ++s)
+        if (*s != '.') d = d * 10 + static_cast<uint64_t>(*s - '0');
+    int k = std::atoi(s + 1) - (p - 1);  // power of ten of the last digit
+    bool found = false;
+    long double best_err = 0;
+    for (uint64_t c : {d - 1, d, d + 1}) {
+        if (c == 0) continue;
+        int n = std::snprintf(buf, sizeof buf, "%llue%d", static_cast<unsigned long long>(c), k);
+        if (!reads_back(buf, static_cast<std::size_t>(n), r)) continue;
+        long double err = std::fabs(std::strtold(buf, nullptr) - static_cast<long double>(v));
+        if (!found || err < best_err || (err == best_err && c % 2 == 0)) {  // ties: even
+            found = true;
+            best_err = err;
+            *digits = c;
+            *exp10 = k;
+        }
+    }
+    return found;
+}
+
 std::size_t format_real_slow(const uint8_t *b, char *out) {
     qv_real48 r;
     std::memcpy(r.b, b, 6);
+    bool neg = (b[5] & 0x80) != 0;
+    r.b[5] &= 0x7F;
     double v = real48::to_double(r);
-    char buf[64];
-    int lo = 1, hi = 17, best = 17;
+    uint64_t digits = 0;
+    int k = 0;
+    int lo = 1, hi = 17;
     while (lo <= hi) {
         int p = (lo + hi) / 2;
-        auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, p - 1);
-        if (reads_back(buf, static_cast<std::size_t>(res.ptr - buf), r)) {
-            best = p;
+        uint64_t d;
+        int e;
+        if (best_of_digits(r, v, p, &d, &e)) {
+            digits = d;
+            k = e;
             hi = p - 1;
         } else {
             lo = p + 1;
         }
     }
-    // Scientific text with `best` digits: d[.ddd]e±XX; take its digits apart.
-    auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::scientific, best - 1);
-    *res.ptr = '\0';
-    char digits[24];
-    int n = 0;
-    const char *s = buf;
-    for (; *s != 'e'; ++s)
-        if (*s != '.') digits[n++] = *s;
-    int x = std::atoi(s + 1);
-    while (n > 1 && digits[n - 1] == '0') --n;
-    return render((b[5] & 0x80) != 0, digits, n, x - (n - 1), out);
+    while (digits % 10 == 0) digits /= 10, ++k;
+    char text[24];
+    int n = static_cast<int>(put_digits(digits, text));
+    return render(neg, text, n, k, out);
 }
 
 std::size_t format_real(const uint8_t *b, char *out) {

@@ -1,0 +1,360 @@
+// records_test.cpp - the record converter's core: layouts, the shortest
+// decimals of 48-bit reals, and records through CSV and JSON Lines and
+// back, byte for byte, including the records that must be reported.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <qv/qvdate.h>
+
+#include "math/real48/real48.h"
+#include "tools/records/backward.h"
+#include "tools/records/forward.h"
+#include "tools/records/layout.h"
+#include "tools/records/progress.h"
+#include "tools/records/real_text.h"
+#include "tools/records/text_in.h"
+
+namespace qr = qv::records;
+
+namespace {
+
+const char kAllTypes[] =
+    "a:int8, b:int16, c:int32, d:uint8, e:uint16, f:uint32, r:real48, j:jd, db:dbdate,\n"
+    "dt:date, s:string[6], skip[3], ch:chars[5]  # comment, with a comma\n";
+
+// Records through memory streams, as the command writes them.
+std::string to_text(const qr::Layout &layout, const std::vector<uint8_t> &bytes, bool json,
+                    std::vector<std::string> *bad = nullptr) {
+    char *buf = nullptr;
+    std::size_t len = 0;
+    FILE *f = open_memstream(&buf, &len);
+    {
+        qr::Forward fw(layout, *qr::find_code_page("windows-1252"), json);
+        qr::TextOut out(f, fw.max_line());
+        fw.header(out);
+        for (std::size_t at = 0; at + layout.record_size <= bytes.size(); at += layout.record_size) {
+            out.room();
+            qr::Bad b;
+            if (!fw.record(bytes.data() + at, out, &b) && bad)
+                bad->push_back(layout.fields[b.field].name + ": " + b.message);
+        }
+    }
+    std::fclose(f);
+    std::string s(buf, len);
+    std::free(buf);
+    return s;
+}
+
+std::vector<uint8_t> to_records(const qr::Layout &layout, const std::string &text, bool json,
+                                std::vector<std::string> *bad) {
+    qr::TextIn in(text, json);
+    qr::Backward bw(layout, *qr::find_code_page("windows-1252"));
+    qr::InRecord rec;
+    std::string error;
+    std::vector<uint8_t> out, one(layout.record_size);
+    if (!json) {
+        EXPECT_TRUE(in.next(&rec, &error));
+        EXPECT_TRUE(bw.check_header(rec, &error)) << error;
+    }
+    while (in.next(&rec, &error)) {
+        qr::Bad b;
+        if (!error.empty()) bad->push_back(error);
+        else if (bw.record(rec, one.data(), &b)) out.insert(out.end(), one.begin(), one.end());
+        else bad->push_back(b.message);
+    }
+    return out;
+}
+
+qr::Layout layout_of(const char *text) {
+    qr::Layout l;
+    std::string error;
+    EXPECT_TRUE(qr::parse_layout(text, &l, &error)) << error;
+    return l;
+}
+
+}  // namespace
+
+TEST(Layout, OffsetsSizesAndErrors) {
+    qr::Layout l = layout_of(kAllTypes);
+    ASSERT_EQ(l.fields.size(), 13u);
+    EXPECT_EQ(l.record_size, 1 + 2 + 4 + 1 + 2 + 4 + 6 + 4 + 8 + 11 + 7 + 3 + 5u);
+    EXPECT_EQ(l.fields[9].size, 11u);   // date alone: length byte and 10
+    EXPECT_EQ(l.fields[12].offset, l.record_size - 5);
+    EXPECT_EQ(l.shown(), 12u);
+    struct Case { const char *text, *error; } bad[] = {
+        {"x:int64", "unknown type"},
+        {"x:string", "needs a count"},
+        {"x:string[256]", "at most 255"},
+        {"x:int16[2]", "takes no count"},
+        {"x:chars[0]", "count of 1 or more"},
+        {"x:chars[3", "closing"},
+        {"1x:int8", "not a name"},
+        {"x:int8, x:int16", "used twice"},
+        {"int8", "needs a name"},
+        {"skip[4]", "names no field"},
+        {"", "names no field"},
+    };
+    for (const Case &c : bad) {
+        qr::Layout out;
+        std::string error;
+        EXPECT_FALSE(qr::parse_layout(c.text, &out, &error)) << c.text;
+        EXPECT_NE(error.find(c.error), std::string::npos) << c.text << ": " << error;
+    }
+}
+
+TEST(RealText, ShortestReadsBackAndFastAgreesWithSlow) {
+    std::mt19937_64 rng(48);
+    int undecided = 0;
+    const int kCount = 300000;
+    for (int i = 0; i < kCount; ++i) {
+        uint8_t b[6];
+        uint64_t bits = rng();
+        for (int k = 0; k < 6; ++k) b[k] = static_cast<uint8_t>(bits >> (8 * k));
+        if (i % 7 == 0) b[1] = b[2] = b[3] = 0;                   // short fractions: few digits
+        if (i % 11 == 0) b[0] = static_cast<uint8_t>(i % 3 == 0 ? 1 : 255);  // range ends
+        if (i % 13 == 0) b[1] = b[2] = b[3] = b[4] = 0, b[5] &= 0x80;      // powers of two
+        if (b[0] == 0) b[0] = 129;
+        char fast[qr::kRealTextMax], slow[qr::kRealTextMax];
+        std::size_t nf = 0;
+        std::size_t ns = qr::format_real_slow(b, slow);
+        if (qr::format_real_fast(b, fast, &nf)) {
+            ASSERT_EQ(std::string(fast, nf), std::string(slow, ns));
+        } else {
+            ++undecided;
+        }
+        uint8_t back[6];
+        ASSERT_EQ(qr::parse_real(std::string_view(slow, ns), back), qr::ParseStatus::Ok) << slow;
+        ASSERT_EQ(std::memcmp(back, b, 6), 0) << std::string(slow, ns);
+    }
+    EXPECT_LT(undecided, kCount / 20);  // the slow path stays rare
+}
+
+TEST(RealText, FormsAndParsing) {
+    struct Case { double v; const char *text; } cases[] = {
+        {10, "10"}, {0.1, "0.1"}, {-250, "-250"}, {1e11, "100000000000"}, {1e12, "1e+12"},
+        {1.5e20, "1.5e+20"}, {0.00015, "0.00015"}, {2.5e-7, "2.5e-07"}, {999999, "999999"},
+        {9.99, "9.99"}, {1.0 / 3, "0.3333333333335"},
+    };
+    for (const Case &c : cases) {
+        qv_real48 r = qv::real48::from_double(c.v);
+        char out[qr::kRealTextMax];
+        EXPECT_EQ(std::string(out, qr::format_real(r.b, out)), c.text);
+    }
+    uint8_t b[6];
+    const uint8_t neg_zero[6] = {0, 0, 0, 0, 0, 0x80};
+    EXPECT_EQ(qr::parse_real("-0", b), qr::ParseStatus::Ok);
+    EXPECT_EQ(std::memcmp(b, neg_zero, 6), 0);
+    char out[qr::kRealTextMax];
+    EXPECT_EQ(std::string(out, qr::format_real(neg_zero, out)), "-0");
+    EXPECT_EQ(qr::parse_real("-1e-60", b), qr::ParseStatus::Ok);
+    EXPECT_EQ(b[0], 0);
+    EXPECT_EQ(qr::parse_real("1.7e38", b), qr::ParseStatus::Ok);
+    EXPECT_EQ(qr::parse_real("1.8e38", b), qr::ParseStatus::OutOfRange);
+    EXPECT_EQ(qr::parse_real("1e999", b), qr::ParseStatus::OutOfRange);
+    for (const char *s : {"", "-", ".", "1e", "1x", "0x10", "inf", "nan", " 1", "1 "})
+        EXPECT_EQ(qr::parse_real(s, b), qr::ParseStatus::NotANumber) << s;
+}
+
+// Random records of every type, valid by construction, and random bytes.
+TEST(RoundTrip, RandomRecordsBothFormats) {
+    qr::Layout l = layout_of(kAllTypes);
+    std::mt19937_64 rng(13);
+    std::vector<uint8_t> valid;
+    const int kRecords = 3000;
+    for (int i = 0; i < kRecords; ++i) {
+        std::vector<uint8_t> r(l.record_size);
+        for (auto &x : r) x = static_cast<uint8_t>(rng());
+        for (const qr::Field &f : l.fields) {
+            uint8_t *p = r.data() + f.offset;
+            int16_t d = static_cast<int16_t>(1 + rng() % 28), m = static_cast<int16_t>(1 + rng() % 12),
+                    y = static_cast<int16_t>(1583 + rng() % 816);
+            switch (f.type) {
+            case qr::Type::Real48:
+                if (p[0] == 0) std::memset(p + 1, 0, 4), p[5] &= 0x80;  // the plain zeros
+                break;
+            case qr::Type::Jd: {
+                int32_t jd = rng() % 10 == 0 ? 0 : DATE_JD(d, m, y);
+                std::memcpy(p, &jd, 4);
+                break;
+            }
+            case qr::Type::DbDate:
+                if (rng() % 10 == 0) std::memset(p, ' ', 8);
+                else std::memcpy(p, MAKEDBSTRING(d, m, y).text, 8);
+                break;
+            case qr::Type::Date: {
+                qv_short_string s = MAKEDATESTRING(d, m, y);
+                p[0] = rng() % 10 == 0 ? 0 : s.len;
+                std::memcpy(p + 1, s.text, p[0]);
+                break;
+            }
+            case qr::Type::String:
+                p[0] = static_cast<uint8_t>(rng() % (f.chars + 1));
+                break;
+            case qr::Type::Chars: {
+                std::size_t len = rng() % (f.chars + 1);
+                for (std::size_t k = 0; k < f.chars; ++k)
+                    if (k >= len) p[k] = 0;
+                    else if (p[k] == 0) p[k] = 1;
+                break;
+            }
+            default: break;
+            }
+        }
+        valid.insert(valid.end(), r.begin(), r.end());
+    }
+    // What comes back: the same bytes but zeros where the text holds nothing.
+    std::vector<uint8_t> expected = valid;
+    for (std::size_t at = 0; at < expected.size(); at += l.record_size)
+        for (const qr::Field &f : l.fields) {
+            uint8_t *p = expected.data() + at + f.offset;
+            if (f.type == qr::Type::Skip) std::memset(p, 0, f.size);
+            if (f.type == qr::Type::String || f.type == qr::Type::Date)
+                std::memset(p + 1 + p[0], 0, f.chars - p[0]);
+        }
+    for (bool json : {false, true}) {
+        std::vector<std::string> bad;
+        std::string text = to_text(l, valid, json, &bad);
+        EXPECT_TRUE(bad.empty()) << bad[0];
+        std::vector<uint8_t> back = to_records(l, text, json, &bad);
+        EXPECT_TRUE(bad.empty()) << bad[0];
+        ASSERT_EQ(back.size(), expected.size());
+        for (std::size_t at = 0; at < back.size(); at += l.record_size)
+            ASSERT_EQ(std::memcmp(back.data() + at, expected.data() + at, l.record_size), 0)
+                << "record " << at / l.record_size + 1 << (json ? " JSON" : " CSV");
+    }
+    // Random bytes: each record is reported or reads back to itself.
+    std::vector<uint8_t> noise(l.record_size * 2000);
+    for (auto &x : noise) x = static_cast<uint8_t>(rng());
+    qr::Layout loose = layout_of("r:real48, s:string[40], i:int32, c:chars[3], x:uint16");
+    for (bool json : {false, true}) {
+        std::vector<std::string> bad;
+        std::string text = to_text(loose, noise, json, &bad);
+        EXPECT_GT(bad.size(), 0u);
+        std::vector<std::string> bad_back;
+        std::vector<uint8_t> back = to_records(loose, text, json, &bad_back);
+        EXPECT_TRUE(bad_back.empty()) << bad_back[0];
+        EXPECT_EQ(back.size() / loose.record_size + bad.size(), noise.size() / loose.record_size);
+        // Each record that came back is one of the inputs with its fill.
+        std::string again = to_text(loose, back, json);
+        std::string header_and_text = text;
+        EXPECT_EQ(again, header_and_text);
+    }
+}
+
+TEST(RoundTrip, TextsThatNeedQuotingAndEscapes) {
+    qr::Layout l = layout_of("s:string[20], c:chars[12]");
+    const char *texts[] = {"a,b", "say \"hi\"", "two\r\nlines", "tab\there", "\x80uro \x9f \xe9",
+                           "back\\slash", "\x81\x8d\x8f\x90\x9d", "", "\x01\x1f\x7f"};
+    std::vector<uint8_t> recs;
+    for (const char *t : texts) {
+        std::vector<uint8_t> r(l.record_size, 0);
+        std::size_t n = std::strlen(t);
+        r[0] = static_cast<uint8_t>(n);
+        std::memcpy(r.data() + 1, t, n);
+        std::memcpy(r.data() + 21, t, std::min<std::size_t>(n, 12));
+        recs.insert(recs.end(), r.begin(), r.end());
+    }
+    std::string csv = to_text(l, recs, false);
+    EXPECT_NE(csv.find("\"a,b\",\"a,b\"\r\n"), std::string::npos) << csv;
+    EXPECT_NE(csv.find("\"say \"\"hi\"\"\""), std::string::npos);
+    EXPECT_NE(csv.find("\xe2\x82\xac" "uro \xc5\xb8 \xc3\xa9"), std::string::npos);  // UTF-8
+    std::string json = to_text(l, recs, true);
+    EXPECT_NE(json.find("\"two\\r\\nlines\""), std::string::npos) << json;
+    EXPECT_NE(json.find("\"back\\\\slash\""), std::string::npos);
+    EXPECT_NE(json.find("\\u0001\\u001f\x7f"), std::string::npos);
+    for (bool as_json : {false, true}) {
+        std::vector<std::string> bad;
+        EXPECT_EQ(to_records(l, as_json ? json : csv, as_json, &bad), recs);
+        EXPECT_TRUE(bad.empty());
+    }
+}
+
+TEST(Bad, RecordsThatCannotReadBack) {
+    struct Case { const char *layout; std::vector<uint8_t> bytes; const char *message; } cases[] = {
+        {"x:real48", {0x00, 0x01, 0, 0, 0, 0}, "x: a zero with a non-zero fraction"},
+        {"x:real48", {0x00, 0, 0, 0, 0, 0x81}, "x: a zero with a non-zero fraction"},
+        {"when:dbdate", {'1', '9', '9', '5', '0', '2', '2', '9'}, "when: '19950229' is not a valid date"},
+        {"when:dbdate", {'1', '5', '8', '1', '1', '2', '3', '1'}, "not a valid date"},
+        {"when:dbdate", {0, 0, 0, 0, 0, 0, 0, 0}, "'\\x00\\x00"},
+        {"j:jd", {1, 0, 0, 0}, "j: day number 1 is outside the calendar"},
+        {"s:string[3]", {4, 'a', 'b', 'c'}, "s: length byte 4 beyond 3"},
+        {"d:date[10]", {11, '0', '5', '.', '0', '3', '.', '1', '9', '9', '5', 0}, "d: length byte 11 beyond 10"},
+        {"d:date[10]", {6, '5', '.', '3', '.', '9', '5', 0, 0, 0, 0, 0}, "not in the form '05.03.1995'"},
+        {"d:date[10]", {10, '3', '1', '.', '0', '4', '.', '1', '9', '9', '5', 0}, "'31.04.1995' is not a valid date"},
+        {"c:chars[4]", {'a', 0, 'b', 0}, "c: byte 62 after the zero"},
+    };
+    for (const Case &c : cases) {
+        qr::Layout l = layout_of(c.layout);
+        std::vector<std::string> bad;
+        std::string text = to_text(l, c.bytes, false, &bad);
+        ASSERT_EQ(bad.size(), 1u) << c.layout;
+        EXPECT_NE(bad[0].find(c.message), std::string::npos) << bad[0];
+        EXPECT_EQ(text.find("\r\n"), text.size() - 2) << "only the header is written";
+    }
+}
+
+TEST(Bad, TextsThatDoNotFitTheLayout) {
+    qr::Layout l = layout_of("n:int8, r:real48, d:dbdate, s:string[3]");
+    struct Case { const char *line; const char *message; } cases[] = {
+        {"128,1,,ab", "'128' is not an integer in -128..127"},
+        {"1,x,,ab", "'x' is not a decimal number"},
+        {"1,2e38,,ab", "beyond the 48-bit real's range"},
+        {"1,1,1995-02-29,ab", "'1995-02-29' is not a valid date"},
+        {"1,1,19950228,ab", "not a valid date yyyy-mm-dd"},
+        {"1,1,,abcd", "longer than 3 characters"},
+        {"1,1,,\xe2\x82", "not valid UTF-8"},
+        {"1,1,,\xe2\x84\xa2\xe4\xb8\x80", "U+4E00 that windows-1252 lacks"},
+        {"1,1,", "missing"},
+        {"1,1,,a,b", "5 values for the layout's 4 fields"},
+        {"1,1,,\"a", "not closed"},
+        {"1,1,,a\"b", "a quote inside an unquoted field"},
+    };
+    for (const Case &c : cases) {
+        std::vector<std::string> bad;
+        to_records(l, std::string("n,r,d,s\r\n") + c.line + "\r\n", false, &bad);
+        ASSERT_EQ(bad.size(), 1u) << c.line;
+        EXPECT_NE(bad[0].find(c.message), std::string::npos) << c.line << ": " << bad[0];
+    }
+    const char *json_cases[][2] = {
+        {"{\"n\":1,\"r\":1,\"d\":null}", "missing"},
+        {"{\"n\":\"1\",\"r\":1,\"d\":null,\"s\":\"\"}", "not an integer"},
+        {"{\"n\":1,\"r\":1,\"d\":null,\"s\":2}", "not a text"},
+        {"{\"n\":1,\"r\":1,\"d\":null,\"s\":\"\\ud800\"}", "not a valid JSON string"},
+        {"[1]", "not a JSON object"},
+        {"{\"n\":1,\"r\":1,\"d\":null,\"s\":\"\",\"t\":1}", "5 values"},
+    };
+    for (auto &c : json_cases) {
+        std::vector<std::string> bad;
+        to_records(l, std::string(c[0]) + "\n", true, &bad);
+        ASSERT_EQ(bad.size(), 1u) << c[0];
+        EXPECT_NE(bad[0].find(c[1]), std::string::npos) << c[0] << ": " << bad[0];
+    }
+    // Keys in any order; surrogate pairs; a header in another order is refused.
+    std::vector<std::string> bad;
+    auto r = to_records(l, "{\"s\":\"\\u00e9\",\"d\":\"2000-01-01\",\"r\":-0,\"n\":-5}\n", true, &bad);
+    const std::vector<uint8_t> want = {0xFB, 0, 0, 0, 0, 0, 0x80, '2', '0', '0', '0', '0', '1', '0', '1', 1, 0xE9, 0, 0};
+    EXPECT_EQ(r, want);
+    qr::InRecord header;
+    std::string error;
+    qr::TextIn in("r,n,d,s\r\n", false);
+    ASSERT_TRUE(in.next(&header, &error));
+    EXPECT_FALSE(qr::Backward(l, *qr::find_code_page("latin-1")).check_header(header, &error));
+}
+
+TEST(Progress, LineAndQuietWhenNotATerminal) {
+    char buf[160];
+    std::size_t n = qr::format_progress(buf, sizeof buf, 5000000, 20000000, 0.5);
+    EXPECT_EQ(std::string(buf, n), "5000000 of 20000000 records, 10.0 M records/s, 0:02 left");
+    FILE *f = std::tmpfile();
+    {
+        qr::Progress p(f, 1 << 30, 1ll << 40);
+        for (long long i = 0; i < (1 << 20); ++i) p.tick(i);
+    }
+    EXPECT_EQ(std::ftell(f), 0) << "a file is no terminal: no progress line";
+    std::fclose(f);
+}
