@@ -49,8 +49,8 @@ foreach(entry IN LISTS QV_PACKAGE_LIBRARIES)
     set(QV_PC_REQUIRES_PRIVATE "qvplatform")
   endif()
   configure_file(${CMAKE_CURRENT_LIST_DIR}/qv.pc.in
-    ${CMAKE_BINARY_DIR}/pkgconfig/${lib}.pc @ONLY)
-  install(FILES ${CMAKE_BINARY_DIR}/pkgconfig/${lib}.pc
+    ${PROJECT_BINARY_DIR}/pkgconfig/${lib}.pc @ONLY)
+  install(FILES ${PROJECT_BINARY_DIR}/pkgconfig/${lib}.pc
     DESTINATION ${QV_INSTALL_PKGCONFIGDIR})
 endforeach()
 
@@ -82,15 +82,15 @@ endif()
 
 configure_package_config_file(
   ${CMAKE_CURRENT_LIST_DIR}/qvConfig.cmake.in
-  ${CMAKE_BINARY_DIR}/cmake/qvConfig.cmake
+  ${PROJECT_BINARY_DIR}/cmake/qvConfig.cmake
   INSTALL_DESTINATION ${QV_INSTALL_CMAKEDIR})
 write_basic_package_version_file(
-  ${CMAKE_BINARY_DIR}/cmake/qvConfigVersion.cmake
+  ${PROJECT_BINARY_DIR}/cmake/qvConfigVersion.cmake
   VERSION ${PROJECT_VERSION}
   COMPATIBILITY SameMajorVersion)
 install(FILES
-  ${CMAKE_BINARY_DIR}/cmake/qvConfig.cmake
-  ${CMAKE_BINARY_DIR}/cmake/qvConfigVersion.cmake
+  ${PROJECT_BINARY_DIR}/cmake/qvConfig.cmake
+  ${PROJECT_BINARY_DIR}/cmake/qvConfigVersion.cmake
   DESTINATION ${QV_INSTALL_CMAKEDIR})
 
 # The licence travels with the files it covers.

@@ -1,0 +1,37 @@
+# Outside dependencies: each is found here or stops the configuration with
+# the Debian package that provides it (the whole list, with what needs
+# each package, is tools/deps/debian-packages.txt; `make deps` installs it).
+#
+#   qv_require_package(NAME DEBIAN_PACKAGE [find_package arguments...])
+#       find_package(NAME ...) that must succeed
+#   qv_require_pkg_config(PREFIX MODULE DEBIAN_PACKAGE)
+#       the pkg-config module MODULE as the imported target PkgConfig::PREFIX
+# Around the calls for an optional part, set QV_NEEDED_BY to its option
+# (QV_BUILD_TESTS, ...): the message then names that option too.
+
+macro(qv_require_package name debian)
+  find_package(${name} ${ARGN} QUIET)
+  if(NOT ${name}_FOUND)
+    qv_missing_dependency("${name}" "${debian}")
+  endif()
+endmacro()
+
+macro(qv_require_pkg_config prefix module debian)
+  find_package(PkgConfig QUIET)
+  if(NOT PkgConfig_FOUND)
+    qv_missing_dependency("pkg-config" "pkgconf")
+  endif()
+  pkg_check_modules(${prefix} QUIET IMPORTED_TARGET ${module})
+  if(NOT ${prefix}_FOUND)
+    qv_missing_dependency("${module}" "${debian}")
+  endif()
+endmacro()
+
+# The message names the package and, for an optional part, its option.
+function(qv_missing_dependency what debian)
+  set(off "")
+  if(QV_NEEDED_BY)
+    set(off ", or configure with -D${QV_NEEDED_BY}=OFF")
+  endif()
+  message(FATAL_ERROR "${what} was not found: install Debian's ${debian} (sudo apt-get install ${debian})${off}")
+endfunction()
