@@ -96,6 +96,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
 
         const int32_t min = GetWindowLong(hwnd, QVBW_MIN), max = GetWindowLong(hwnd, QVBW_MAX);
         const LRESULT res = SendMessage(hwnd, msg, wp, lp);
+        if (msg == WM_CLOSE) {
+            // The default answer to a close request destroys the window,
+            // and with it the control's drawing objects.
+            FUZZ_CHECK(res == 0 && !IsWindow(hwnd));
+            FUZZ_CHECK(qv_gdi_live_objects() == live);
+            return 0;
+        }
         switch (msg) {
         case QVBM_SETMIN:
             FUZZ_CHECK(res == 0 && GetWindowLong(hwnd, QVBW_MIN) == low32(lp));
