@@ -12,12 +12,17 @@
 #                                          (platform/shell/module_shell.cpp)
 #     [ALIAS qv::date])
 #
+# Three files beside the caller's CMakeLists.txt and one header go with
+# each library, by name: NAME.map (its version script), NAME.3 (its manual
+# page, installed in section 3) and include/qv/NAME.h (its public header).
+#
 # The shell is the shared object libNAME.so.1: it links the core (and
-# LIBS), exports through the version script NAME.map beside the caller's
-# CMakeLists.txt, binds its own calls to its own code (-Bsymbolic), leaves
+# LIBS), exports through the version script NAME.map, binds its own calls to its own code (-Bsymbolic), leaves
 # no symbol undefined, and carries the project's version and SONAME. With
 # the tests on, NAME.exports checks the dynamic symbol table against
-# EXPORTS and the version nodes (tests/check_exports.sh).
+# EXPORTS and the version nodes (tests/check_exports.sh), and NAME.manual
+# that the manual page names every function of the header
+# (tests/check_manual.sh).
 #
 # Core and shell compile with hidden visibility; the core is position
 # independent so that the shell can link it. Both see the public headers
@@ -29,9 +34,13 @@ function(qv_add_library)
     message(FATAL_ERROR "qv_add_library: NAME, VERSION_NODE and EXPORTS are required")
   endif()
   set(map ${CMAKE_CURRENT_SOURCE_DIR}/${A_NAME}.map)
-  if(NOT EXISTS ${map})
-    message(FATAL_ERROR "qv_add_library(${A_NAME}): no version script ${map}")
-  endif()
+  set(manual ${CMAKE_CURRENT_SOURCE_DIR}/${A_NAME}.3)
+  set(header ${QV_PUBLIC_INCLUDE}/qv/${A_NAME}.h)
+  foreach(file map manual header)
+    if(NOT EXISTS ${${file}})
+      message(FATAL_ERROR "qv_add_library(${A_NAME}): no ${file} ${${file}}")
+    endif()
+  endforeach()
   set(includes
     $<BUILD_INTERFACE:${QV_PUBLIC_INCLUDE}>
     $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}>)
@@ -73,7 +82,12 @@ function(qv_add_library)
     add_library(${A_ALIAS} ALIAS ${A_NAME})
   endif()
 
+  install(FILES ${manual} DESTINATION ${CMAKE_INSTALL_MANDIR}/man3)
+
   if(QV_BUILD_TESTS)
+    add_test(NAME ${A_NAME}.manual
+      COMMAND sh ${PROJECT_SOURCE_DIR}/tests/check_manual.sh ${manual} ${header})
+    set_tests_properties(${A_NAME}.manual PROPERTIES LABELS unit)
     list(JOIN A_EXPORTS " " names)
     list(JOIN A_PRIVATE_EXPORTS " " private_names)
     add_test(NAME ${A_NAME}.exports
