@@ -252,9 +252,9 @@ int calc_main(Ctx &ctx, Args all) {
     }
     qv_message_box_handler previous = qv_set_message_box_handler(flush_then_show);
 
-    static const Conversion kUnaryLine = {"", "X", "", kWholeLine, false, run_call};
-    static const Conversion kBinaryLine = {"", "X Y", "", 2, false, run_call};
-    static const Conversion kWordLine = {"", "VALUE", "", 1, false, run_call};
+    static const Conversion kUnaryLine = {"", "X", "", kWholeLine, false, run_call, nullptr};
+    static const Conversion kBinaryLine = {"", "X Y", "", 2, false, run_call, nullptr};
+    static const Conversion kWordLine = {"", "VALUE", "", 1, false, run_call, nullptr};
 
     int status = kExitOk;
     if (bulk) {

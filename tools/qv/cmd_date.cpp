@@ -3,6 +3,7 @@
 #include "tools/qv/commands.h"
 #include "tools/qv/convert.h"
 #include "tools/qv/date_settings.h"
+#include "tools/qv/date_bulk.h"
 #include "tools/qv/options.h"
 
 #include <cstring>
@@ -10,12 +11,6 @@
 
 namespace qv::cli {
 namespace {
-
-struct DateOptions {
-    bool escape = false;    // show the date text with C escapes
-    bool has_max = false;   // --max given
-    int16_t max = 255;      // maximum length for MAKEDATESTR / JD_DATESTR
-};
 
 void put_text(Out &out, const DateOptions &o, std::string_view s) {
     if (o.escape) out.escaped(s);
@@ -183,20 +178,20 @@ bool run_settings(Ctx &, const void *, Args, Out &out) {
 }
 
 const Conversion kDate[] = {
-    {"check", "DAY MONTH YEAR", "valid or invalid: the date is in the calendar and in range (CHECK_DATE)", 3, false, run_check},
-    {"checkjd", "JD", "valid or invalid: the day number is in range (CHECK_JD)", 1, false, run_checkjd},
-    {"leap", "YEAR", "leap or common year (SCHALTJAHR)", 1, false, run_leap},
-    {"days", "MONTH YEAR", "days in the month (ANZ_TAGE)", 2, false, run_days},
-    {"jd", "DAY MONTH YEAR", "the Julian day number of the date (DATE_JD)", 3, false, run_jd},
-    {"fromjd", "JD", "day, month and year of a Julian day number (JD_DATE)", 1, false, run_fromjd},
-    {"text", "DAY MONTH YEAR", "the date text in the current settings (MAKEDATESTRING; with --max N: MAKEDATESTR)", 3, false, run_text},
-    {"jdtext", "JD", "the date text of a day number (JD_DATESTR, --max N, default 255)", 1, false, run_jdtext},
-    {"parse", "TEXT", "typed text as: day month year, valid or invalid, day number (GETDATUM, MAKEJDS); '- - -' when no date was read", kWholeLine, false, run_parse},
-    {"fields", "FIRST SECOND THIRD", "three numbers in text order as day month year (GETTMJ)", 3, false, run_fields},
-    {"db", "DAY MONTH YEAR", "the database form of the date (MAKEDBSTRING)", 3, false, run_db},
-    {"fromdb", "TEXT", "database-form text as date text in the current settings (DBTOPASDATUM)", kWholeLine, false, run_fromdb},
-    {"range", "", "the supported range (FIRSTJ, LASTJ, FIRSTJD, LASTJD)", 0, false, run_range},
-    {"settings", "", "the short-date format in force: order, separator, and where it came from", 0, false, run_settings},
+    {"check", "DAY MONTH YEAR", "valid or invalid: the date is in the calendar and in range (CHECK_DATE)", 3, false, run_check, nullptr},
+    {"checkjd", "JD", "valid or invalid: the day number is in range (CHECK_JD)", 1, false, run_checkjd, nullptr},
+    {"leap", "YEAR", "leap or common year (SCHALTJAHR)", 1, false, run_leap, nullptr},
+    {"days", "MONTH YEAR", "days in the month (ANZ_TAGE)", 2, false, run_days, nullptr},
+    {"jd", "DAY MONTH YEAR", "the Julian day number of the date (DATE_JD)", 3, false, run_jd, bulk_jd},
+    {"fromjd", "JD", "day, month and year of a Julian day number (JD_DATE)", 1, false, run_fromjd, nullptr},
+    {"text", "DAY MONTH YEAR", "the date text in the current settings (MAKEDATESTRING; with --max N: MAKEDATESTR)", 3, false, run_text, nullptr},
+    {"jdtext", "JD", "the date text of a day number (JD_DATESTR, --max N, default 255)", 1, false, run_jdtext, bulk_jdtext},
+    {"parse", "TEXT", "typed text as: day month year, valid or invalid, day number (GETDATUM, MAKEJDS); '- - -' when no date was read", kWholeLine, false, run_parse, bulk_parse},
+    {"fields", "FIRST SECOND THIRD", "three numbers in text order as day month year (GETTMJ)", 3, false, run_fields, nullptr},
+    {"db", "DAY MONTH YEAR", "the database form of the date (MAKEDBSTRING)", 3, false, run_db, nullptr},
+    {"fromdb", "TEXT", "database-form text as date text in the current settings (DBTOPASDATUM)", kWholeLine, false, run_fromdb, nullptr},
+    {"range", "", "the supported range (FIRSTJ, LASTJ, FIRSTJD, LASTJD)", 0, false, run_range, nullptr},
+    {"settings", "", "the short-date format in force: order, separator, and where it came from", 0, false, run_settings, nullptr},
 };
 
 void date_help(FILE *f) {

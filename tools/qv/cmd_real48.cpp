@@ -28,9 +28,9 @@ bool run_decode(Ctx &ctx, const void *, Args a, Out &out) {
 }
 
 const Conversion kEncode = {"encode", "NUMBER", "a decimal number as the six bytes of the nearest 48-bit real, in hex",
-                            kWholeLine, true, run_encode};
+                            kWholeLine, true, run_encode, nullptr};
 const Conversion kDecode = {"decode", "HEX", "six bytes (12 hex digits, blanks or colons allowed) as the shortest decimal that reads back to them",
-                            kWholeLine, true, run_decode};
+                            kWholeLine, true, run_decode, nullptr};
 
 void real48_help(FILE *f) {
     std::fputs(

@@ -38,51 +38,82 @@ bool is_blank(std::string_view line) {
     return true;
 }
 
+// One line for run(): the fields split or the whole line; false (with the
+// message) for a bad line.
+bool run_line(Ctx &ctx, const Conversion &conv, const void *options, std::string_view line,
+              Out &out) {
+    if (line.size() > LineReader::kMaxLine)
+        return fail(ctx, "line longer than %zu bytes", LineReader::kMaxLine);
+    if (conv.count == kWholeLine) return conv.run(ctx, options, Args(&line, 1), out);
+    constexpr std::size_t kMaxFields = 8;
+    std::string_view fields[kMaxFields];
+    std::size_t n = split_fields(line, fields, kMaxFields);
+    return check_count(ctx, conv, n) && conv.run(ctx, options, Args(fields, n), out);
+}
+
 int run_bulk(Ctx &ctx, const Conversion &conv, const void *options, Out &out) {
     if (ctx.in == nullptr) {
         fail(ctx, "no standard input");
         return finish(ctx, out, false);
     }
     auto reader = std::make_unique<LineReader>(ctx.in);
-    constexpr std::size_t kMaxFields = 8;
-    std::string_view fields[kMaxFields];
-    std::string_view line;
-    long blank = 0, bad = 0;
-    for (;;) {
-        LineReader::Result r = reader->next(&line);
+    long line_no = 0, blank = 0, bad = 0;
+    std::string_view block;
+    for (bool writing = true; writing;) {
+        LineReader::Result r = reader->next(&block);
         if (r == LineReader::Result::kEnd) break;
-        ++ctx.line;
         if (r == LineReader::Result::kReadError) {
+            ctx.line = line_no + 1;
             fail(ctx, "cannot read standard input");
             return finish(ctx, out, false);
         }
-        bool ok;
-        if (r == LineReader::Result::kTooLong) {
-            ok = fail(ctx, "line longer than %zu bytes", LineReader::kMaxLine);
-        } else if (is_blank(line)) {
-            ++blank;
-            continue;
-        } else if (conv.count == kWholeLine) {
-            ok = conv.run(ctx, options, Args(&line, 1), out);
-        } else {
-            std::size_t n = split_fields(line, fields, kMaxFields);
-            ok = check_count(ctx, conv, n) && conv.run(ctx, options, Args(fields, n), out);
+        bool too_long = r == LineReader::Result::kTooLong;
+        const char *p = too_long ? nullptr : block.data();
+        const char *end = too_long ? nullptr : p + block.size();
+        while (too_long || p < end) {
+            bool ok;
+            if (too_long) {
+                too_long = false;
+                ctx.line = ++line_no;
+                ok = fail(ctx, "line longer than %zu bytes", LineReader::kMaxLine);
+            } else {
+                if (conv.fast != nullptr) {
+                    char *o = out.room(kFastRoom);
+                    long taken = 0;
+                    p = conv.fast(p, end, options, &o, out.limit(), &taken);
+                    out.advance(o);
+                    line_no += taken;
+                    if (p == end) break;
+                    // Stopped for want of room: flush and go on.
+                    if (static_cast<std::size_t>(out.limit() - o) < kFastRoom) continue;
+                }
+                std::string_view line = take_line(p, end);
+                ctx.line = ++line_no;
+                if (is_blank(line)) {
+                    ++blank;
+                    continue;
+                }
+                ok = run_line(ctx, conv, options, line, out);
+            }
+            if (!ok) {
+                if (!ctx.keep_going) return finish(ctx, out, false);
+                ++bad;
+                out.nl();
+                report(ctx);
+            }
+            if (!out.ok()) {
+                writing = false;
+                break;
+            }
         }
-        if (!ok) {
-            if (!ctx.keep_going) return finish(ctx, out, false);
-            ++bad;
-            out.nl();
-            report(ctx);
-        }
-        if (!out.ok()) break;
+        if (!out.ok()) writing = false;
     }
-    long lines = ctx.line;
     ctx.line = 0;
     int status = finish(ctx, out, true);
     if (status != kExitOk) return status;
     if (blank > 0 || bad > 0) {
-        std::fprintf(ctx.err, "qv: %s: %ld lines: %ld blank skipped, %ld bad\n", ctx.command, lines,
-                     blank, bad);
+        std::fprintf(ctx.err, "qv: %s: %ld lines: %ld blank skipped, %ld bad\n", ctx.command,
+                     line_no, blank, bad);
         std::fflush(ctx.err);
     }
     return bad > 0 ? kExitBadLines : kExitOk;

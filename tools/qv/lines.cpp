@@ -1,5 +1,5 @@
-// lines.cpp - the block line reader: memchr for the line end, memmove of
-// the unread tail to the front before each refill.
+// lines.cpp - the block line reader: memrchr for the end of the last whole
+// line, memmove of the unread tail to the front before each refill.
 #include "tools/qv/lines.h"
 
 #include <cstring>
@@ -12,7 +12,7 @@ bool LineReader::fill() {
         end_ -= begin_;
         begin_ = 0;
     }
-    std::size_t got = std::fread(buf_ + end_, 1, sizeof buf_ - end_, stream_);
+    std::size_t got = std::fread(buf_ + end_, 1, kSize - end_, stream_);
     end_ += got;
     if (got == 0) {
         eof_ = true;
@@ -21,33 +21,33 @@ bool LineReader::fill() {
     return true;
 }
 
-LineReader::Result LineReader::next(std::string_view *line) {
+LineReader::Result LineReader::next(std::string_view *lines) {
     for (;;) {
-        const char *start = buf_ + begin_;
+        char *start = buf_ + begin_;
         std::size_t avail = end_ - begin_;
-        auto *nl = static_cast<const char *>(std::memchr(start, '\n', avail));
         if (skipping_) {
+            auto *nl = static_cast<const char *>(std::memchr(start, '\n', avail));
             if (nl != nullptr || eof_) {
                 begin_ = nl ? static_cast<std::size_t>(nl + 1 - buf_) : end_;
                 skipping_ = false;
                 return Result::kTooLong;
             }
             begin_ = end_;
-            if (!fill()) return Result::kReadError;
-            continue;
-        }
-        if (nl != nullptr || (eof_ && avail > 0)) {
-            std::size_t len = nl ? static_cast<std::size_t>(nl - start) : avail;
-            begin_ += nl ? len + 1 : len;
-            if (len > 0 && start[len - 1] == '\r') --len;
-            if (len > kMaxLine) return Result::kTooLong;
-            *line = std::string_view(start, len);
-            return Result::kLine;
-        }
-        if (eof_) return Result::kEnd;
-        if (avail > kMaxLine + 1) {
-            skipping_ = true;
-            continue;
+        } else if (avail > 0) {
+            auto *last = static_cast<const char *>(memrchr(start, '\n', avail));
+            if (last != nullptr || eof_) {
+                std::size_t len = last ? static_cast<std::size_t>(last + 1 - start) : avail;
+                if (last == nullptr) buf_[end_++] = '\n';  // the input's last line
+                begin_ += last ? len : len + 1;
+                *lines = std::string_view(start, last ? len : len + 1);
+                return Result::kLines;
+            }
+            if (avail > kMaxLine + 1) {
+                skipping_ = true;
+                continue;
+            }
+        } else if (eof_) {
+            return Result::kEnd;
         }
         if (!fill()) return Result::kReadError;
     }

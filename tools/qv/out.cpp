@@ -1,6 +1,8 @@
 // out.cpp - block-buffered output: numbers and escapes formed in place.
 #include "tools/qv/out.h"
 
+#include "tools/qv/digits.h"
+
 #include <cerrno>
 #include <cstring>
 
@@ -19,16 +21,8 @@ void Out::write(const char *data, std::size_t size) {
 }
 
 void Out::num(long long value) {
-    char tmp[24];
-    int i = sizeof tmp;
-    unsigned long long u = value < 0 ? 0ull - static_cast<unsigned long long>(value)
-                                     : static_cast<unsigned long long>(value);
-    do {
-        tmp[--i] = static_cast<char>('0' + u % 10);
-        u /= 10;
-    } while (u != 0);
-    if (value < 0) tmp[--i] = '-';
-    write(tmp + i, sizeof tmp - static_cast<std::size_t>(i));
+    char *p = room(24);
+    advance(put_signed(p, static_cast<int64_t>(value)));
 }
 
 void Out::hex(const uint8_t *bytes, std::size_t count) {

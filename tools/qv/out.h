@@ -1,7 +1,8 @@
 // out.h - block-buffered output for the qv command.
 //
-// Results are collected in a fixed 64 KiB buffer and handed to the stream
+// Results are collected in a fixed 256 KiB buffer and handed to the stream
 // in whole blocks, so that bulk conversions cost no stream call per line.
+// Bulk fast paths write straight into the buffer (room, cursor, advance).
 #ifndef QV_TOOLS_QV_OUT_H
 #define QV_TOOLS_QV_OUT_H
 
@@ -45,6 +46,14 @@ public:
     bool ok() const { return ok_; }
     // The errno value of the first failed write (0 if none or unknown).
     int error() const { return error_; }
+    // Makes room for n bytes (n <= 64 KiB), flushing if needed, and returns
+    // where they go; advance() then takes what was written.
+    char *room(std::size_t n) {
+        if (sizeof buf_ - used_ < n) flush();
+        return buf_ + used_;
+    }
+    void advance(char *end) { used_ = static_cast<std::size_t>(end - buf_); }
+    char *limit() { return buf_ + sizeof buf_; }
     // Drops what is buffered and not yet written.
     void discard() { used_ = 0; }
     // The buffer made last and still alive, so that a path that ends the
@@ -59,7 +68,7 @@ private:
     bool ok_ = true;
     int error_ = 0;
     bool open_line_ = false;  // the last byte handed to the stream was not '\n'
-    char buf_[1 << 16];
+    char buf_[1 << 18];
 };
 
 }  // namespace qv::cli

@@ -1,0 +1,98 @@
+#!/usr/bin/env python3
+"""Times the bulk date commands of qv on files of 10^7 lines against `cat`
+of the same file, and prints lines a second and the ratio to `cat`.
+
+    python3 bench/bulk_lines.py [QV_BINARY] [--lines N] [--runs K]
+
+Each command and its `cat` run in turn, K times (default 7), reading the
+file from the page cache and writing to /dev/null; the figures are the
+medians of the wall-clock times, with the range of the ratio. The inputs
+(random dates of the supported range, day numbers, typed texts in four
+layouts) are made once in a temporary folder and removed afterwards. The
+bars: at least 25 million lines a second and at most 15x `cat`. Exit
+status 0 when it ran, whatever the bars.
+"""
+import datetime
+import os
+import random
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+
+def make_inputs(folder, n):
+    rng = random.Random(12)
+    first = datetime.date(1582, 1, 1).toordinal()
+    last = datetime.date(2399, 12, 31).toordinal()
+    dmy, jd, typed = [], [], []
+    for i in range(n):
+        o = rng.randint(first, last)
+        d = datetime.date.fromordinal(o)
+        dmy.append(f"{d.day} {d.month} {d.year}\n")
+        jd.append(f"{o + 1721425}\n")
+        layout = i % 4
+        if layout == 0:
+            typed.append(f"{d.day}.{d.month}.{d.year}\n")
+        elif layout == 1:
+            typed.append(f"{d.day:02d}.{d.month:02d}.{d.year % 100:02d}\n")
+        elif layout == 2:
+            typed.append(f"{d.day}/{d.month}/{d.year}\n")
+        else:
+            typed.append(f"{d.day:02d}.{d.month:02d}.{d.year}\n")
+    paths = {}
+    for name, lines in (("dmy", dmy), ("jd", jd), ("typed", typed)):
+        paths[name] = os.path.join(folder, name + ".txt")
+        with open(paths[name], "w") as f:
+            f.write("".join(lines))
+    return paths
+
+
+def timed(cmd, path, env):
+    with open(path, "rb") as src, open(os.devnull, "wb") as sink:
+        t = time.perf_counter()
+        subprocess.run(cmd, stdin=src, stdout=sink, env=env, check=True)
+        return time.perf_counter() - t
+
+
+def main():
+    args = sys.argv[1:]
+    qv = args.pop(0) if args and not args[0].startswith("-") else "build/bench/bin/qv"
+    n, runs = 10_000_000, 7
+    while args:
+        opt = args.pop(0)
+        if opt == "--lines":
+            n = int(args.pop(0))
+        elif opt == "--runs":
+            runs = int(args.pop(0))
+        else:
+            sys.exit(f"unknown option {opt}")
+    folder = tempfile.mkdtemp(prefix="qv-bulk-")
+    env = dict(os.environ, QV_PROFILE=os.path.join(folder, "absent.ini"))
+    try:
+        paths = make_inputs(folder, n)
+        cases = [("jd", "dmy"), ("jdtext", "jd"), ("parse", "typed")]
+        print(f"bulk: {n} lines, {runs} runs each, medians")
+        print(f"{'command':18} {'lines/s':>12} {'ns/line':>8} {'cat ns/line':>11} {'x cat':>7} "
+              f"{'range':>13}  bars (>= 25M lines/s, <= 15x cat)")
+        for sub, name in cases:
+            path = paths[name]
+            timed(["cat", path], path, env)  # into the page cache
+            ours, cats = [], []
+            for _ in range(runs):
+                cats.append(timed(["cat", path], path, env))
+                ours.append(timed([qv, "date", sub, "-"], path, env))
+            t, c = statistics.median(ours), statistics.median(cats)
+            ratios = sorted(o / k for o, k in zip(ours, cats))
+            rate = n / t
+            met = rate >= 25e6 and t / c <= 15
+            print(f"{'qv date ' + sub + ' -':18} {rate:12.3e} {t / n * 1e9:8.1f} {c / n * 1e9:11.2f} "
+                  f"{t / c:7.1f} {ratios[0]:6.1f}-{ratios[-1]:<6.1f} {'met' if met else 'NOT met'}")
+    finally:
+        shutil.rmtree(folder)
+
+
+if __name__ == "__main__":
+    main()
