@@ -26,6 +26,8 @@ bench:
 	cmake --preset bench >/dev/null
 	cmake --build --preset bench
 	python3 bench/ratios.py build/bench/bin/qv-bench
+	cmake --build --preset bench --target qv
+	python3 bench/bulk_lines.py build/bench/bin/qv
 
 test-asan:
 	cmake --workflow --preset test-asan

@@ -83,4 +83,87 @@ TEST(QvBulk, RealsDecodeToTextThatEncodesBackToTheSameBytes) {
     EXPECT_EQ(enc.out, hex);
 }
 
+// The usual line layouts take a fast path; the same values in a layout it
+// leaves alone (tabs, a leading blank, operands on the command line) take
+// the strict one. Both must give the same bytes, at the edges of the fast
+// scanners too (field widths 1 to 5, lines of 15 and 16 bytes, values
+// that do not fit, leading zeros).
+TEST(QvBulk, FastAndStrictPathsAgree) {
+    std::mt19937 rng(1995);
+    std::string spaced, tabbed;
+    auto add = [&](const std::string &d, const std::string &m, const std::string &y) {
+        spaced += d + " " + m + " " + y + "\n";
+        tabbed += d + "\t" + m + "\t" + y + "\n";
+    };
+    for (int i = 0; i < 20000; ++i)
+        add(std::to_string(rng() % 32), std::to_string(rng() % 14), std::to_string(1500 + rng() % 1000));
+    const char *edges[] = {"0", "00", "0005", "9", "31", "9999", "12345", "32767", "00001"};
+    for (const char *d : edges)
+        for (const char *m : edges)
+            for (const char *y : {"1995", "0", "9999", "12345", "2000"}) add(d, m, y);
+    qvtest::Run fast = run_qv({"date", "jd", "-"}, spaced);
+    qvtest::Run strict = run_qv({"date", "jd", "-"}, tabbed);
+    ASSERT_EQ(strict.status, 0) << strict.err;
+    EXPECT_EQ(fast.status, 0) << fast.err;
+    EXPECT_EQ(fast.out, strict.out);
+
+    std::string plain, indented;
+    for (const char *n : {"0", "1", "2298873", "2298874", "2451545", "2597641", "2597642", "99999999",
+                          "00002451545", "123456789", "2147483647"}) {
+        plain += std::string(n) + "\n";
+        indented += std::string(" ") + n + "\n";
+    }
+    for (int i = 0; i < 20000; ++i) {
+        std::string n = std::to_string(2298000 + rng() % 300000);
+        plain += n + "\n";
+        indented += " " + n + "\n";
+    }
+    for (const char *profile : {"", "[intl]\nsShortDate=yyyy-M-d\n"}) {
+        qvtest::Run text_fast = run_qv({"date", "jdtext", "-"}, plain, profile);
+        qvtest::Run text_strict = run_qv({"date", "jdtext", "-"}, indented, profile);
+        ASSERT_EQ(text_strict.status, 0) << text_strict.err;
+        EXPECT_EQ(text_fast.status, 0);
+        EXPECT_EQ(text_fast.out, text_strict.out);
+    }
+
+    // Typed texts: bulk against one command-line operand each.
+    const char *texts[] = {"5.3.1995", "05.03.95", "1/1/2000", "31.4.1995", "5.3.", "x", "1993-02-01",
+                           "65541.3.1995", "-1.2.1993", "9999999999.1.2000", "1 2 3 4", "00000000005.1.1",
+                           "29.2.1900", "12.12.12 trailing text that runs past sixteen bytes",
+                           "\x01\x02.3.4"};
+    std::string lines, expected;
+    for (const char *t : texts) {
+        lines += std::string(t) + "\n";
+        qvtest::Run one = run_qv({"date", "parse", t});
+        ASSERT_EQ(one.status, 0) << t;
+        expected += one.out;
+    }
+    qvtest::Run bulk = run_qv({"date", "parse", "-"}, lines);
+    EXPECT_EQ(bulk.status, 0) << bulk.err;
+    EXPECT_EQ(bulk.out, expected);
+}
+
+// Lines that cross the reader's blocks, a last line without its end, and a
+// line longer than a whole block between good ones.
+TEST(QvBulk, LinesAcrossBlocks) {
+    std::string input, expected;
+    std::mt19937 rng(7);
+    for (int i = 0; i < 150000; ++i) {
+        std::string pad(rng() % 9, ' ');  // blanks around the fields: the strict path
+        input += pad + "1 1 2000" + (i % 3 == 0 ? pad : "") + "\n";
+        expected += "2451545\n";
+    }
+    input += "2 1 2000";  // no '\n'
+    expected += "2451546\n";
+    qvtest::Run r = run_qv({"date", "jd", "-"}, input);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, expected);
+
+    std::string huge = "1 1 2000\n" + std::string(3 << 20, '7') + "\n2 1 2000\n";
+    qvtest::Run k = run_qv({"date", "jd", "--keep-going", "-"}, huge);
+    EXPECT_EQ(k.status, 1);
+    EXPECT_EQ(k.out, "2451545\n\n2451546\n");
+    EXPECT_NE(k.err.find("line 2: line longer than 4096 bytes"), std::string::npos) << k.err;
+}
+
 }  // namespace
