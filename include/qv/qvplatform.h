@@ -460,6 +460,19 @@ QVP_API void qv_record_clear(HWND hwnd);
 QVP_API const uint8_t *qv_raster_pixels(HWND hwnd, int *width, int *height);
 QVP_API int qv_raster_write_png(HWND hwnd, const char *path);         /* 1 ok */
 QVP_API int qv_write_png(const char *path, const uint8_t *rgb, int width, int height);
+/* ---- Display -------------------------------------------------------------
+ * Connects to the X display named by DISPLAY (once; later calls give the
+ * first answer). Windows made after a successful call are X windows
+ * whose pixels are the raster device's; before it, or when it fails,
+ * windows are headless. 0 with a one-line reason on failure. */
+QVP_API int qv_display_open(const char **why);
+/* The window's X window id, 0 if the window is headless. */
+QVP_API uint32_t qv_display_window(HWND hwnd);
+/* Reads the window's pixels back from the X server: RGB rows top-down. */
+QVP_API int qv_display_read(HWND hwnd, uint8_t *rgb, int width, int height);
+/* Returns when the X server has handled every request sent so far. */
+QVP_API void qv_display_sync(void);
+
 /* Draws RGB pixels on a terminal with 24-bit colour half-block characters. */
 QVP_API int qv_terminal_draw(int fd, const uint8_t *rgb, int width, int height);
 

@@ -42,7 +42,7 @@ struct DcState {
 
 enum class Op : uint8_t {
     Open,       // a context was obtained: event "GetDC" or "BeginPaint"
-    Close,      // given back: "ReleaseDC" or "EndPaint"
+    Close,      // given back: "ReleaseDC" or "EndPaint" (value 1)
     Save,       // SaveDC
     Restore,    // RestoreDC, value = the level asked for
     Select,     // SelectObject, object = what it names (nullptr for none)

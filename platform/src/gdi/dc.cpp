@@ -170,6 +170,7 @@ bool dc_close(HDC hdc, HWND window, bool paint, const char *event) {
     Command c;
     c.op = Op::Close;
     c.event = event;
+    c.value = paint ? 1 : 0;
     send(it->second, c);
     t.contexts.erase(it);
     t.handles.release(hdc);

@@ -1,5 +1,6 @@
 // surface.cpp - a window's drawing surface: its devices, the command fan
 // out, and the hand-over to a presenter when a context is closed.
+#include <algorithm>
 #include <memory>
 
 #include "device/raster_device.h"
@@ -73,7 +74,15 @@ void surface_run(Surface &s, const Command &c) {
     for (int i = 0; i < s.target_count; ++i)
         s.targets[i]->run(c);
     if (c.op == Op::Close && s.presenter != nullptr && s.raster) {
-        const RECT drawn = s.raster->take_dirty();
+        RECT drawn = s.raster->take_dirty();
+        if (c.value != 0) {  // the end of a paint: its whole rectangle is now right
+            const RECT &p = c.state->clip;
+            if (drawn.right <= drawn.left || drawn.bottom <= drawn.top)
+                drawn = p;
+            else if (p.right > p.left && p.bottom > p.top)
+                drawn = RECT{std::min(drawn.left, p.left), std::min(drawn.top, p.top), std::max(drawn.right, p.right),
+                             std::max(drawn.bottom, p.bottom)};
+        }
         if (drawn.right > drawn.left && drawn.bottom > drawn.top)
             s.presenter->present(s.raster->pixels(), s.raster->width(), s.raster->height(), drawn);
     }

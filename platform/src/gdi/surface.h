@@ -11,21 +11,13 @@
 #include <cstdint>
 #include <string>
 
-#include "qv/qvplatform.h"
+#include "device/device.h"
 
 namespace qvp {
 
 struct Command;
 struct Surface;
-
-// Shows a surface's pixels somewhere (the display device). `present` is
-// called with the raster, the bounds of what was drawn since the last
-// call, after a context is given back.
-class Presenter {
-public:
-    virtual ~Presenter() = default;
-    virtual void present(const uint8_t *rgb, int width, int height, RECT drawn) = 0;
-};
+class Presenter;
 
 Surface *surface_create(int width, int height, unsigned devices);
 void surface_destroy(Surface *surface);

@@ -46,6 +46,8 @@ struct Window {
         void operator()(Surface *s) const { surface_destroy(s); }
     };
     std::unique_ptr<Surface, SurfaceDeleter> surface;  // what its contexts draw on
+    uint32_t xid = 0;                     // its X window while a display shows it
+    std::unique_ptr<Presenter> display;   // the display device presenting the surface there
     std::string record_snapshot;
 
     static constexpr int kGuard = 8;
