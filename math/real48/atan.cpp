@@ -1,5 +1,10 @@
-// atan.cpp - arc tangent, correctly rounded (Ziv: double, long double,
-// __float128). Odd, so the magnitude is rounded and the sign of x applied.
+// atan.cpp - arc tangent, correctly rounded (correct_round.h).
+//
+// Accuracy (real48-refcheck, 10^6 arguments against MPFR): every result
+// correctly rounded (0.5 ulp). Double stage, glibc's atan: worst error
+// 0.514 double ulp; 1 argument in 409 goes on to long double, 1 in 40 of
+// those (1 in 16400 of all) to __float128.
+//
 // A zero of either sign gives six zero bytes; large arguments round to the
 // pi/2 constant (atan(-1e30) is the -pi/2 constant). Never fails.
 #include <cmath>
@@ -7,22 +12,18 @@
 #include "math/real48/correct_round.h"
 
 namespace qv::real48 {
-namespace {
+namespace detail {
 
-double atan_d(double v) { return std::atan(v); }
-long double atan_l(long double v) { return atanl(v); }
-__float128 atan_q(__float128 v) { return atanq(v); }
-constexpr detail::Kernel kAtan{atan_d, atan_l, atan_q};
+constexpr Kernel kAtanKernel = QV_REAL48_KERNEL([](double v) { return std::atan(v); }, atan);
 
-}  // namespace
+}  // namespace detail
 
 Real atan(Real x) {
     uint64_t v = detail::to_bits(x);
     if ((v & 0xFF) == 0)
         return kZero;
-    bool neg;
-    detail::Rounded r = detail::correctly_rounded(kAtan, detail::bits_to_double(v), neg);
-    return detail::from_bits(detail::pack_rounded(neg ? detail::kSignBit : 0, r, nullptr));
+    return detail::from_bits(detail::correctly_rounded(
+        detail::kAtanKernel, detail::bits_to_double<detail::Known{.nonzero = true}>(v)));
 }
 
 }  // namespace qv::real48

@@ -1,61 +1,58 @@
 // correct_round.cpp - the wider stages of the Ziv rounding (the double stage
-// is inline in correct_round.h).
+// is inline in correct_round.h) and the conversions of their values.
 //
-// Error margins, in units of the last place of each format: glibc's x87
-// long double functions and libquadmath's stay within a few units; each
-// margin is many times that, so a result is accepted only when it is
-// certainly on one side of the midpoint. About 1 argument in 8000 of those
-// that reach the long double stage goes on to __float128.
+// A long double is read through frexpl and ldexpl, exact steps whatever its
+// layout: its significand as the integer part of f 2^64 (f in [0.5, 1)) and
+// the next 64 bits. A __float128 is read from its IEEE binary128 fields.
 #include "math/real48/correct_round.h"
 
-#include <cstring>
-
 namespace qv::real48::detail {
-namespace {
 
-constexpr unsigned __int128 kMarginLong = 1024;     // long double units (24 bits dropped)
-constexpr unsigned __int128 kMarginQuad = 1 << 20;  // __float128 units (73 bits dropped)
-
-}  // namespace
-
-bool round_wide(long double y, Rounded &out) {
-    // x87 extended: 64-bit significand with an explicit leading 1, then a
-    // 15-bit exponent. Joined without the leading 1 they form a monotone
-    // 78-bit image like a double's.
-    unsigned char raw[sizeof(long double)];
-    long double m = y < 0 ? -y : y;
-    std::memcpy(raw, &m, sizeof raw);
-    uint64_t mant;
-    uint16_t se;
-    std::memcpy(&mant, raw, 8);
-    std::memcpy(&se, raw + 8, 2);
-    unsigned __int128 bits = static_cast<unsigned __int128>(se & 0x7FFFu) << 63 |
-                             (mant & ~(uint64_t{1} << 63));
-    return round_bits<unsigned __int128>(bits, 63 - 39, 16383, kMarginLong, out);
+Wide wide(long double y) {
+    uint64_t sign = std::signbit(y) ? kSignBit : 0;
+    long double m = std::fabs(y);
+    if (m == 0)
+        return Wide{Working{sign, 0, 0}, 0};  // rounds to zero
+    int e;
+    long double top = std::ldexp(std::frexp(m, &e), 64);  // in [2^63, 2^64)
+    uint64_t hi = static_cast<uint64_t>(top);
+    uint64_t lo = static_cast<uint64_t>(std::ldexp(top - static_cast<long double>(hi), 64));
+    // value = hi 2^(e - 64) = (hi / 2^16) 2^(exp - kBias - 47)
+    return Wide{Working{sign, e - 1 + kBias, hi >> 16}, hi << 48 | lo >> 16};
 }
 
-bool round_wide(__float128 y, Rounded &out) {
-    unsigned __int128 bits;
-    __float128 m = fabsq(y);
-    std::memcpy(&bits, &m, sizeof bits);
-    if (round_bits<unsigned __int128>(bits, 112 - 39, 16383, kMarginQuad, out))
-        return true;
-    // Closer to a midpoint than every format can tell: take the nearest
-    // rounding of the widest value.
-    unsigned __int128 half = static_cast<unsigned __int128>(1) << 72;
-    unsigned __int128 r = (bits + half) >> 73;
-    out.exp = static_cast<int>(r >> 39) - 16383 + kBias;
-    out.frac = static_cast<uint64_t>(r) & kFracMask;
-    return true;
+#if QV_REAL48_QUAD_STAGE
+Wide wide(__float128 y) {
+    unsigned __int128 b;
+    static_assert(sizeof b == sizeof y);
+    std::memcpy(&b, &y, sizeof b);
+    uint64_t sign = static_cast<uint64_t>(b >> 127) << 47;
+    int e = static_cast<int>((b >> 112) & 0x7FFF);
+    unsigned __int128 sig = (b & ((static_cast<unsigned __int128>(1) << 112) - 1)) |
+                            static_cast<unsigned __int128>(1) << 112;
+    return Wide{Working{sign, e - 16383 + kBias, static_cast<uint64_t>(sig >> 65)},
+                static_cast<uint64_t>(sig >> 1)};
+}
+#endif
+
+Wide wider(const Kernel &f, double v, int &stage) {
+    stage = 2;
+    Wide y = wide(f.l(static_cast<long double>(v)));
+#if QV_REAL48_QUAD_STAGE
+    if (!decides(y, kMarginLongPlace)) {
+        stage = 3;
+        y = wide(f.q(static_cast<__float128>(v)));
+    }
+#endif
+    return y;
 }
 
-Rounded rounded_wider(const Kernel &k, double v) {
-    Rounded r;
-    long double yl = k.l(static_cast<long double>(v));
-    if (round_wide(yl, r))
-        return r;
-    round_wide(k.q(static_cast<__float128>(v)), r);
-    return r;
+int ziv_stage(const Kernel &f, double v) {
+    if (decides(wide(f.d(v)), kMarginDoublePlace))
+        return 1;
+    int stage;
+    wider(f, v, stage);
+    return stage;
 }
 
 }  // namespace qv::real48::detail

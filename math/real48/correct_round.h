@@ -1,91 +1,101 @@
-// correct_round.h - correct rounding of a function value computed in a wider
-// format (Ziv's method) to the nearest 48-bit real.
+// correct_round.h - correct rounding of a function value computed in wider
+// formats (Ziv's method) to the nearest 48-bit real.
 //
-// A wide result y of a function, with |y - f(x)| below `margin` units of
-// y's last place, determines the nearest 48-bit real when y - margin and
-// y + margin round to the same 48-bit real; otherwise the caller retries
-// in a wider format. The roundings work on the bit pattern of |y| read as an
-// integer: it grows with |y|, so adding half a 48-bit unit at the first
-// dropped bit and shifting the dropped bits out rounds half away from zero,
-// a carry running into the exponent field by itself.
+// A stage computes y, a value of f(v) in its format within the stage's
+// margin (choices.h) of the exact value, and puts it into the working form
+// (a Wide, internal.h). y decides the result when y - margin and y + margin
+// round to the same 48-bit real, that is when y's place within its last
+// 48-bit place is farther than the margin from the midpoint; otherwise the
+// next, wider stage is tried. The last stage always decides. The decided
+// value is rounded and packed by round_pack, as every result is.
+//
+// Stages: double (inline, so that it calls the double function directly),
+// long double, and __float128 where the compiler has it (QV_REAL48_QUAD_STAGE,
+// set by the build: x86-64, where long double is the x87 extended format).
+// Where long double is IEEE binary128 itself (aarch64) it is the last stage.
 #ifndef QV_REAL48_CORRECT_ROUND_H
 #define QV_REAL48_CORRECT_ROUND_H
 
-#include <quadmath.h>
+#include <cfloat>
+#include <cmath>
+#include <limits>
 
-#include <cstring>
+#if QV_REAL48_QUAD_STAGE
+#include <quadmath.h>
+#endif
 
 #include "math/real48/internal.h"
 
 namespace qv::real48::detail {
 
-// A 48-bit magnitude as an exponent byte that may lie outside 1..255 and
-// the 39 fraction bits.
-struct Rounded {
-    int exp;
-    uint64_t frac;
-};
+static_assert(std::numeric_limits<double>::is_iec559 && DBL_MANT_DIG == 53,
+              "the double stage expects IEEE binary64 doubles");
+static_assert(LDBL_MANT_DIG == 64 || LDBL_MANT_DIG == 113,
+              "the long double stage expects the x87 extended format (x86-64) "
+              "or IEEE binary128 (aarch64)");
 
-// Rounds the integer image `bits` of a magnitude with `dropped` bits below
-// the 39 fraction bits and exponent bias `bias`; false if bits - margin and
-// bits + margin round differently.
-template <typename U>
-inline bool round_bits(U bits, int dropped, int bias, U margin, Rounded &out) {
-    U half = U{1} << (dropped - 1);
-    U r = (bits + half) >> dropped;
-    if (bits >= margin && ((bits - margin + half) >> dropped) != r)
-        return false;
-    if (((bits + margin + half) >> dropped) != r)
-        return false;
-    out.exp = static_cast<int>(r >> 39) - bias + kBias;
-    out.frac = static_cast<uint64_t>(r) & kFracMask;
-    return true;
+// A margin of `units` units of the last place of a format with `digits`
+// significand bits, in the units of place_in_last_place (2^-103 of the
+// leading bit's value).
+constexpr uint64_t place_units(uint64_t units, int digits) { return units << (104 - digits); }
+
+inline constexpr uint64_t kMarginDoublePlace = place_units(choices::kMarginDouble, DBL_MANT_DIG);
+// The long double stage's margin; used only where a wider stage follows
+// (x86-64, 64-bit significand), as the last stage always decides.
+inline constexpr uint64_t kMarginLongPlace =
+    place_units(choices::kMarginLong, LDBL_MANT_DIG < 104 ? LDBL_MANT_DIG : 104);
+
+// Whether y decides the rounding: y - margin and y + margin round alike.
+constexpr bool decides(const Wide &y, uint64_t margin) {
+    uint64_t t = place_in_last_place(y) + (uint64_t{1} << 63);  // distance above the midpoint below
+    return t >= margin && t <= ~margin;
 }
 
-// Error margin of the double stage, in double units of the last place:
-// glibc's double functions used here stay within 1 unit; with 13 dropped
-// bits a margin of 16 sends about 1 argument in 256 to the next stage.
-inline constexpr uint64_t kMarginDouble = 16;
-
-// Each returns false when y is too close to a midpoint of two 48-bit reals.
-inline bool round_wide(double y, Rounded &out) {
-    uint64_t bits;
-    double m = y < 0 ? -y : y;
-    std::memcpy(&bits, &m, sizeof bits);
-    return round_bits<uint64_t>(bits, 52 - 39, 1023, kMarginDouble, out);
-}
-bool round_wide(long double y, Rounded &out);
-bool round_wide(__float128 y, Rounded &out);  // last resort: always decides
-
-// Packs a Rounded magnitude with a sign (kSignBit or 0) into an image:
-// exponent above 255 raises 205 at site, below 1 gives zero.
-inline uint64_t pack_rounded(uint64_t sign, Rounded r, Site site) {
-    if (r.exp > kMaxExp)
-        raise_out_of_range(site);
-    if (r.exp < 1)
-        return 0;
-    return static_cast<uint64_t>(r.exp) | r.frac << 8 | sign;
-}
-
-// The correctly rounded value of a function at the exact wide argument v,
-// each format's implementation tried in turn. Returns the magnitude of the
-// function value; `negative` tells its sign. Inline, so that the double
-// stage calls the glibc function directly; the wider stages are out of line.
+// The function in each format; the wider ones take glibc's long double
+// function and libquadmath's (named f##l and f##q).
 struct Kernel {
     double (*d)(double);
     long double (*l)(long double);
+#if QV_REAL48_QUAD_STAGE
     __float128 (*q)(__float128);
+#endif
 };
-Rounded rounded_wider(const Kernel &k, double v);
 
-inline Rounded correctly_rounded(const Kernel &k, double v, bool &negative) {
-    Rounded r;
-    double yd = k.d(v);
-    negative = yd < 0;
-    if (round_wide(yd, r))
-        return r;
-    return rounded_wider(k, v);
+#if QV_REAL48_QUAD_STAGE
+#define QV_REAL48_KERNEL(double_stage, f) ::qv::real48::detail::Kernel{double_stage, ::f##l, ::f##q}
+#else
+#define QV_REAL48_KERNEL(double_stage, f) ::qv::real48::detail::Kernel{double_stage, ::f##l}
+#endif
+
+// Each correctly rounded function's kernel, defined in its own file; named
+// here for the reference check's statistics.
+extern const Kernel kSinKernel, kAtanKernel, kLnKernel, kExpKernel;
+
+// A long double in the working form (exact for significands up to 112 bits).
+Wide wide(long double y);
+#if QV_REAL48_QUAD_STAGE
+Wide wide(__float128 y);
+#endif
+
+// The stages after the double one, out of line: the deciding value, and in
+// `stage` its number (2 or 3).
+Wide wider(const Kernel &f, double v, int &stage);
+
+// The correctly rounded f(v) as an image (or kOverflow). Known `positive`
+// and `in_range` skip the sign and range handling of the result.
+template <Known k = Known{}>
+__attribute__((always_inline)) inline uint64_t correctly_rounded(const Kernel &f, double v) {
+    Wide y = wide<k>(f.d(v));
+    if (!decides(y, kMarginDoublePlace)) [[unlikely]] {
+        int stage;
+        y = wider(f, v, stage);
+    }
+    return round_pack<k>(y.w);
 }
+
+// The number of the stage that decides f(v): 1 double, 2 long double, 3
+// __float128. For the reference check's statistics.
+int ziv_stage(const Kernel &f, double v);
 
 }  // namespace qv::real48::detail
 

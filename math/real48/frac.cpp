@@ -1,8 +1,8 @@
-// frac.cpp - fractional part: the entry over frac_image (frac_core.h).
+// frac.cpp - fractional part: the entry over frac_core (frac_core.h).
 #include "math/real48/frac_core.h"
 
 namespace qv::real48 {
 
-Real frac(Real x) { return detail::from_bits(detail::frac_image(detail::to_bits(x))); }
+Real frac(Real x) { return detail::from_bits(detail::frac_core(detail::to_bits(x))); }
 
 }  // namespace qv::real48

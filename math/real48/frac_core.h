@@ -1,12 +1,13 @@
-// frac_core.h - fractional part on images, exact; inline for frac.cpp
-// and for the sine's reduction.
+// frac_core.h - fractional part on images, exact; the one core for frac.cpp
+// and the sine's reduction.
 //
 // The integer part is x with every fraction bit below the units place
 // cleared; the fractional part x minus it is the cleared bits themselves,
 // renormalised, with the sign of x. For abs(x) < 1 (exponent below 129, a
 // zero of any bytes included) it is x itself, unchanged; for abs(x) >= 2^39
 // (exponent 168 and up) every bit is above the units place and the result is
-// six zero bytes, as it is for every whole number.
+// six zero bytes, as it is for every whole number. The result is exact and
+// never below 2^-39, so round_pack only packs it.
 #ifndef QV_REAL48_FRAC_CORE_H
 #define QV_REAL48_FRAC_CORE_H
 
@@ -14,21 +15,21 @@
 
 namespace qv::real48::detail {
 
-inline uint64_t frac_image(uint64_t v) {
-    Unpacked u = unpack_bits(v);
+__attribute__((always_inline)) inline uint64_t frac_core(uint64_t v) {
+    Working u = unpack(v);
     if (u.exp < kBias)
         return v;
-    // Number of significand bits below the units place: 39 at exponent 129.
-    int below = kBias + 39 - u.exp;
-    if (below <= 0)
+    // Bits of the working significand below the units place: 47 at
+    // exponent 129, the guard byte's 8 (always zero) among them.
+    int below = kBias + 47 - u.exp;
+    if (below <= kGuardBits)
         return 0;
     uint64_t f = u.sig & ((uint64_t{1} << below) - 1);
     if (f == 0)
         return 0;
-    // value = f 2^(exp - kBias - 39); normalise f to a leading 1 at bit 47.
-    // Exact (the guard byte stays zero) and never below 2^-39.
+    // value = f 2^(exp - kBias - 47); normalise f to a leading 1 at bit 47.
     int shift = __builtin_clzll(f) - (63 - 47);
-    return round_pack_image(v & kSignBit, u.exp - (shift - kGuardBits), f << shift);
+    return round_pack<Known{.in_range = true}>(Working{u.sign, u.exp - shift, f << shift});
 }
 
 }  // namespace qv::real48::detail

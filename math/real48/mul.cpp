@@ -4,24 +4,19 @@
 #include "math/real48/raise.h"
 
 namespace qv::real48 {
-namespace detail {
-
-uint64_t mul_image(uint64_t x, uint64_t y) { return mul_core(x, y); }
-
-}  // namespace detail
 
 __attribute__((noinline)) Real mul(Real x, Real y) {
     uint64_t r = detail::mul_core(detail::to_bits(x), detail::to_bits(y));
-    if (r == detail::kOverflow) [[unlikely]]
-        raise_error(kOutOfRange, __builtin_return_address(0));
+    if (detail::failed(r)) [[unlikely]]
+        raise_error(detail::error_code(r), __builtin_return_address(0));
     return detail::from_bits(r);
 }
 
 __attribute__((noinline)) Real sqr(Real x) {
     uint64_t v = detail::to_bits(x);
     uint64_t r = detail::mul_core(v, v);
-    if (r == detail::kOverflow) [[unlikely]]
-        raise_error(kOutOfRange, __builtin_return_address(0));
+    if (detail::failed(r)) [[unlikely]]
+        raise_error(detail::error_code(r), __builtin_return_address(0));
     return detail::from_bits(r);
 }
 

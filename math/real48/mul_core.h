@@ -1,11 +1,11 @@
-// mul_core.h - multiply on images, inline for the entries of mul.cpp and
-// for the sine's reduction.
+// mul_core.h - multiply on images, the one core for the entries of mul.cpp
+// and the sine's reduction.
 //
 // Method: the two 40-bit significands give an exact product of 79 or 80
-// bits; its top 48 bits (40 bits and a guard byte) go to round_pack_image,
-// the bits below are dropped. Dropping bits below the half-unit bit before
-// adding half a unit gives the same result as rounding the exact product
-// half away from zero. A zero operand gives six zero bytes.
+// bits; its top 48 bits (the working form) go to round_pack, the bits below
+// are dropped, which gives the same result as rounding the exact product
+// (choices.h). A zero operand gives six zero bytes; with Known `nonzero`
+// that test is skipped, with `in_range` round_pack's range tests.
 #ifndef QV_REAL48_MUL_CORE_H
 #define QV_REAL48_MUL_CORE_H
 
@@ -13,9 +13,12 @@
 
 namespace qv::real48::detail {
 
+template <Known k = Known{}>
 __attribute__((always_inline)) inline uint64_t mul_core(uint64_t vx, uint64_t vy) {
-    if ((vx & 0xFF) == 0 || (vy & 0xFF) == 0)
-        return 0;
+    if constexpr (!k.nonzero) {
+        if ((vx & 0xFF) == 0 || (vy & 0xFF) == 0)
+            return 0;
+    }
     unsigned __int128 p = static_cast<unsigned __int128>(working(vx) >> kGuardBits) *
                           (working(vy) >> kGuardBits);
     // p lies in [2^78, 2^80): p / 2^31 has 48 or 49 bits; keep the top 48.
@@ -23,7 +26,7 @@ __attribute__((always_inline)) inline uint64_t mul_core(uint64_t vx, uint64_t vy
     int top = static_cast<int>(m49 >> 48);
     // value = m 2^(31 + top + ea + eb - 2 kBias - 78) = m 2^(e - kBias - 47)
     int exp = static_cast<int>(vx & 0xFF) + static_cast<int>(vy & 0xFF) - kBias + top;
-    return round_pack_image((vx ^ vy) & kSignBit, exp, m49 >> top);
+    return round_pack<k>(Working{(vx ^ vy) & kSignBit, exp, m49 >> top});
 }
 
 }  // namespace qv::real48::detail

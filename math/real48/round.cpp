@@ -2,8 +2,9 @@
 //
 // The magnitude is rounded (a fractional part of one half or more rounds
 // up), then the sign applied: 2.5 gives 3, -2.5 gives -3. The result must lie
-// in -2^31 .. 2^31 - 1, else runtime error 207; so -2^31 is accepted and
-// 2^31 - 0.5 (which rounds to 2^31) fails.
+// in -2^31 .. 2^31 - 1, else runtime error 207, raised with the entry's
+// return address; so -2^31 is accepted and 2^31 - 0.5 (which rounds to
+// 2^31) fails.
 #include "math/real48/internal.h"
 #include "math/real48/raise.h"
 
@@ -15,25 +16,29 @@ constexpr int kExpTwo32 = detail::kBias + 32;
 // Exponent byte of 0.5: below it every value rounds to 0.
 constexpr int kExpHalf = detail::kBias - 1;
 
-int32_t round_at(Real x, detail::Site site) {
-    detail::Unpacked u = detail::unpack(x);
+// The integer in the low 32 bits, or an error.
+uint64_t round_image(uint64_t v) {
+    detail::Working u = detail::unpack(v);
     if (u.exp < kExpHalf)
         return 0;
     if (u.exp >= kExpTwo32)
-        raise_error(kInvalidArgument, site);
-    // value = sig 2^(exp - kBias - 39); shift is 8..40
-    int shift = detail::kBias + 39 - u.exp;
+        return detail::error(kInvalidArgument);
+    // value = sig 2^(exp - kBias - 47); shift is 16..48
+    int shift = detail::kBias + 47 - u.exp;
     uint64_t mag = (u.sig + (uint64_t{1} << (shift - 1))) >> shift;
-    uint64_t limit = u.neg ? uint64_t{1} << 31 : (uint64_t{1} << 31) - 1;
+    uint64_t limit = u.sign ? uint64_t{1} << 31 : (uint64_t{1} << 31) - 1;
     if (mag > limit)
-        raise_error(kInvalidArgument, site);
-    return u.neg ? static_cast<int32_t>(uint64_t{0} - mag) : static_cast<int32_t>(mag);
+        return detail::error(kInvalidArgument);
+    return (u.sign ? uint64_t{0} - mag : mag) & 0xFFFFFFFFu;
 }
 
 }  // namespace
 
 __attribute__((noinline)) int32_t round(Real x) {
-    return round_at(x, __builtin_return_address(0));
+    uint64_t r = round_image(detail::to_bits(x));
+    if (detail::failed(r)) [[unlikely]]
+        raise_error(detail::error_code(r), __builtin_return_address(0));
+    return static_cast<int32_t>(static_cast<uint32_t>(r));
 }
 
 }  // namespace qv::real48

@@ -2,56 +2,41 @@
 // arguments reach the long double and __float128 stages too rarely to test
 // them by chance, so these kernels put the faster stages' results exactly on
 // a midpoint of two 48-bit reals, which forces the next stage; every stage
-// must then give the same, correctly rounded, result.
-#include <quadmath.h>
+// must then give the same, correctly rounded, result (MPFR's).
+#include <mpfr.h>
 
 #include <cmath>
 #include <cstring>
 
 #include "math/real48/correct_round.h"
+#include "tests/real48/mpfr_reference.h"
 #include "tests/real48/test_util.h"
 
 namespace d = qv::real48::detail;
 
 namespace {
 
-// y moved onto the midpoint next to it: the dropped bits become 100...0.
-double on_midpoint(double y) {
-    uint64_t b;
-    std::memcpy(&b, &y, sizeof b);
-    b = (b & ~uint64_t{0x1FFF}) | 0x1000;
-    std::memcpy(&y, &b, sizeof b);
-    return y;
-}
-
-long double on_midpoint(long double y) {
-    unsigned char raw[sizeof(long double)];
-    std::memcpy(raw, &y, sizeof raw);
-    uint64_t mant;
-    std::memcpy(&mant, raw, 8);
-    mant = (mant & ~uint64_t{0xFFFFFF}) | 0x800000;
-    std::memcpy(raw, &mant, 8);
-    std::memcpy(&y, raw, sizeof raw);
-    return y;
+// y moved onto the midpoint of the two 48-bit reals around it.
+template <typename F>
+F on_midpoint(F y) {
+    int e;
+    F m = std::frexp(y, &e);
+    return std::ldexp(std::floor(std::ldexp(m, 40)) + F(0.5), e - 40);
 }
 
 double bad_sin_d(double v) { return on_midpoint(std::sin(v)); }
 long double bad_sin_l(long double v) { return on_midpoint(sinl(v)); }
 long double good_sin_l(long double v) { return sinl(v); }
+#if QV_REAL48_QUAD_STAGE
 __float128 good_sin_q(__float128 v) { return sinq(v); }
+#define QUAD_STAGE , good_sin_q
+#else
+#define QUAD_STAGE
+#endif
 
-// The nearest 48-bit real to sinq(v), by plain arithmetic.
-d::Rounded reference(double v) {
-    __float128 y = fabsq(sinq(v));
-    int k;
-    __float128 m = frexpq(y, &k);
-    __float128 q = floorq(ldexpq(m, 40) + static_cast<__float128>(0.5));
-    if (q >= ldexpq(static_cast<__float128>(1.0), 40)) {
-        q = ldexpq(static_cast<__float128>(1.0), 39);
-        ++k;
-    }
-    return d::Rounded{k + 128, static_cast<uint64_t>(q) - (uint64_t{1} << 39)};
-}
+// The image's exponent byte and 39 fraction bits.
+int exp_of(uint64_t image) { return static_cast<int>(image & 0xFF); }
+uint64_t frac_of(uint64_t image) { return (image >> 8) & ((uint64_t{1} << 39) - 1); }
 
 void check_kernel(const d::Kernel &k) {
     uint64_t seed = 99;
@@ -60,32 +45,40 @@ void check_kernel(const d::Kernel &k) {
         x.b[0] = static_cast<uint8_t>(100 + refmodel::next(seed) % 29);  // 2^-29 .. 1
         x.b[5] &= 0x7F;
         double v = qv::real48::to_double(x);
-        bool neg;
-        d::Rounded got = d::correctly_rounded(k, v, neg);
-        d::Rounded want = reference(v);
-        ASSERT_FALSE(neg);
-        ASSERT_EQ(got.exp, want.exp) << refmodel::hex(x);
-        ASSERT_EQ(got.frac, want.frac) << refmodel::hex(x);
+        uint64_t got = d::correctly_rounded(k, v);
+        refmodel::Reference want = refmodel::reference(mpfr_sin, v, qv::real48::kZero);
+        uint64_t want_image = d::image(want.value);
+        ASSERT_FALSE(got & d::kSignBit);
+        ASSERT_EQ(exp_of(got), want.exp) << refmodel::hex(x);
+        ASSERT_EQ(frac_of(got), frac_of(want_image)) << refmodel::hex(x);
     }
 }
+
+bool decides_double(double y) { return d::decides(d::wide(y), d::kMarginDoublePlace); }
 
 }  // namespace
 
 TEST(Real48CorrectRound, MidpointsAreNeverAcceptedFromADouble) {
-    d::Rounded r;
-    EXPECT_FALSE(d::round_wide(on_midpoint(0.7), r));
-    EXPECT_FALSE(d::round_wide(std::nextafter(on_midpoint(0.7), 1.0), r));
-    EXPECT_FALSE(d::round_wide(std::nextafter(on_midpoint(0.7), 0.0), r));
-    EXPECT_TRUE(d::round_wide(0.75, r));
-    EXPECT_EQ(r.exp, 128);
-    EXPECT_EQ(r.frac, uint64_t{1} << 38);
-    EXPECT_FALSE(d::round_wide(on_midpoint(0.7L), r));
+    EXPECT_FALSE(decides_double(on_midpoint(0.7)));
+    EXPECT_FALSE(decides_double(std::nextafter(on_midpoint(0.7), 1.0)));
+    EXPECT_FALSE(decides_double(std::nextafter(on_midpoint(0.7), 0.0)));
+    EXPECT_TRUE(decides_double(0.75));
+    uint64_t r = d::round_pack(d::wide(0.75).w);
+    EXPECT_EQ(exp_of(r), 128);
+    EXPECT_EQ(frac_of(r), uint64_t{1} << 38);
+    if (QV_REAL48_QUAD_STAGE) {  // the long double stage has a margin only before a wider one
+        EXPECT_FALSE(d::decides(d::wide(on_midpoint(0.7L)), d::kMarginLongPlace));
+    }
 }
 
 TEST(Real48CorrectRound, LongDoubleStageDecidesWhenDoubleCannot) {
-    check_kernel(d::Kernel{bad_sin_d, good_sin_l, good_sin_q});
+    check_kernel(d::Kernel{bad_sin_d, good_sin_l QUAD_STAGE});
 }
 
 TEST(Real48CorrectRound, QuadStageDecidesWhenLongDoubleCannot) {
+#if QV_REAL48_QUAD_STAGE
     check_kernel(d::Kernel{bad_sin_d, bad_sin_l, good_sin_q});
+#else
+    GTEST_SKIP() << "long double is the last stage here";
+#endif
 }

@@ -5,17 +5,17 @@
 // Square root, arc tangent, natural logarithm, exponential (of abs(x)) and
 // the sine's kernel are compared over N random arguments each (default
 // 10^6), spread over each domain (uniform in value and uniform in exponent),
-// with the __float128 value of the function rounded to the nearest 48-bit
-// real (frexpq/floorq, independent of the component's own rounding). Each
-// line gives the share correctly rounded and the largest error in units of
-// the last place. Sine and cosine are compared bit for bit with their
+// with MPFR's value of the function rounded to the nearest 48-bit real
+// (mpfr_reference.h, independent of the component's own rounding and wide
+// formats). Each line gives the share correctly rounded and the largest
+// error in units of the last place; for the functions computed by Ziv's
+// method a second line gives the largest error of the double stage in
+// double units of the last place and how often each stage decided. Sine and cosine are compared bit for bit with their
 // reduction written out with the public primitives over N arguments where
 // the reduction's steps change (refmodel::reduction_argument). Add,
 // subtract, multiply and divide are compared bit for bit with the reference
 // models over N random pairs (default 10^7) and over tables of boundary
 // patterns. Any miss makes the exit status 1.
-#include <quadmath.h>
-
 #include <cinttypes>
 #include <cmath>
 #include <cstdio>
@@ -23,8 +23,10 @@
 #include <cstring>
 #include <vector>
 
+#include "math/real48/correct_round.h"
 #include "math/real48/raise.h"
 #include "math/real48/real48.h"
+#include "tests/real48/mpfr_reference.h"
 #include "tests/real48/refmodel.h"
 
 namespace r48 = qv::real48;
@@ -37,57 +39,34 @@ struct Trap {
 };
 void throwing_hook(int code, const char *) { throw Trap{code}; }
 
-// The 48-bit real nearest y (halves away from zero), as an exponent byte
-// that may lie outside 1..255 and its bytes when it is inside.
-struct RefRounded {
-    int exp;
-    Real value;
-    __float128 ulp;
-};
-
-RefRounded round_ref(__float128 y) {
-    RefRounded r{0, r48::kZero, 0};
-    if (y == 0)
-        return r;
-    int k;
-    __float128 m = frexpq(fabsq(y), &k);  // 0.5 <= m < 1
-    __float128 q = floorq(ldexpq(m, 40) + static_cast<__float128>(0.5));
-    if (q >= ldexpq(static_cast<__float128>(1.0), 40)) {
-        q = ldexpq(static_cast<__float128>(1.0), 39);
-        ++k;
-    }
-    r.exp = k + 128;
-    r.ulp = ldexpq(static_cast<__float128>(1.0), k - 40);
-    if (r.exp >= 1 && r.exp <= 255) {
-        auto f = static_cast<uint64_t>(q) - (uint64_t{1} << 39);
-        r.value.b[0] = static_cast<uint8_t>(r.exp);
-        for (int i = 1; i <= 5; ++i, f >>= 8)
-            r.value.b[i] = static_cast<uint8_t>(f);
-        if (y < 0)
-            r.value.b[5] |= 0x80;
-    }
-    return r;
-}
-
-__float128 to_quad(Real x) { return static_cast<__float128>(r48::to_double(x)); }
-
 bool bytes_equal(Real a, Real b) { return std::memcmp(a.b, b.b, 6) == 0; }
 
 struct Stats {
     const char *name;
+    const qv::real48::detail::Kernel *kernel = nullptr;  // for the Ziv statistics
     long count = 0, exact = 0;
     double worst = 0;
+    double worst_double = 0;  // the double stage, in double units
+    long stages[4] = {};
     bool report(FILE *out) const {
         std::fprintf(out, "%-10s %9ld args  %10.6f %% correctly rounded  max error %.4f ulp\n",
                      name, count, count ? 100.0 * double(exact) / double(count) : 100.0, worst);
+        if (kernel != nullptr) {
+            std::fprintf(out, "%-10s double stage max error %.3f double ulp; decided by stage 1: %ld, 2: %ld, 3: %ld",
+                         "", worst_double, stages[1], stages[2], stages[3]);
+            if (stages[2] + stages[3] > 0)
+                std::fprintf(out, " (1 in %.0f reaches stage 2", double(count) / double(stages[2] + stages[3]));
+            if (stages[3] > 0)
+                std::fprintf(out, ", 1 in %.0f of those stage 3", double(stages[2] + stages[3]) / double(stages[3]));
+            std::fprintf(out, "%s\n", stages[2] + stages[3] > 0 ? ")" : "");
+        }
         return exact == count;
     }
 };
 
 // One argument: the component's result (or its runtime error) against the
 // reference; a reference at or above 2^127 must raise 205.
-void check_unary(Stats &s, Real x, Real (*f)(Real), __float128 (*ref)(__float128)) {
-    RefRounded want = round_ref(ref(to_quad(x)));
+void check_unary(Stats &s, Real x, Real (*f)(Real), refmodel::MpfrFunction ref) {
     Real got{};
     int code = 0;
     try {
@@ -95,7 +74,15 @@ void check_unary(Stats &s, Real x, Real (*f)(Real), __float128 (*ref)(__float128
     } catch (const Trap &t) {
         code = t.code;
     }
+    refmodel::Reference want = refmodel::reference(ref, r48::to_double(x), got);
     ++s.count;
+    if (s.kernel != nullptr && code == 0) {  // the arguments whose result is computed
+        double v = r48::to_double(x);
+        double e = refmodel::ulps_of(ref, v, s.kernel->d(v), 53);
+        if (e > s.worst_double)
+            s.worst_double = e;
+        ++s.stages[qv::real48::detail::ziv_stage(*s.kernel, v)];
+    }
     bool ok;
     if (want.exp > 255) {
         ok = code == 205;
@@ -103,11 +90,8 @@ void check_unary(Stats &s, Real x, Real (*f)(Real), __float128 (*ref)(__float128
         ok = false;
     } else {
         ok = bytes_equal(got, want.value);
-        if (want.ulp != 0) {
-            double err = static_cast<double>(fabsq((to_quad(got) - ref(to_quad(x))) / want.ulp));
-            if (err > s.worst)
-                s.worst = err;
-        }
+        if (want.error > s.worst)
+            s.worst = want.error;
     }
     if (ok) {
         ++s.exact;
@@ -137,12 +121,6 @@ Real signed_arg(uint64_t &seed, Real x) {
         x.b[5] |= 0x80;
     return x;
 }
-
-__float128 ref_sqrt(__float128 v) { return sqrtq(v); }
-__float128 ref_atan(__float128 v) { return atanq(v); }
-__float128 ref_ln(__float128 v) { return logq(v); }
-__float128 ref_exp(__float128 v) { return expq(v); }
-__float128 ref_sin(__float128 v) { return sinq(v); }
 
 // Boundary patterns for the binary operations.
 std::vector<Real> boundary_patterns() {
@@ -205,22 +183,24 @@ int main(int argc, char **argv) {
     r48::set_raise_hook(throwing_hook);
     bool ok = true;
 
-    Stats sq{"sqrt"}, at{"atan"}, lg{"ln"}, ex{"exp"}, sn{"sin-kernel"};
+    namespace d = qv::real48::detail;
+    Stats sq{"sqrt"}, at{"atan", &d::kAtanKernel}, lg{"ln", &d::kLnKernel}, ex{"exp", &d::kExpKernel},
+        sn{"sin-kernel", &d::kSinKernel};
     const double half_pi = r48::to_double(r48::kHalfPi);
     for (long i = 0; i < count; ++i) {
-        check_unary(sq, argument(seed, 1.7e38, 1, 255), r48::sqrt, ref_sqrt);
-        check_unary(at, signed_arg(seed, argument(seed, 1e3, 1, 255)), r48::atan, ref_atan);
+        check_unary(sq, argument(seed, 1.7e38, 1, 255), r48::sqrt, mpfr_sqrt);
+        check_unary(at, signed_arg(seed, argument(seed, 1e3, 1, 255)), r48::atan, mpfr_atan);
         Real l = argument(seed, 4.0, 1, 255);
         if (i % 4 == 0)
             l.b[0] = static_cast<uint8_t>(128 + (refmodel::next(seed) & 1));  // near 1
         if (l.b[0] != 0)
-            check_unary(lg, l, r48::ln, ref_ln);
+            check_unary(lg, l, r48::ln, mpfr_log);
         // exp of abs(x): the whole range up to a little beyond the limit.
-        check_unary(ex, argument(seed, 88.5, 1, 135), r48::exp, ref_exp);
+        check_unary(ex, argument(seed, 88.5, 1, 135), r48::exp, mpfr_exp);
         Real s = argument(seed, half_pi, 60, 129);
         if (r48::cmp(s, r48::kHalfPi) > 0)
             s.b[0] = 128;
-        check_unary(sn, s, r48::sin_kernel, ref_sin);
+        check_unary(sn, s, r48::sin_kernel, mpfr_sin);
     }
     for (const Stats *s : {&sq, &at, &lg, &ex, &sn})
         ok = s->report(stdout) && ok;
