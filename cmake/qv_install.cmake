@@ -1,11 +1,12 @@
 # Install rules and package files.
 #
-# cmake --install puts the four shared libraries (with their SONAME links)
+# cmake --install puts the five shared libraries (with their SONAME links)
 # into the library directory, the public headers into include/qv, the qv
 # command into bin and its manual page into share/man/man1, and writes
 #   <libdir>/cmake/qv/qvConfig.cmake       find_package(qv): qv::date,
-#                                          qv::calc, qv::bar, qv::platform
-#   <libdir>/pkgconfig/qv{date,calc,bar,platform}.pc
+#                                          qv::calc, qv::bar, qv::data,
+#                                          qv::platform
+#   <libdir>/pkgconfig/qv{date,calc,bar,data,platform}.pc
 # Both kinds of package file locate the prefix from their own place, so the
 # tree works wherever it is installed (cmake --install --prefix DIR).
 
@@ -19,7 +20,8 @@ set(QV_PACKAGE_LIBRARIES
   "qvplatform|platform|Platform stand-in: profile, loader, windows, drawing devices"
   "qvdate|date|Date library QVDATE: Gregorian calendar 1582..2399, Julian day numbers, date text"
   "qvcalc|calc|Math library QVCALC: functions on 48-bit reals with a sticky error flag"
-  "qvbar|bar|Progress bar control library QVBAR: the QVBar window class")
+  "qvbar|bar|Progress bar control library QVBAR: the QVBar window class"
+  "qvdata|data|Data library: 48-bit reals as doubles and decimal text, array forms of the date conversions")
 
 set(QV_INSTALLED_LIBRARIES)
 foreach(entry IN LISTS QV_PACKAGE_LIBRARIES)
@@ -72,6 +74,7 @@ install(FILES
   ${CMAKE_CURRENT_SOURCE_DIR}/include/qv/qvdate.h
   ${CMAKE_CURRENT_SOURCE_DIR}/include/qv/qvcalc.h
   ${CMAKE_CURRENT_SOURCE_DIR}/include/qv/qvbar.h
+  ${CMAKE_CURRENT_SOURCE_DIR}/include/qv/qvdata.h
   DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/qv)
 
 if(TARGET qv)

@@ -22,19 +22,19 @@ export QV_PROFILE="$work/absent-profile.ini"
 "$cmake" --install "$build" --prefix "$prefix" >"$work/install.log"
 
 for f in include/qv/qvtypes.h include/qv/qvplatform.h include/qv/qvdate.h \
-         include/qv/qvcalc.h include/qv/qvbar.h bin/qv share/man/man1/qv.1 \
+         include/qv/qvcalc.h include/qv/qvbar.h include/qv/qvdata.h bin/qv share/man/man1/qv.1 \
          share/man/man3/qvdate.3 share/man/man3/qvcalc.3 share/man/man3/qvbar.3 \
          share/man/man3/qvplatform.3 \
          lib/cmake/qv/qvConfig.cmake lib/cmake/qv/qvConfigVersion.cmake \
          lib/pkgconfig/qvdate.pc lib/pkgconfig/qvcalc.pc lib/pkgconfig/qvbar.pc \
-         lib/pkgconfig/qvplatform.pc share/doc/qv/LICENSE; do
+         lib/pkgconfig/qvdata.pc lib/pkgconfig/qvplatform.pc share/doc/qv/LICENSE; do
   test -e "$prefix/$f" || { echo "not installed: $f"; exit 1; }
 done
 # The platform's test hooks are no part of the installed interface.
 if grep -l 'qv_platform_fail_local_init\|qv_gdi_object_log\|qv_gdi_live_objects' "$prefix"/include/qv/*.h; then
   echo "an installed header declares a test hook"; exit 1
 fi
-for lib in qvplatform qvdate qvcalc qvbar; do
+for lib in qvplatform qvdate qvcalc qvbar qvdata; do
   test -L "$prefix/lib/lib$lib.so" || { echo "no link lib$lib.so"; exit 1; }
   soname=$(objdump -p "$prefix/lib/lib$lib.so" | awk '$1 == "SONAME" {print $2}')
   test "$soname" = "lib$lib.so.1" || { echo "lib$lib.so: SONAME '$soname'"; exit 1; }
@@ -49,7 +49,8 @@ test "$out" = "LOG(100) = 2  bytes 82 00 00 00 00 00  flag 0" || { echo "install
 
 expected="DATE_JD(1, 1, 2000) = 2451545
 E() = 82 37 59 54 F8 2D
-QVBar: hit test -1, position 37"
+QVBar: hit test -1, position 37
+qvdata: -1 = 81 00 00 00 00 80, E() = 2.718281829"
 
 # find_package(qv)
 "$cmake" -S "$src/tests/install/consumer" -B "$work/cmake-build" \
@@ -63,7 +64,7 @@ done
 
 # pkg-config
 export PKG_CONFIG_PATH="$prefix/lib/pkgconfig"
-flags=$(pkg-config --cflags --libs qvdate qvcalc qvbar qvplatform)
+flags=$(pkg-config --cflags --libs qvdate qvcalc qvbar qvdata qvplatform)
 libdir=$(pkg-config --variable=libdir qvdate)
 "$cc" -o "$work/pc-consumer" "$src/tests/install/consumer/consumer.c" $flags -Wl,-rpath,"$libdir"
 "$cxx" -std=c++11 -Wall -Wextra -pedantic -Werror -o "$work/pc-consumer-cxx" \

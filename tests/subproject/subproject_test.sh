@@ -16,7 +16,8 @@ export QV_PROFILE="$work/absent-profile.ini"
 
 expected="DATE_JD(1, 1, 2000) = 2451545
 E() = 82 37 59 54 F8 2D
-QVBar: hit test -1, position 37"
+QVBar: hit test -1, position 37
+qvdata: -1 = 81 00 00 00 00 80, E() = 2.718281829"
 out=$("$work/build/consumer")
 test "$out" = "$expected" || { echo "the subproject's consumer printed:"; echo "$out"; exit 1; }
 echo "qv as a subproject: configured, built and called: ok"

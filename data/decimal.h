@@ -1,0 +1,32 @@
+// decimal.h - 48-bit reals and decimal text, exactly: reading a decimal to
+// the nearest 48-bit real, and the exact decimal digits of a 48-bit real
+// with the roundings that formatting needs.
+#ifndef QV_DATA_DECIMAL_H
+#define QV_DATA_DECIMAL_H
+
+#include <cstddef>
+#include <cstdint>
+
+#include <qv/qvdata.h>
+
+namespace qv::data {
+
+// Significant digits kept from a decimal text; any further digit only
+// tells whether the rest is zero (see decimal_parse.cpp).
+inline constexpr int kKeptDigits = 200;
+
+// The 48-bit real nearest digits[0..n) x 10^exp10 (n in 1..kKeptDigits + 1,
+// digits as characters '0'..'9', the first not '0'), halves away from
+// zero, with the sign given. QV_DATA_OK, QV_DATA_UNDERFLOW (six zero
+// bytes) or QV_DATA_RANGE (nothing written).
+qv_data_status round_decimal(bool negative, const char *digits, int n, int64_t exp10,
+                             qv_real48 *out);
+
+qv_data_status parse(const char *text, std::size_t length, qv_real48 *out);
+
+qv_data_status format(qv_real48 x, qv_real48_format_mode mode, int digits, char *buffer,
+                      std::size_t size, std::size_t *length);
+
+}  // namespace qv::data
+
+#endif

@@ -1,0 +1,276 @@
+// date_array_test.cpp - the array forms of the date conversions against
+// the date library's single calls under the same settings, on both
+// calendar paths, over random and boundary values; and the settings.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "data/date_array.h"
+#include "date/calendar.h"
+#include "date/db_form.h"
+#include "date/parse.h"
+#include "date/settings.h"
+
+namespace {
+
+using qv::data::Path;
+namespace d = qv::date;
+
+std::vector<Path> paths() {
+    std::vector<Path> p{Path::scalar};
+    if (qv::data::path_available(Path::avx2)) p.push_back(Path::avx2);
+    return p;
+}
+
+int16_t pick(std::mt19937_64 &rng, int lo, int hi) {
+    return static_cast<int16_t>(lo + static_cast<int>(rng() % static_cast<uint64_t>(hi - lo + 1)));
+}
+
+TEST(DateArray, ToJdMatchesSingleCalls) {
+    std::mt19937_64 rng(91);
+    for (Path p : paths()) {
+        for (std::size_t n : {std::size_t{0}, std::size_t{1}, std::size_t{7}, std::size_t{33}, std::size_t{5000}}) {
+            std::vector<int16_t> day(n), month(n), year(n);
+            for (std::size_t i = 0; i < n; ++i) {
+                if (i % 3 == 0) {  // anything within the conversion's domain
+                    day[i] = pick(rng, 0, 400);
+                    month[i] = pick(rng, 0, 255);
+                    year[i] = pick(rng, 1, 25000);
+                } else {  // near the calendar's edges
+                    day[i] = pick(rng, 0, 32);
+                    month[i] = pick(rng, 0, 13);
+                    year[i] = pick(rng, 1580, 2401);
+                }
+            }
+            for (bool with_valid : {true, false}) {
+                std::vector<int32_t> jd(n + 1, -7);
+                std::vector<qv_bool> valid(n + 1, 9);
+                std::size_t first = 12345;
+                const qv_data_status st = qv::data::date_to_jd_array(
+                    p, day.data(), month.data(), year.data(), n, jd.data(), with_valid ? valid.data() : nullptr, &first);
+                std::size_t expect = n;
+                for (std::size_t i = 0; i < n; ++i) {
+                    ASSERT_EQ(jd[i], d::DATE_JD(day[i], month[i], year[i])) << i;
+                    const bool ok = d::CHECK_DATE(day[i], month[i], year[i]);
+                    if (with_valid) { ASSERT_EQ(valid[i], ok ? 1 : 0) << i; }
+                    if (!ok && expect == n) expect = i;
+                }
+                EXPECT_EQ(jd[n], -7);
+                EXPECT_EQ(first, expect);
+                EXPECT_EQ(st, expect == n ? QV_DATA_OK : QV_DATA_DATE);
+            }
+        }
+    }
+}
+
+TEST(DateArray, ToJdAllValidAndFirstInvalid) {
+    const int16_t day[] = {1, 31, 29, 15, 29};
+    const int16_t month[] = {1, 12, 2, 10, 2};
+    const int16_t year[] = {1582, 2399, 2000, 1582, 1900};
+    int32_t jd[5];
+    std::size_t first;
+    for (Path p : paths()) {
+        EXPECT_EQ(qv::data::date_to_jd_array(p, day, month, year, 4, jd, nullptr, &first), QV_DATA_OK);
+        EXPECT_EQ(first, 4u);
+        EXPECT_EQ(jd[0], 2298874);
+        EXPECT_EQ(jd[1], 2597641);
+        EXPECT_EQ(jd[3], 2299161);
+        EXPECT_EQ(qv::data::date_to_jd_array(p, day, month, year, 5, jd, nullptr, &first), QV_DATA_DATE);
+        EXPECT_EQ(first, 4u);
+    }
+}
+
+TEST(DateArray, ToDateMatchesSingleCalls) {
+    std::mt19937_64 rng(3);
+    for (Path p : paths()) {
+        for (std::size_t n : {std::size_t{0}, std::size_t{1}, std::size_t{9}, std::size_t{4099}}) {
+            std::vector<int32_t> jd(n);
+            for (std::size_t i = 0; i < n; ++i)
+                jd[i] = i % 4 == 0 ? 1721120 + static_cast<int32_t>(rng() % (13689325 - 1721120 + 1))
+                                   : 2298872 + static_cast<int32_t>(rng() % (2597644 - 2298872));
+            std::vector<int16_t> day(n + 1, -1), month(n + 1, -1), year(n + 1, -1);
+            std::size_t first = 777;
+            const qv_data_status st =
+                qv::data::jd_to_date_array(p, jd.data(), n, day.data(), month.data(), year.data(), &first);
+            std::size_t expect = n;
+            for (std::size_t i = 0; i < n; ++i) {
+                int16_t dd, mm, yy;
+                d::JD_DATE(jd[i], &dd, &mm, &yy);
+                ASSERT_EQ(day[i], dd);
+                ASSERT_EQ(month[i], mm);
+                ASSERT_EQ(year[i], yy);
+                if (!d::CHECK_JD(jd[i]) && expect == n) expect = i;
+            }
+            EXPECT_EQ(day[n], -1);
+            EXPECT_EQ(first, expect);
+            EXPECT_EQ(st, expect == n ? QV_DATA_OK : QV_DATA_DATE);
+        }
+    }
+}
+
+// Random texts of digits and separators, as users type them and worse.
+std::string random_text(std::mt19937_64 &rng) {
+    static const char alphabet[] = "0123456789012345678901234567890123456789../-- x+";
+    std::string t;
+    const int n = static_cast<int>(rng() % 20);
+    for (int i = 0; i < n; ++i) t += alphabet[rng() % (sizeof alphabet - 1)];
+    if (rng() % 3 == 0) {
+        t = std::to_string(rng() % 33) + "." + std::to_string(rng() % 14) + "." + std::to_string(rng() % 2500);
+    }
+    return t;
+}
+
+const qv_date_settings kSettings[] = {{1, '.'}, {0, '/'}, {2, '-'}, {7, '\0'}, {1, '5'}};
+
+d::date_settings core(const qv_date_settings &s) { return d::date_settings{s.order, s.separator}; }
+
+TEST(DateArray, MakejdsMatchesSingleCalls) {
+    std::mt19937_64 rng(17);
+    for (const qv_date_settings &s : kSettings) {
+        const std::size_t n = 3000;
+        // Short strings of width 12 in records of 16 bytes, the last ones
+        // close to the end of the buffer.
+        const std::size_t stride = 16, width = 12;
+        std::vector<unsigned char> recs(stride * (n - 1) + width + 1);
+        std::vector<std::string> texts(n);
+        std::vector<qv_short_string> singles(n);
+        for (std::size_t i = 0; i < n; ++i) {
+            texts[i] = random_text(rng).substr(0, width);
+            qv_short_string &ss = singles[i];
+            std::memset(&ss, 0, sizeof ss);
+            ss.len = static_cast<uint8_t>(texts[i].size());
+            std::memcpy(ss.text, texts[i].data(), texts[i].size());
+            recs[i * stride] = ss.len;
+            std::memcpy(&recs[i * stride + 1], texts[i].data(), texts[i].size());
+        }
+        std::vector<int32_t> jd(n), jd2(n);
+        std::size_t first, first2;
+        const qv_data_status st =
+            qv::data::makejds_array(recs.data(), recs.size(), 0, stride, width, n, &s, jd.data(), &first);
+        std::vector<const char *> ptrs(n);
+        for (std::size_t i = 0; i < n; ++i) ptrs[i] = texts[i].c_str();
+        const qv_data_status st2 = qv::data::makejds_texts(ptrs.data(), n, &s, jd2.data(), &first2);
+        std::size_t expect = n;
+        for (std::size_t i = 0; i < n; ++i) {
+            const int32_t single = d::MAKEJDS(core(s), &singles[i]);
+            ASSERT_EQ(jd[i], single) << texts[i];
+            ASSERT_EQ(jd2[i], single) << texts[i];
+            if (single == 0 && expect == n) expect = i;
+        }
+        EXPECT_EQ(first, expect);
+        EXPECT_EQ(first2, expect);
+        EXPECT_EQ(st, expect == n ? QV_DATA_OK : QV_DATA_DATE);
+        EXPECT_EQ(st2, st);
+    }
+}
+
+TEST(DateArray, MakejdsShortStringArrayAndLimits) {
+    std::vector<qv_short_string> arr(3);
+    std::memset(arr.data(), 0, arr.size() * sizeof arr[0]);
+    const char *t[] = {"1.1.2000", "5.3.95", "31.4.1995"};
+    for (int i = 0; i < 3; ++i) {
+        arr[i].len = static_cast<uint8_t>(std::strlen(t[i]));
+        std::memcpy(arr[i].text, t[i], arr[i].len);
+    }
+    const qv_date_settings s{1, '.'};
+    int32_t jd[3];
+    std::size_t first;
+    EXPECT_EQ(qv::data::makejds_array(arr.data(), sizeof(qv_short_string) * 3, 0, 256, 255, 3, &s, jd, &first),
+              QV_DATA_DATE);
+    EXPECT_EQ(jd[0], 2451545);
+    EXPECT_EQ(jd[1], d::DATE_JD(5, 3, 1995));
+    EXPECT_EQ(jd[2], 0);
+    EXPECT_EQ(first, 2u);
+    // A length byte beyond the field, and records past the buffer.
+    unsigned char recs[] = {3, '1', '.', '1', 9, '1', '.', '1'};
+    EXPECT_EQ(qv::data::makejds_array(recs, sizeof recs, 0, 4, 3, 2, &s, jd, &first), QV_DATA_DATE);
+    EXPECT_EQ(first, 0u);
+    EXPECT_EQ(qv::data::makejds_array(recs, sizeof recs, 4, 4, 3, 1, &s, jd, &first), QV_DATA_LENGTH);
+    EXPECT_EQ(jd[0], 0);
+    EXPECT_EQ(qv::data::makejds_array(recs, sizeof recs, 1, 4, 3, 2, &s, jd, &first), QV_DATA_BOUNDS);
+    // Zero-terminated texts: null and too long.
+    const std::string longer(256, '1');
+    const char *texts[] = {"1.1.2000", nullptr, longer.c_str()};
+    EXPECT_EQ(qv::data::makejds_texts(texts, 3, &s, jd, &first), QV_DATA_LENGTH);
+    EXPECT_EQ(first, 1u);
+    EXPECT_EQ(jd[0], 2451545);
+    EXPECT_EQ(jd[1], 0);
+    EXPECT_EQ(jd[2], 0);
+}
+
+TEST(DateArray, DatabaseTexts) {
+    std::mt19937_64 rng(5);
+    for (const qv_date_settings &s : kSettings) {
+        const std::size_t n = 2000, stride = 10;
+        std::vector<char> texts(n * stride, 'z');
+        for (std::size_t i = 0; i < n; ++i) {
+            std::string t;
+            if (i % 2 == 0) {
+                const int32_t jd = 2298870 + static_cast<int32_t>(rng() % 298780);
+                int16_t dd, mm, yy;
+                d::JD_DATE(jd, &dd, &mm, &yy);
+                const qv_short_string db = d::MAKEDBSTRING(dd, mm, yy);
+                t.assign(db.text, db.len);
+            } else {
+                for (int k = 0; k < 8; ++k) t += static_cast<char>('0' + rng() % 10);
+            }
+            t.resize(8, '0');
+            std::memcpy(&texts[i * stride], t.data(), 8);
+        }
+        std::vector<int32_t> jd(n);
+        std::size_t first;
+        const qv_data_status st = qv::data::dbtext_to_jd_array(texts.data(), stride, n, &s, jd.data(), &first);
+        std::size_t expect = n;
+        for (std::size_t i = 0; i < n; ++i) {
+            qv_short_string t{};
+            t.len = 8;
+            std::memcpy(t.text, &texts[i * stride], 8);
+            d::DBTOPASDATUM(core(s), &t);
+            const int32_t single = d::MAKEJDS(core(s), &t);
+            ASSERT_EQ(jd[i], single) << std::string(&texts[i * stride], 8);
+            if (single == 0 && expect == n) expect = i;
+        }
+        EXPECT_EQ(first, expect);
+        EXPECT_EQ(st, expect == n ? QV_DATA_OK : QV_DATA_DATE);
+    }
+    // Day numbers to database texts and back.
+    const int32_t jd[] = {2298874, 2451545, 2597641, 2298873, 0};
+    char out[5 * 9];
+    std::memset(out, '#', sizeof out);
+    std::size_t first;
+    EXPECT_EQ(qv::data::jd_to_dbtext_array(jd, 5, out, 9, &first), QV_DATA_DATE);
+    EXPECT_EQ(first, 3u);
+    EXPECT_EQ(std::string(out, 8), "15820101");
+    EXPECT_EQ(std::string(out + 9, 8), "20000101");
+    EXPECT_EQ(std::string(out + 18, 8), "23991231");
+    EXPECT_EQ(std::string(out + 27, 8), "00000000");
+    EXPECT_EQ(out[8], '#');
+    int32_t back[5];
+    const qv_date_settings s{1, '.'};
+    EXPECT_EQ(qv::data::dbtext_to_jd_array(out, 9, 5, &s, back, &first), QV_DATA_DATE);
+    EXPECT_EQ(first, 3u);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(back[i], jd[i]);
+    EXPECT_EQ(back[3], 0);
+}
+
+TEST(DateSettings, FromFormatAndProfile) {
+    qv_date_settings s;
+    ASSERT_EQ(qv::data::settings_from_format("yyyy-MM-dd", &s), QV_DATA_OK);
+    EXPECT_EQ(s.order, 2);
+    EXPECT_EQ(s.separator, '-');
+    ASSERT_EQ(qv::data::settings_from_format("M/d/yy", &s), QV_DATA_OK);
+    EXPECT_EQ(s.order, 0);
+    EXPECT_EQ(s.separator, '/');
+    // The tests run with an absent profile: the default format.
+    ASSERT_EQ(qv::data::settings_user(&s), QV_DATA_OK);
+    EXPECT_EQ(s.order, 1);
+    EXPECT_EQ(s.separator, '.');
+    EXPECT_EQ(qv::data::settings_user(nullptr), QV_DATA_ARGUMENT);
+}
+
+}  // namespace
