@@ -24,7 +24,7 @@ export QV_PROFILE="$work/absent-profile.ini"
 for f in include/qv/qvtypes.h include/qv/qvplatform.h include/qv/qvdate.h \
          include/qv/qvcalc.h include/qv/qvbar.h include/qv/qvdata.h bin/qv share/man/man1/qv.1 \
          share/man/man3/qvdate.3 share/man/man3/qvcalc.3 share/man/man3/qvbar.3 \
-         share/man/man3/qvplatform.3 \
+         share/man/man3/qvplatform.3 share/man/man3/qvdata.3 \
          lib/cmake/qv/qvConfig.cmake lib/cmake/qv/qvConfigVersion.cmake \
          lib/pkgconfig/qvdate.pc lib/pkgconfig/qvcalc.pc lib/pkgconfig/qvbar.pc \
          lib/pkgconfig/qvdata.pc lib/pkgconfig/qvplatform.pc share/doc/qv/LICENSE; do
