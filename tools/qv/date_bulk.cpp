@@ -109,11 +109,11 @@ const char *bulk_parse(const char *p, const char *end, const void *, char **out,
         int16_t d = 0, m = 0, y = INT16_MIN;
         qv_bool ok = GETDATUM(&text, &d, &m, &y);
         if (y == INT16_MIN) return nullptr;
-        o = put_signed(o, d);
+        o = put_i16(o, d);
         *o++ = ' ';
-        o = put_signed(o, m);
+        o = put_i16(o, m);
         *o++ = ' ';
-        o = put_signed(o, y);
+        o = put_i16(o, y);
         if (ok) {
             std::memcpy(o, " valid ", 7);
             o = put_day_number(o + 7, DATE_JD(d, m, y));

@@ -60,6 +60,30 @@ __attribute__((always_inline)) inline char *put_below_1e8(char *dst, uint32_t v)
     return dst + 8 - zeros;
 }
 
+// Numbers below 10^4 (days, months, years): the same with two pairs in a
+// 32-bit word. Stores 4 bytes.
+__attribute__((always_inline)) inline char *put_below_1e4(char *dst, uint32_t v) {
+    uint16_t p[2];
+    std::memcpy(&p[0], kDigitPairs.text + 2 * (v / 100), 2);
+    std::memcpy(&p[1], kDigitPairs.text + 2 * (v % 100), 2);
+    uint32_t w;
+    std::memcpy(&w, p, 4);
+    uint32_t values = w - 0x30303030u;
+    unsigned zeros = static_cast<unsigned>(__builtin_ctz(values | (1u << 24))) / 8;
+    w >>= zeros * 8;
+    std::memcpy(dst, &w, 4);
+    return dst + 4 - zeros;
+}
+
+// A 16-bit value: at most 6 bytes, stores up to 8.
+__attribute__((always_inline)) inline char *put_i16(char *dst, int16_t v) {
+    uint32_t u = static_cast<uint32_t>(v < 0 ? -v : v);
+    *dst = '-';
+    dst += v < 0 ? 1 : 0;
+    if (u < 10000) return put_below_1e4(dst, u);
+    return put_below_1e8(dst, u);
+}
+
 // Writes v in decimal at dst; returns the end. May store up to 20 bytes
 // (more than the digits it leaves).
 __attribute__((always_inline)) inline char *put_unsigned(char *dst, uint64_t v) {
