@@ -458,8 +458,17 @@ QVP_API void qv_record_clear(HWND hwnd);
 /* The raster: RGB bytes, rows top-down, 3 * width bytes a row. NULL if the
  * window has no raster. */
 QVP_API const uint8_t *qv_raster_pixels(HWND hwnd, int *width, int *height);
-QVP_API int qv_raster_write_png(HWND hwnd, const char *path);         /* 1 ok */
+/* PNG writing: 1 on success; 0 on failure with errno naming the reason.
+ * A path that names nothing or a regular file (or a link to one) is
+ * replaced whole or not at all: the picture is written to a temporary
+ * file in the same folder and renamed over it. Any other path (a device,
+ * a FIFO, a terminal) is written straight into. Nothing is ever removed
+ * but the temporary. */
+QVP_API int qv_raster_write_png(HWND hwnd, const char *path);
 QVP_API int qv_write_png(const char *path, const uint8_t *rgb, int width, int height);
+/* Writes the picture to an open descriptor (standard output, a pipe), which
+ * stays open. */
+QVP_API int qv_write_png_fd(int fd, const uint8_t *rgb, int width, int height);
 /* ---- Display -------------------------------------------------------------
  * Connects to the X display named by DISPLAY (once; later calls give the
  * first answer). Windows made after a successful call are X windows

@@ -3,6 +3,7 @@
 // give, and the bad inputs that must end with status 2 and one line on
 // standard error.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <string>
 #include <vector>
@@ -306,6 +307,29 @@ TEST(QvBar, WritesThePictureAsPng) {
     EXPECT_EQ((head[16] << 24 | head[17] << 16 | head[18] << 8 | head[19]), 120);
     EXPECT_EQ((head[20] << 24 | head[21] << 16 | head[22] << 8 | head[23]), 30);
     std::remove(path.c_str());
+}
+
+TEST(QvBar, PngToStandardOutputInPlaceOfTheText) {
+    qvtest::Run r = run_qv({"bar", "--size", "120x30", "--png", "-", "pos", "50"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_GE(r.out.size(), 24u);
+    EXPECT_EQ(r.out.substr(0, 8), "\x89PNG\r\n\x1a\n");
+    EXPECT_EQ(r.out.substr(r.out.size() - 8, 4), "IEND") << "nothing follows the picture";
+    EXPECT_EQ(r.err, "");
+    qvtest::Run both = run_qv({"bar", "--png", "-", "--trace", "pos", "50"});
+    EXPECT_EQ(both.status, 2);
+    EXPECT_EQ(both.out, "");
+    EXPECT_NE(both.err.find("--png -:"), std::string::npos) << both.err;
+}
+
+TEST(QvBar, PngFailureNamesTheReasonAndRemovesNothing) {
+    qvtest::Run r = run_qv({"bar", "--png", "/dev/full", "pos", "50"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find("cannot write '/dev/full': No space left on device"), std::string::npos) << r.err;
+    struct stat st{};
+    ASSERT_EQ(::stat("/dev/full", &st), 0);
+    EXPECT_TRUE(S_ISCHR(st.st_mode));
 }
 
 TEST(QvDialog, TemplateHeaderAndSevenControls) {

@@ -10,6 +10,7 @@
 
 #include <cctype>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -134,6 +135,8 @@ bool parse_messages(Ctx &ctx, Args args, BarOptions *o) {
             return fail(ctx, "too many messages");
         o->messages[o->count++] = {msg, n};
     }
+    if (o->png == "-" && (o->trace || o->show))
+        return fail(ctx, "--png -: the picture takes standard output; --trace and --show cannot share it");
     return true;
 }
 
@@ -184,7 +187,8 @@ void bar_help(FILE *f) {
         "and its VALUE a 32-bit signed integer.\n"
         "\n"
         "  --trace     the drawing calls made while each message was handled\n"
-        "  --png FILE  write the final picture as a PNG image\n"
+        "  --png FILE  write the final picture as a PNG image (- for standard output,\n"
+        "              in place of the text)\n"
         "  --show      draw the final picture on the terminal (24-bit colour)\n"
         "\n"
         "Without --trace it prints the window's state from its extra bytes.\n",
@@ -229,14 +233,26 @@ int bar_main(Ctx &ctx, Args args) {
     InvalidateRect(hwnd, nullptr, FALSE);
     UpdateWindow(hwnd);
     int status = kExitOk;
-    if (!o->png.empty() && qv_raster_write_png(hwnd, o->png.c_str()) != 1) {
+    bool to_stdout = o->png == "-";
+    int png_ok = 1;
+    if (to_stdout) {
+        int w = 0, h = 0;
+        const uint8_t *px = qv_raster_pixels(hwnd, &w, &h);
+        errno = 0;
+        png_ok = std::fflush(ctx.out) == 0 && px != nullptr && qv_write_png_fd(fileno(ctx.out), px, w, h) == 1;
+    } else if (!o->png.empty()) {
+        png_ok = qv_raster_write_png(hwnd, o->png.c_str());
+    }
+    if (png_ok != 1) {
+        int reason = errno != 0 ? errno : EIO;
         char shown[200];
-        quote(shown, sizeof shown, o->png);
-        fail(ctx, "--png: cannot write %s", shown);
+        if (to_stdout) std::snprintf(shown, sizeof shown, "standard output");
+        else quote(shown, sizeof shown, o->png);
+        fail(ctx, "--png: cannot write %s: %s", shown, std::strerror(reason));
         status = kExitBadInput;
         out->discard();
     }
-    if (status != kExitOk) {
+    if (status != kExitOk || to_stdout) {
         // nothing more is printed
     } else if (o->trace) {
         put_trace(*out, hwnd, "WM_PAINT", 0, false);
