@@ -86,10 +86,17 @@ typedef struct POINT {
  * size - 1 characters and zero-terminated; the result is its length. */
 QVP_API int GetProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue,
                              LPSTR buffer, int size);
-/* Writes the path of the profile file that GetProfileString reads into
+/* Only a regular file is read, at most its first MiB (a line cut there is
+ * dropped); anything else named as the profile counts as missing. A
+ * relative XDG_CONFIG_HOME or HOME is ignored.
+ * Writes the path of the profile file that GetProfileString reads into
  * buffer (cut and zero-terminated); returns 1 if that file can be read, 0
  * if it is absent or unreadable (every value then is its default). */
 QVP_API int qv_profile_path(char *buffer, size_t size);
+/* The same, and why the file is not read, as the words that follow its
+ * path: "not found", "is not a regular file (a FIFO)", "cannot be read:
+ * Permission denied", ...; "" when it can be read. */
+QVP_API int qv_profile_source(char *path, size_t path_size, char *reason, size_t reason_size);
 
 /* ---- Kernel: start-up services ----------------------------------------- */
 #define WF_PMODE 0x0001u

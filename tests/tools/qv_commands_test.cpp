@@ -150,6 +150,25 @@ TEST(QvDate, SettingsShowOrderSeparatorAndSource) {
     EXPECT_NE(same.out.find("source: /"), std::string::npos) << same.out;
 }
 
+// A profile that is not read says why: what it is, or the system's reason.
+TEST(QvDate, SettingsSourceNamesWhyTheProfileIsNotRead) {
+    const std::string dir = qvtest::temp_dir();
+    const struct {
+        std::string profile, source;
+    } cases[] = {
+        {dir, "source: built-in default (" + dir + " is not a regular file (a folder))\n"},
+        {"/dev/zero", "source: built-in default (/dev/zero is not a regular file (a character device))\n"},
+        {"/etc/passwd/x", "source: built-in default (/etc/passwd/x cannot be read: Not a directory)\n"},
+        {dir + "/none.ini", "source: built-in default (" + dir + "/none.ini not found)\n"},
+    };
+    for (const auto &c : cases) {
+        qvtest::Run r = qvtest::run_program("/usr/bin/env", {"QV_PROFILE=" + c.profile, QV_PROGRAM, "date", "settings"});
+        EXPECT_EQ(r.status, 0) << c.profile << r.err;
+        EXPECT_NE(r.out.find("sShortDate: \"dd.mm.yyyy\"\n"), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find(c.source), std::string::npos) << r.out;
+    }
+}
+
 TEST(QvReal48, EncodeAndDecode) {
     expect_cases({
         {{"real48", "encode", "10", "100", "0.5", "1", "2"},

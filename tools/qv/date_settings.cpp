@@ -24,8 +24,8 @@ void write_date_settings(Out &out) {
     char probe[2];
     GetProfileString("intl", "sShortDate", "\n", probe, sizeof probe);
     const bool from_profile = probe[0] != '\n';
-    char path[1024];
-    int readable = qv_profile_path(path, sizeof path);
+    char path[1024], reason[256];
+    qv_profile_source(path, sizeof path, reason, sizeof reason);
 
     out.str("sShortDate: \"");
     out.escaped(in_force.format);
@@ -41,7 +41,9 @@ void write_date_settings(Out &out) {
     } else {
         out.str("built-in default (");
         out.str(path);
-        out.str(readable ? " has no sShortDate in [intl])" : " not found)");
+        if (*path != '\0') out.put(' ');
+        out.str(*reason != '\0' ? reason : "has no sShortDate in [intl]");
+        out.put(')');
     }
     out.nl();
 }
