@@ -1,7 +1,11 @@
 // testmod.cpp - a small module for the loader tests. It counts its
 // initialisations and reports its exit entry through a callback that the
-// test installs.
+// test installs. With QV_TESTMOD_INIT_THROWS set, its initialisation
+// throws.
 #include <qv/qvplatform.h>
+
+#include <cstdlib>
+#include <stdexcept>
 
 namespace {
 
@@ -10,6 +14,7 @@ HINSTANCE g_instance = 0;
 void (*g_on_wep)(int16_t) = nullptr;
 
 int init(HINSTANCE instance) {
+    if (std::getenv("QV_TESTMOD_INIT_THROWS") != nullptr) throw std::runtime_error("initialisation failed");
     ++g_inits;
     g_instance = instance;
     return 1;

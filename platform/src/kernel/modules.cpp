@@ -14,7 +14,13 @@
 //
 // A start-up that fails inside LoadLibrary fails the load: the library is
 // unmapped again and LoadLibrary returns 0. A start-up that fails for a
-// library the program links directly ends the program with a message.
+// library the program links directly ends the program with a message. An
+// exception thrown inside a start-up is such a failure; none reaches the
+// host.
+//
+// A module's tables live in its shared object. They are read only under
+// the registry lock, and the last FreeLibrary marks the module gone under
+// the same lock before it unmaps it, so no reader meets an unmapped table.
 #include <qv/qvplatform.h>
 
 #include <dlfcn.h>
@@ -104,7 +110,11 @@ int start(Record &rec) {
     if (!LocalInit(rec.instance, kLocalHeapSize)) return 0;
     (void)GetWinFlags();  // the processor class, recorded by the runtime
     int result = 1;
-    if (rec.module->init != nullptr && rec.module->init(rec.instance) == 0) result = 0;
+    try {
+        if (rec.module->init != nullptr && rec.module->init(rec.instance) == 0) result = 0;
+    } catch (...) {
+        result = 0;
+    }
     if (result == 0) {
         qv::kernel::release_local_heap(rec.instance);
         return 0;
@@ -168,9 +178,21 @@ void *open_shared_object(const std::string &soname) {
     return dlopen(soname.c_str(), kFlags);
 }
 
+// A start-up that failed: inside LoadLibrary the load fails (0); for a
+// library the program links directly the program ends with a message.
+int attach_failed(const qv_module *module) {
+    if (t_loading) return 0;
+    std::fprintf(stderr, "qv: the start-up of module %s failed; the program cannot run.\n",
+                 module->name ? module->name : "?");
+    std::fflush(nullptr);
+    _exit(1);
+}
+
 }  // namespace
 
 namespace qv::kernel {
+
+std::recursive_mutex &module_registry_mutex() { return registry_mutex(); }
 
 const qv_module *module_by_instance(HINSTANCE instance) {
     std::lock_guard<std::recursive_mutex> lock(registry_mutex());
@@ -191,7 +213,11 @@ extern "C" int qv_module_attach(const qv_module *module) {
     std::lock_guard<std::recursive_mutex> lock(registry_mutex());
     Record *rec = find(module);
     if (rec == nullptr) {
-        records().push_back(Record{});
+        try {
+            records().push_back(Record{});
+        } catch (...) {
+            return attach_failed(module);
+        }
         rec = &records().back();
         rec->module = module;
         rec->instance = next_instance();
@@ -200,12 +226,7 @@ extern "C" int qv_module_attach(const qv_module *module) {
     if (rec->started && !rec->exited) return 1;
     int result = start(*rec);
     if (result == 0 && t_loading) rec->load_failed = true;
-    if (result == 0 && !t_loading) {
-        std::fprintf(stderr, "qv: the start-up of module %s failed; the program cannot run.\n",
-                     module->name ? module->name : "?");
-        std::fflush(nullptr);
-        _exit(1);
-    }
+    if (result == 0) return attach_failed(module);
     return result;
 }
 
@@ -273,17 +294,18 @@ extern "C" int qv_loader_add_module(LPCSTR moduleName, const char *sharedObject)
     return 1;
 }
 
+// dlclose runs under the registry lock, as dlopen does in LoadLibrary: the
+// loader's own lock is always taken after the registry lock (a library's
+// destructor takes the registry lock inside dlclose), so threads that load
+// and free at once cannot wait on each other.
 extern "C" void FreeLibrary(HINSTANCE instance) {
-    void *handle = nullptr;
-    {
-        std::lock_guard<std::recursive_mutex> lock(registry_mutex());
-        Record *rec = find(instance);
-        if (rec == nullptr || rec->loader_refs == 0) return;
-        rec->loader_refs--;
-        handle = rec->handles.back();
-        rec->handles.pop_back();
-        if (rec->loader_refs == 0 && !rec->direct_user) run_wep(*rec, kWepFreeDll);
-    }
+    std::lock_guard<std::recursive_mutex> lock(registry_mutex());
+    Record *rec = find(instance);
+    if (rec == nullptr || rec->loader_refs == 0) return;
+    rec->loader_refs--;
+    void *handle = rec->handles.back();
+    rec->handles.pop_back();
+    if (rec->loader_refs == 0 && !rec->direct_user) run_wep(*rec, kWepFreeDll);
     dlclose(handle);
 }
 
@@ -297,6 +319,7 @@ extern "C" HMODULE GetModuleHandle(LPCSTR moduleName) {
 }
 
 extern "C" FARPROC GetProcAddress(HINSTANCE instance, LPCSTR name) {
+    std::lock_guard<std::recursive_mutex> lock(registry_mutex());
     const qv_module *m = qv::kernel::module_by_instance(instance);
     if (m == nullptr || name == nullptr) return nullptr;
     bool by_ordinal = IS_INTRESOURCE(name);

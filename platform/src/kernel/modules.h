@@ -5,7 +5,14 @@
 
 #include <qv/qvplatform.h>
 
+#include <mutex>
+
 namespace qv::kernel {
+
+// The loader's lock (recursive). Hold it while reading a module's export or
+// resource table: the last FreeLibrary marks a module gone under it before
+// unmapping the library, so a table read under it is never unmapped.
+std::recursive_mutex &module_registry_mutex();
 
 // The descriptor of the attached module with this instance handle, or
 // NULL.

@@ -3,7 +3,10 @@
 // A resource handle names one entry of one module's resource table; the
 // memory handle of a loaded resource is the same number. Handles are
 // handed out once per distinct resource and stay valid while the process
-// runs; a handle whose module is no longer attached yields nothing.
+// runs; a handle whose module is no longer attached yields nothing. The
+// tables are read under the loader's lock, so a concurrent last
+// FreeLibrary cannot unmap them in between; lock order: the loader's lock,
+// then this file's.
 #include <qv/qvplatform.h>
 
 #include <mutex>
@@ -27,20 +30,24 @@ std::vector<Found> &found() {
     return *v;
 }
 
-// The resource behind a handle, if its module is still attached.
-const qv_resource *resource_of(uint16_t handle) {
+// A copy of the resource behind a handle, if its module is still attached.
+bool resource_of(uint16_t handle, qv_resource *out) {
+    std::lock_guard<std::recursive_mutex> modules(qv::kernel::module_registry_mutex());
     Found f{};
     {
         std::lock_guard<std::mutex> lock(table_mutex());
-        if (handle == 0 || handle > found().size()) return nullptr;
+        if (handle == 0 || handle > found().size()) return false;
         f = found()[handle - 1];
     }
-    return qv::kernel::module_is_attached(f.module) ? f.resource : nullptr;
+    if (!qv::kernel::module_is_attached(f.module)) return false;
+    if (out != nullptr) *out = *f.resource;
+    return true;
 }
 
 }  // namespace
 
 extern "C" HRSRC FindResource(HINSTANCE instance, LPCSTR name, LPCSTR type) {
+    std::lock_guard<std::recursive_mutex> modules(qv::kernel::module_registry_mutex());
     const qv_module *m = qv::kernel::module_by_instance(instance);
     if (m == nullptr || !IS_INTRESOURCE(name) || !IS_INTRESOURCE(type)) return 0;
     uint16_t id = static_cast<uint16_t>(reinterpret_cast<uintptr_t>(name));
@@ -60,17 +67,17 @@ extern "C" HRSRC FindResource(HINSTANCE instance, LPCSTR name, LPCSTR type) {
 }
 
 extern "C" HGLOBAL LoadResource(HINSTANCE, HRSRC resource) {
-    return resource_of(resource) ? resource : 0;
+    return resource_of(resource, nullptr) ? resource : 0;
 }
 
 extern "C" const void *LockResource(HGLOBAL memory) {
-    const qv_resource *r = resource_of(memory);
-    return r ? r->data : nullptr;
+    qv_resource r{};
+    return resource_of(memory, &r) ? r.data : nullptr;
 }
 
 extern "C" DWORD SizeofResource(HINSTANCE, HRSRC resource) {
-    const qv_resource *r = resource_of(resource);
-    return r ? r->size : 0;
+    qv_resource r{};
+    return resource_of(resource, &r) ? r.size : 0;
 }
 
-extern "C" BOOL FreeResource(HGLOBAL memory) { return resource_of(memory) ? TRUE : FALSE; }
+extern "C" BOOL FreeResource(HGLOBAL memory) { return resource_of(memory, nullptr) ? TRUE : FALSE; }
