@@ -19,9 +19,17 @@ QVP_API void qv_platform_fail_local_init(int count);
 /* Number of drawing objects that exist now, stock objects not counted. */
 QVP_API int qv_gdi_live_objects(void);
 
-/* Creation and deletion of drawing objects, process-wide, as text lines. */
+/* Creation and deletion of drawing objects, process-wide, as text lines.
+ * Kept only while asked for (not at start): qv_gdi_object_log_keep(1)
+ * starts keeping it, qv_gdi_object_log_keep(0) stops and frees it; the
+ * result is the previous state. At most QV_GDI_OBJECT_LOG_MAX bytes of
+ * whole lines are kept; the lines that did not fit are counted by
+ * qv_gdi_object_log_dropped. Clearing empties both. */
+#define QV_GDI_OBJECT_LOG_MAX 65536
 QVP_API const char *qv_gdi_object_log(void);
 QVP_API void qv_gdi_object_log_clear(void);
+QVP_API int qv_gdi_object_log_keep(int on);
+QVP_API long qv_gdi_object_log_dropped(void);
 
 #ifdef __cplusplus
 }

@@ -91,6 +91,7 @@ TEST_F(Record, OnlyWindowsWithTheRecordDeviceRecord) {
 }
 
 TEST(ObjectLog, CreationAndDeletionLines) {
+    qv_gdi_object_log_keep(1);
     qv_gdi_object_log_clear();
     HPEN pen = CreatePen(PS_SOLID, 3, RGB(0, 0, 0));
     HBRUSH brush = CreateSolidBrush(RGB(0xC0, 0xC0, 0xC0));

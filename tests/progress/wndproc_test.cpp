@@ -7,6 +7,7 @@
 // else to the platform's own.
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -27,6 +28,9 @@ std::vector<PassedOn> g_passed;
 bool g_answer_enabled = false;
 LRESULT g_answer = 0;
 std::string g_log_at_ncdestroy;
+
+// The tests here read the drawing-object log, which is kept only on request.
+const int g_log_kept = qv_gdi_object_log_keep(1);
 
 }  // namespace
 
@@ -304,6 +308,42 @@ TEST(BarWndProc, DestroyWindowDeletesFramePenBarPenFontInOrder) {
               "DeleteObject pen(0,3,#000000)\n"
               "DeleteObject font(13,700,DejaVu Sans)\n");
     EXPECT_EQ(qv_gdi_live_objects(), live);
+}
+
+// The object log is empty while nobody asks for it, and bounded while
+// someone does: a hundred thousand bars made, painted and destroyed.
+TEST(BarWndProc, ObjectLogIsOffUnlessAskedForAndBounded) {
+    bartest::RegisterOnce();
+    qv_set_default_devices(0);  // painting without rendering
+    auto cycles = [](int count) {
+        size_t longest = 0;
+        for (int i = 0; i < count; ++i) {
+            HWND h = CreateWindow(QVBAR_CLASS, "", WS_CHILD | 1, 0, 0, 200, 20, 0, 0, bartest::kTestInstance, nullptr);
+            if (h == 0) return std::string::npos;
+            Send(h, QVBM_SETPOS, i % 101);
+            UpdateWindow(h);
+            DestroyWindow(h);
+            DeleteObject(0x7777);  // a handle that names nothing
+            if (i % 1000 == 0) longest = std::max(longest, std::strlen(qv_gdi_object_log()));
+        }
+        return std::max(longest, std::strlen(qv_gdi_object_log()));
+    };
+    qv_gdi_object_log_keep(0);
+    EXPECT_EQ(cycles(100000), 0u) << "no log while none is kept";
+    EXPECT_EQ(qv_gdi_object_log_dropped(), 0);
+
+    EXPECT_EQ(qv_gdi_object_log_keep(1), 0);
+    qv_gdi_object_log_clear();
+    size_t longest = cycles(20000);
+    EXPECT_LE(longest, static_cast<size_t>(QV_GDI_OBJECT_LOG_MAX));
+    EXPECT_GT(longest, static_cast<size_t>(QV_GDI_OBJECT_LOG_MAX) - 100) << "filled up to the bound";
+    const std::string log = qv_gdi_object_log();
+    EXPECT_EQ(log.back(), '\n') << "whole lines only";
+    EXPECT_EQ(log.substr(0, 27), "CreatePen pen(0,1,#404040)\n") << "the first lines are kept";
+    EXPECT_GT(qv_gdi_object_log_dropped(), 0);
+    qv_gdi_object_log_clear();
+    EXPECT_EQ(qv_gdi_object_log_dropped(), 0);
+    EXPECT_STREQ(qv_gdi_object_log(), "");
 }
 
 TEST(BarWndProc, TenThousandWindowsLeaveNoObjects) {

@@ -4,6 +4,11 @@
 // Objects live in one table keyed by their 16-bit handle. The stock
 // objects are made on first use and are never freed; they are not counted
 // as live objects.
+//
+// The object log is kept only while a test or a tool asks for it, and
+// holds at most QV_GDI_OBJECT_LOG_MAX bytes of whole lines: a line that
+// does not fit is counted as dropped instead, so a long-running process
+// never grows through it.
 #include <algorithm>
 #include <cstring>
 #include <unordered_map>
@@ -25,8 +30,10 @@ struct ObjectTable {
     HGDIOBJ stock[SYSTEM_FONT + 1] = {};
     bool stock_made = false;
     int live = 0;
+    bool log_kept = false;
     std::string log;
     std::string log_snapshot;
+    long log_dropped = 0;
 };
 
 ObjectTable &table() {
@@ -97,9 +104,17 @@ ObjectTable &ready_table() {
 }
 
 void log_line(ObjectTable &t, const char *call, const GdiObject *object) {
+    if (!t.log_kept)
+        return;
+    std::string name = gdi_object_name(object);
+    size_t length = std::strlen(call) + 1 + name.size() + 1;
+    if (t.log.size() + length > QV_GDI_OBJECT_LOG_MAX) {
+        ++t.log_dropped;
+        return;
+    }
     t.log += call;
     t.log += ' ';
-    t.log += gdi_object_name(object);
+    t.log += name;
     t.log += '\n';
 }
 
@@ -235,6 +250,25 @@ const char *qv_gdi_object_log(void) {
 void qv_gdi_object_log_clear(void) {
     RegistryLock lock(registry_mutex());
     table().log.clear();
+    table().log_dropped = 0;
+}
+
+int qv_gdi_object_log_keep(int on) {
+    RegistryLock lock(registry_mutex());
+    ObjectTable &t = table();
+    int was = t.log_kept ? 1 : 0;
+    t.log_kept = on != 0;
+    if (!t.log_kept) {
+        std::string().swap(t.log);
+        std::string().swap(t.log_snapshot);
+        t.log_dropped = 0;
+    }
+    return was;
+}
+
+long qv_gdi_object_log_dropped(void) {
+    RegistryLock lock(registry_mutex());
+    return table().log_dropped;
 }
 
 }  // extern "C"
