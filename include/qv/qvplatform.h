@@ -476,6 +476,7 @@ QVP_API int qv_write_png(const char *path, const uint8_t *rgb, int width, int he
 /* Writes the picture to an open descriptor (standard output, a pipe), which
  * stays open. */
 QVP_API int qv_write_png_fd(int fd, const uint8_t *rgb, int width, int height);
+
 /* ---- Display -------------------------------------------------------------
  * Connects to the X display named by DISPLAY (once; later calls give the
  * first answer). Windows made after a successful call are X windows
