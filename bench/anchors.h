@@ -1,13 +1,15 @@
 // anchors.h - what a user would pick instead of the qv libraries, measured
 // in the same run: the Neri-Schneider calendar algorithms, std::chrono's
-// civil calendar, strptime and sscanf for parsing, std::to_chars for
-// formatting, double and __float128 arithmetic and glibc's double
+// civil calendar, strptime and sscanf for parsing, a fixed-layout SSE4.1
+// scan, std::to_chars and a digit-pair table for formatting, double and __float128 arithmetic and glibc's double
 // functions. Each is an out-of-line function, so that every anchor costs
 // one call as the libraries' functions do.
 #ifndef QV_BENCH_ANCHORS_H
 #define QV_BENCH_ANCHORS_H
 
 #include <cstdint>
+
+#include <qv/qvtypes.h>
 
 namespace qv::bench::anchor {
 
@@ -28,6 +30,26 @@ Civil chrono_from_days(int32_t days);
 // Each returns day + 32 * month + 512 * year, or -1 when nothing was read.
 int32_t parse_strptime(const char *text);
 int32_t parse_sscanf(const char *text);
+
+// strptime("%d.%m.%Y") and the day number of what it read (Neri-Schneider,
+// astronomers' count), 0 when nothing was read or the date is not one of
+// 1582..2399.
+int32_t parse_strptime_jd(const char *text);
+
+// A fixed-layout scan with SSE4.1 byte shuffles: texts laid out as d.m.yy,
+// d.m.yyyy, dd.mm.yy, dd.mm.yyyy and the mixed widths of these (any one
+// separator) are read at fixed offsets, every other text by a plain scan
+// of three numbers; day first, two-digit years widened to 1980..2079, the
+// day number of a valid date of 1582..2399, else 0. Only on processors
+// with SSE4.1 (has_sse41); reads the record's first 16 bytes.
+bool has_sse41();
+int32_t sse41_fixed_scan_jd(const qv_short_string *text);
+
+// "dd.mm.yyyy" from a table of the 100 digit pairs, for days and months of
+// 0..99 and years of 1000..9999; zero-terminated. The second form starts
+// from a day number (Neri-Schneider's conversion first).
+char *format_digit_pairs(char *buffer, int16_t day, int16_t month, int16_t year);
+char *format_digit_pairs_jd(char *buffer, int32_t jd);
 
 // "dd.mm.yyyy" with std::to_chars: day and month with a leading zero below
 // 10, the year right-aligned in four places; zero-terminated.

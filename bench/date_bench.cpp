@@ -66,6 +66,14 @@ void makejds(benchmark::State &state) {
 }
 BENCHMARK(makejds)->Name("date/MAKEJDS");
 
+// The same dates at the end of 255-byte texts that begin with non-digits.
+void makejds_junk(benchmark::State &state) {
+    const Dates &d = dates();
+    std::size_t i = 0;
+    for (auto _ : state) benchmark::DoNotOptimize(MAKEJDS(&d.typed_junk[i++ & kMask]));
+}
+BENCHMARK(makejds_junk)->Name("date/MAKEJDS_junk255");
+
 void getdatum(benchmark::State &state) {
     const Dates &d = dates();
     std::size_t i = 0;
@@ -99,6 +107,18 @@ void jd_datestr(benchmark::State &state) {
     }
 }
 BENCHMARK(jd_datestr)->Name("date/JD_DATESTR");
+
+void makedatestring(benchmark::State &state) {
+    const Dates &d = dates();
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const std::size_t k = i++ & kMask;
+        qv_short_string s = MAKEDATESTRING(d.day[k], d.month[k], d.year[k]);
+        benchmark::DoNotOptimize(s.len);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(makedatestring)->Name("date/MAKEDATESTRING");
 
 // DBTOPASDATUM rewrites its text in place: each call gets a fresh copy of
 // the database form (9 bytes).
@@ -185,6 +205,24 @@ void sscanf_parse(benchmark::State &state) {
 }
 BENCHMARK(sscanf_parse)->Name("anchor/sscanf");
 
+void strptime_jd(benchmark::State &state) {
+    const Dates &d = dates();
+    std::size_t i = 0;
+    for (auto _ : state) benchmark::DoNotOptimize(anchor::parse_strptime_jd(d.typed_c[i++ & kMask].data()));
+}
+BENCHMARK(strptime_jd)->Name("anchor/strptime_jd");
+
+void sse41_scan(benchmark::State &state) {
+    if (!anchor::has_sse41()) {
+        state.SkipWithError("no SSE4.1");
+        return;
+    }
+    const Dates &d = dates();
+    std::size_t i = 0;
+    for (auto _ : state) benchmark::DoNotOptimize(anchor::sse41_fixed_scan_jd(&d.typed[i++ & kMask]));
+}
+BENCHMARK(sse41_scan)->Name("anchor/sse41_fixed_scan_jd");
+
 void to_chars_format(benchmark::State &state) {
     const Dates &d = dates();
     std::size_t i = 0;
@@ -196,5 +234,28 @@ void to_chars_format(benchmark::State &state) {
     }
 }
 BENCHMARK(to_chars_format)->Name("anchor/to_chars_date");
+
+void digit_pairs(benchmark::State &state) {
+    const Dates &d = dates();
+    std::size_t i = 0;
+    char buffer[32];
+    for (auto _ : state) {
+        const std::size_t k = i++ & kMask;
+        benchmark::DoNotOptimize(anchor::format_digit_pairs(buffer, d.day[k], d.month[k], d.year[k]));
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(digit_pairs)->Name("anchor/digit_pairs_date");
+
+void digit_pairs_jd(benchmark::State &state) {
+    const Dates &d = dates();
+    std::size_t i = 0;
+    char buffer[32];
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(anchor::format_digit_pairs_jd(buffer, d.jd[i++ & kMask]));
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(digit_pairs_jd)->Name("anchor/digit_pairs_jd");
 
 }  // namespace

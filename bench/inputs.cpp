@@ -68,6 +68,15 @@ const Dates &dates() {
             default: std::snprintf(text, sizeof text, "%02d.%02d.%04d", dd, mm, yy); break;
             }
             r.typed.push_back(short_string(text));
+            {
+                static const char junk[] = "abc xyz.-/;:()ABC";
+                qv_short_string j{};
+                const std::size_t n = std::strlen(text), lead = 255 - n;
+                for (std::size_t c = 0; c < lead; ++c) j.text[c] = junk[rng.next() % (sizeof junk - 1)];
+                std::memcpy(j.text + lead, text, n);
+                j.len = 255;
+                r.typed_junk.push_back(j);
+            }
             r.typed_c.emplace_back(text, text + std::strlen(text) + 1);
             std::snprintf(text, sizeof text, "%04d%02d%02d", yy, mm, dd);
             r.db.push_back(short_string(text));

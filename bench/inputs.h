@@ -35,6 +35,7 @@ struct Dates {
     std::vector<qv_short_string> typed;   // as a user types them, day first
     std::vector<std::vector<char>> typed_c;  // the same, zero-terminated
     std::vector<qv_short_string> db;      // database form yyyymmdd
+    std::vector<qv_short_string> typed_junk;  // the typed texts after leading non-digits, 255 bytes
 };
 
 // Dates uniform over 1 January 1582 .. 31 December 2399. The typed texts

@@ -5,8 +5,13 @@ next to the anchors, as ratios (ours over anchor), with each bar met or not.
     python3 bench/ratios.py [BENCH_BINARY] [extra qv-bench options...]
 
 Times are nanoseconds per call; "net" subtracts the empty-loop baseline
-(the cost of walking the input arrays) from both sides, and the bars are
-judged on the net ratio. Exit status 0 when it ran (whatever the bars).
+(the cost of walking the input arrays) from both sides. qv-bench runs each
+case several times, interleaved at random with every other case's runs;
+the i-th run of a case is paired with the i-th run of its anchor (and of
+the baseline), each pair gives a ratio, and the table shows the medians of
+the times, the median ratio, the median net ratio and the spread of the
+net ratios (lowest..highest). A bar is met only when the median net ratio
+holds. Exit status 0 when it ran (whatever the bars).
 """
 import json
 import os
@@ -20,11 +25,18 @@ PAIRS = [
     ("date/JD_DATE", "anchor/neri_schneider_from_days", 1.2, "<= 1.2x Neri-Schneider"),
     ("date/DATE_JD", "anchor/chrono_to_days", None, ""),
     ("date/JD_DATE", "anchor/chrono_from_days", None, ""),
-    ("date/MAKEJDS", "anchor/strptime", 0.2, ">= 5x faster than strptime"),
+    ("date/MAKEJDS", "anchor/strptime_jd", 0.3, "<= 0.3x strptime + day number"),
+    ("date/MAKEJDS", "anchor/sse41_fixed_scan_jd", 1.0, "no slower than SSE4.1 fixed scan"),
+    ("date/MAKEJDS_junk255", "date/MAKEJDS", 2.0, "<= 2x its cost on short texts"),
+    ("date/MAKEJDS_portable", "date/MAKEJDS", None, ""),
+    ("date/MAKEJDS", "anchor/strptime", None, ""),
     ("date/GETDATUM", "anchor/strptime", None, ""),
     ("date/MAKEJDS", "anchor/sscanf", None, ""),
     ("date/GETDATUM", "anchor/sscanf", None, ""),
     ("date/MAKEDATESTR", "anchor/to_chars_date", 1.0, "no slower than to_chars"),
+    ("date/MAKEDATESTR", "anchor/digit_pairs_date", 1.2, "<= 1.2x digit-pair formatter"),
+    ("date/MAKEDATESTRING", "anchor/digit_pairs_date", 1.2, "<= 1.2x digit-pair formatter"),
+    ("date/JD_DATESTR", "anchor/digit_pairs_jd", 1.2, "<= 1.2x digit pairs of a day number"),
     ("date/JD_DATESTR", "anchor/to_chars_date", None, ""),
     ("date/MAKEDBSTRING", "anchor/to_chars_date", None, ""),
     ("r48/add", "anchor/float128_add", 0.25, ">= 4x faster than __float128"),
@@ -71,51 +83,72 @@ def to_ns(b):
     return b["real_time"] * scale
 
 
+def median(values):
+    v = sorted(values)
+    n = len(v)
+    return v[n // 2] if n % 2 else 0.5 * (v[n // 2 - 1] + v[n // 2])
+
+
+def paired(a, b):
+    """The runs of two cases paired by repetition index (the shorter count)."""
+    n = min(len(a), len(b))
+    return a[:n], b[:n]
+
+
 def main():
     args = sys.argv[1:]
     binary = args.pop(0) if args and not args[0].startswith("-") else "build/bench/bin/qv-bench"
     data = run(binary, args)
-    ns = {}
-    rate = {}
+    runs = {}   # name -> ns per call of each repetition, in repetition order
+    rates = {}  # name -> items per second of each repetition
     for b in data["benchmarks"]:
         if b.get("run_type", "iteration") != "iteration":
             continue
-        ns[b["name"]] = to_ns(b)
+        index = b.get("repetition_index", 0)
+        runs.setdefault(b["name"], []).append((index, to_ns(b)))
         if "items_per_second" in b:
-            rate[b["name"]] = b["items_per_second"]
-    base = ns.get("baseline/empty", 0.0)
+            rates.setdefault(b["name"], []).append((index, b["items_per_second"]))
+    ns = {k: [t for _, t in sorted(v)] for k, v in runs.items()}
+    rate = {k: [r for _, r in sorted(v)] for k, v in rates.items()}
+    base_runs = ns.get("baseline/empty", [0.0])
     ctx = data.get("context", {})
-    print("qv-bench on %s, %s CPUs at %s MHz; baseline (empty loop) %.2f ns"
-          % (ctx.get("host_name", "?"), ctx.get("num_cpus", "?"), ctx.get("mhz_per_cpu", "?"), base))
+    reps = max((len(v) for v in ns.values()), default=0)
+    print("qv-bench on %s, %s CPUs at %s MHz; %d interleaved runs of each case; baseline (empty loop) %.2f ns"
+          % (ctx.get("host_name", "?"), ctx.get("num_cpus", "?"), ctx.get("mhz_per_cpu", "?"), reps,
+             median(base_runs)))
     print()
-    head = "%-22s %9s  %-32s %9s  %7s %7s  %-30s %s"
-    print(head % ("ours", "ns/call", "anchor", "ns/call", "ratio", "net", "bar", ""))
+    head = "%-22s %9s  %-30s %9s  %7s %7s  %-13s  %-32s %s"
+    print(head % ("ours", "ns/call", "anchor", "ns/call", "ratio", "net", "net spread", "bar", ""))
     met = missed = 0
     for ours, anchor, bar, wording in PAIRS:
         if ours not in ns or anchor not in ns:
             continue
-        a, b = ns[ours], ns[anchor]
-        ratio = a / b
-        net = max(a - base, 0.01) / max(b - base, 0.01)
+        a, b = paired(ns[ours], ns[anchor])
+        base = [base_runs[i] if i < len(base_runs) else median(base_runs) for i in range(len(a))]
+        ratios = [x / y for x, y in zip(a, b)]
+        nets = [max(x - z, 0.01) / max(y - z, 0.01) for x, y, z in zip(a, b, base)]
+        net = median(nets)
         verdict = ""
         if bar is not None:
             ok = net <= bar
             verdict = "met" if ok else "MISSED"
             met += ok
             missed += not ok
-        print(head % (ours, "%.2f" % a, anchor, "%.2f" % b, "%.3f" % ratio, "%.3f" % net,
-                      wording, verdict))
+        print(head % (ours, "%.2f" % median(a), anchor, "%.2f" % median(b), "%.3f" % median(ratios),
+                      "%.3f" % net, "%.3f..%.3f" % (min(nets), max(nets)), wording, verdict))
     print()
     for name in ALONE:
         if name in ns:
-            print("%-32s %12.2f ns/call" % (name, ns[name]))
+            v = ns[name]
+            print("%-32s %12.2f ns/call (%.2f..%.2f)" % (name, median(v), min(v), max(v)))
     print()
     for name, r in sorted(rate.items()):
-        ok = r >= BULK_BAR
+        m = median(r)
+        ok = m >= BULK_BAR
         met += ok
         missed += not ok
-        print("%-32s %12.2f M lines/s   bar >= %.0f M lines/s: %s"
-              % (name, r / 1e6, BULK_BAR / 1e6, "met" if ok else "MISSED"))
+        print("%-32s %12.2f M lines/s (%.2f..%.2f)   bar >= %.0f M lines/s: %s"
+              % (name, m / 1e6, min(r) / 1e6, max(r) / 1e6, BULK_BAR / 1e6, "met" if ok else "MISSED"))
     print()
     print("bars met: %d, missed: %d" % (met, missed))
     return 0

@@ -36,6 +36,15 @@ bool selfcheck() {
         MAKEDATESTR(ours, d.day[k], d.month[k], d.year[k], 100);
         anchor::format_to_chars(theirs, d.day[k], d.month[k], d.year[k]);
         if (std::strcmp(ours, theirs) != 0) complain("to_chars formatter", k);
+        anchor::format_digit_pairs(theirs, d.day[k], d.month[k], d.year[k]);
+        if (std::strcmp(ours, theirs) != 0) complain("digit-pair formatter", k);
+        JD_DATESTR(ours, jd, 100);
+        anchor::format_digit_pairs_jd(theirs, jd);
+        if (std::strcmp(ours, theirs) != 0) complain("digit-pair formatter of day numbers", k);
+
+        const int32_t typed_jd = MAKEJDS(&d.typed[k]);
+        if (anchor::has_sse41() && anchor::sse41_fixed_scan_jd(&d.typed[k]) != typed_jd) complain("SSE4.1 scan", k);
+        if (MAKEJDS(&d.typed_junk[k]) != typed_jd) complain("MAKEJDS after leading junk", k);
 
         // The parsers read the same three numbers (two-digit years aside).
         const char *last_field = std::strrchr(d.typed_c[k].data(), '.');
@@ -43,6 +52,7 @@ bool selfcheck() {
             const int32_t key = dd + 32 * mm + 512 * yy;
             if (anchor::parse_strptime(d.typed_c[k].data()) != key) complain("strptime", k);
             if (anchor::parse_sscanf(d.typed_c[k].data()) != key) complain("sscanf", k);
+            if (anchor::parse_strptime_jd(d.typed_c[k].data()) != typed_jd) complain("strptime + day number", k);
         }
     }
     return bad == 0;

@@ -1,6 +1,7 @@
 // parse.cpp - GETDATUM, GETTMJ and MAKEJDS.
 //
-// The three numbers come from scan_three, in text order; the assignment to
+// The three numbers come from the three-number scan (scan_three.h), in
+// text order, by the path chosen at load; the assignment to
 // day, month and year follows field_order, and the two-digit-year window
 // of choices.h widens the year. The numbers are held in locals until all
 // three scans have succeeded, so a failed scan leaves the caller's
@@ -48,12 +49,9 @@ struct dmy {
     return r;
 }
 
-}  // namespace
-
-bool GETDATUM(const date_settings &s, const qv_short_string *text,
-              int16_t *day, int16_t *month, int16_t *year)
+[[gnu::always_inline]] inline bool getdatum_of(const date_settings &s, const scan_result &n,
+                                              int16_t *day, int16_t *month, int16_t *year)
 {
-    const scan_result n = scan_three(text);
     if (!n.three)
         return false;
     const dmy r = assign(s, n.n[0], n.n[1], n.n[2]);
@@ -61,6 +59,60 @@ bool GETDATUM(const date_settings &s, const qv_short_string *text,
     *month = r.month;
     *year = r.year;
     return CHECK_DATE(r.day, r.month, r.year);
+}
+
+[[gnu::always_inline]] inline int32_t makejds_of(const date_settings &s, const scan_result &n)
+{
+    if (!n.three)
+        return 0;
+    const dmy r = assign(s, n.n[0], n.n[1], n.n[2]);
+    const int32_t jd = DATE_JD(r.day, r.month, r.year);
+    return CHECK_DATE(r.day, r.month, r.year) ? jd : 0;
+}
+
+// One whole function per path, so that each call runs straight through;
+// the SSE4.1 one reads the usual layouts with no frame and hands every
+// other text on to the portable one.
+[[gnu::noinline]] bool getdatum_portable(const date_settings &s, const qv_short_string *text,
+                                         int16_t *day, int16_t *month, int16_t *year)
+{
+    return getdatum_of(s, scan_three_portable(text), day, month, year);
+}
+
+[[gnu::noinline]] int32_t makejds_portable(const date_settings &s, const qv_short_string *text)
+{
+    return makejds_of(s, scan_three_portable(text));
+}
+
+#if QV_DATE_SSE41_SCAN
+[[gnu::target("sse4.1"), gnu::noinline]] bool getdatum_sse41(const date_settings &s, const qv_short_string *text,
+                                                             int16_t *day, int16_t *month, int16_t *year)
+{
+    scan_result n;
+    if (detail::scan_layout_sse41(text, n))
+        return getdatum_of(s, n, day, month, year);
+    return getdatum_portable(s, text, day, month, year);
+}
+
+[[gnu::target("sse4.1"), gnu::noinline]] int32_t makejds_sse41(const date_settings &s, const qv_short_string *text)
+{
+    scan_result n;
+    if (detail::scan_layout_sse41(text, n))
+        return makejds_of(s, n);
+    return makejds_portable(s, text);
+}
+#endif
+
+}  // namespace
+
+bool GETDATUM(const date_settings &s, const qv_short_string *text,
+              int16_t *day, int16_t *month, int16_t *year)
+{
+#if QV_DATE_SSE41_SCAN
+    if (use_sse41)
+        return getdatum_sse41(s, text, day, month, year);
+#endif
+    return getdatum_portable(s, text, day, month, year);
 }
 
 void GETTMJ(const date_settings &s, int16_t first, int16_t second, int16_t third,
@@ -74,12 +126,11 @@ void GETTMJ(const date_settings &s, int16_t first, int16_t second, int16_t third
 
 int32_t MAKEJDS(const date_settings &s, const qv_short_string *text)
 {
-    const scan_result n = scan_three(text);
-    if (!n.three)
-        return 0;
-    const dmy r = assign(s, n.n[0], n.n[1], n.n[2]);
-    const int32_t jd = DATE_JD(r.day, r.month, r.year);
-    return CHECK_DATE(r.day, r.month, r.year) ? jd : 0;
+#if QV_DATE_SSE41_SCAN
+    if (use_sse41)
+        return makejds_sse41(s, text);
+#endif
+    return makejds_portable(s, text);
 }
 
 }  // namespace qv::date

@@ -24,7 +24,24 @@
 // end). Such runs are far below the digit cut and the number limit and
 // need no 16-bit wrap, so the values are those of the step-by-step scan.
 // Every other text takes the step-by-step scan (scan_steps.cpp), kept out
-// of line so that the common case needs no saved registers and no frame.
+// of line so that the common case needs no saved registers and no frame;
+// it steps over non-digits many bytes at a time.
+//
+// On processors with SSE4.1 (chosen at run time, scan_paths.cpp) the usual
+// layouts are read first by byte shuffles: the record (at most its first
+// 16 bytes, loaded as one or two overlapping pieces that never pass its
+// last character) becomes a vector of digit values and a 16-bit mask of
+// its digits (the length byte left out). A text whose mask is exactly
+// that of three runs of 1..4 digits with one separator between them,
+// from the first character on (64 layouts, d.m.yy, dd.mm.yyyy and
+// yyyy-mm-dd among them, whatever follows the third run beyond a
+// non-digit), finds its layout by a multiplicative hash of the mask in a
+// table of 128 slots, with no collision among the 64. The layout's
+// shuffle puts each run's digits right-aligned into a 4-byte lane, and two
+// multiply-add steps (pairs of digits, then pairs of pairs) give the three
+// values. Any other mask falls to the word-wise reading and the steps. The
+// values are the same on both paths; the tests compare them over every
+// arrangement of digits in short texts.
 #ifndef QV_DATE_SCAN_THREE_H
 #define QV_DATE_SCAN_THREE_H
 
@@ -33,6 +50,13 @@
 #include <cstring>
 
 #include "qv/qvtypes.h"
+
+#if defined(__x86_64__) || defined(__i386__)
+#define QV_DATE_SSE41_SCAN 1
+#include <immintrin.h>
+#else
+#define QV_DATE_SSE41_SCAN 0
+#endif
 
 namespace qv::date {
 
@@ -139,7 +163,8 @@ enum class short_scan { three_numbers, fewer_numbers, not_handled };
 
 }  // namespace detail
 
-[[gnu::always_inline]] inline scan_result scan_three(const qv_short_string *text)
+// The word-wise reading, then the steps: every processor.
+[[gnu::always_inline]] inline scan_result scan_three_portable(const qv_short_string *text)
 {
     if (text->len >= 5 && text->len <= 15) {
         scan_result r{};
@@ -151,6 +176,134 @@ enum class short_scan { three_numbers, fewer_numbers, not_handled };
     }
     return scan_three_by_steps(text);
 }
+
+#if QV_DATE_SSE41_SCAN
+namespace detail {
+
+// The 64 layouts of three runs of 1..4 digits, one separator between them,
+// from the first character on: digit masks (bit i for byte i of the
+// record) hashed into 128 slots, each with the shuffle that puts the runs'
+// digits right-aligned into bytes 0..3, 4..7 and 8..11.
+inline constexpr uint32_t LAYOUT_HASH = 0xDF667831u;
+inline constexpr uint32_t LAYOUT_SLOTS = 128;
+
+constexpr uint32_t layout_slot(uint32_t mask)
+{
+    return (mask * LAYOUT_HASH) >> 25;  // 0..127
+}
+
+struct layout_table {
+    alignas(16) uint8_t shuffle[LAYOUT_SLOTS][16];
+    uint16_t mask[LAYOUT_SLOTS];  // 0xFFFF in an empty slot: bit 0 is never a digit's
+    bool collision;
+};
+
+constexpr layout_table make_layouts()
+{
+    layout_table t{};
+    for (uint32_t i = 0; i < LAYOUT_SLOTS; ++i) {
+        t.mask[i] = 0xFFFF;
+        for (uint8_t &b : t.shuffle[i])
+            b = 0x80;
+    }
+    for (uint32_t a = 1; a <= 4; ++a)
+        for (uint32_t b = 1; b <= 4; ++b)
+            for (uint32_t c = 1; c <= 4; ++c) {
+                const uint32_t runs[3] = {a, b, c};
+                uint32_t mask = 0;
+                uint32_t start = 1;
+                uint8_t shuffle[16] = {};
+                for (uint8_t &x : shuffle)
+                    x = 0x80;
+                for (uint32_t k = 0; k < 3; ++k) {
+                    for (uint32_t j = 0; j < runs[k]; ++j)
+                        mask |= 1u << (start + j);
+                    for (uint32_t j = 4 - runs[k]; j < 4; ++j)
+                        shuffle[4 * k + j] = static_cast<uint8_t>(start + runs[k] - 4 + j);
+                    start += runs[k] + 1;
+                }
+                const uint32_t slot = layout_slot(mask);
+                if (t.mask[slot] != 0xFFFF)
+                    t.collision = true;
+                t.mask[slot] = static_cast<uint16_t>(mask);
+                for (uint32_t j = 0; j < 16; ++j)
+                    t.shuffle[slot][j] = shuffle[j];
+            }
+    return t;
+}
+
+inline constexpr layout_table layouts = make_layouts();
+static_assert(!layouts.collision, "the 64 layouts hash to different slots");
+
+// True, with the three numbers in r, when the text has one of the layouts.
+[[gnu::target("sse4.1"), gnu::always_inline]] inline bool scan_layout_sse41(const qv_short_string *text,
+                                                                             scan_result &r)
+{
+    const auto *rec = reinterpret_cast<const unsigned char *>(text);
+    const uint32_t size = rec[0] + 1u;  // 1..256 bytes of record
+    const __m128i iota = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    __m128i v;  // the record's first 16 bytes, zero from `size` on
+    if (size >= 16) {
+        v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(rec));
+    } else if (size >= 8) {
+        // Bytes 0..7 and size - 8..size - 1, the second piece moved into
+        // place (indices below 0 select zero, those from 8 on the zeros
+        // above the loaded piece).
+        const __m128i lo = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(rec));
+        const __m128i hi = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(rec + size - 8));
+        const __m128i at = _mm_sub_epi8(iota, _mm_set1_epi8(static_cast<char>(size - 8)));
+        v = _mm_or_si128(lo, _mm_shuffle_epi8(hi, at));
+    } else if (size >= 6) {
+        const __m128i lo = _mm_cvtsi32_si128(static_cast<int>(load_le<uint32_t>(rec)));
+        const __m128i hi = _mm_cvtsi32_si128(static_cast<int>(load_le<uint32_t>(rec + size - 4)));
+        const __m128i at = _mm_sub_epi8(iota, _mm_set1_epi8(static_cast<char>(size - 4)));
+        v = _mm_or_si128(lo, _mm_shuffle_epi8(hi, at));
+    } else {
+        return false;  // fewer than 5 characters: no layout fits
+    }
+    const __m128i values = _mm_sub_epi8(v, _mm_set1_epi8('0'));                      // digits 0..9
+    const __m128i is_digit = _mm_cmpeq_epi8(_mm_min_epu8(values, _mm_set1_epi8(9)), values);
+    const uint32_t mask = static_cast<uint32_t>(_mm_movemask_epi8(is_digit)) & 0xFFFEu;  // not the length byte
+    const uint32_t slot = layout_slot(mask);
+    if (layouts.mask[slot] != mask)
+        return false;
+    const __m128i shuffle = _mm_load_si128(reinterpret_cast<const __m128i *>(layouts.shuffle[slot]));
+    const __m128i digits = _mm_shuffle_epi8(values, shuffle);                   // 4 bytes a run
+    const __m128i pairs = _mm_maddubs_epi16(digits, _mm_set1_epi16(0x010A));    // 10 a + b: 0..99
+    const __m128i numbers = _mm_madd_epi16(pairs, _mm_set1_epi32(0x00010064));  // 100 p + q: 0..9999
+    const uint64_t n = static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_packus_epi32(numbers, numbers)));
+    r.n[0] = static_cast<int16_t>(n & 0xFFFF);
+    r.n[1] = static_cast<int16_t>((n >> 16) & 0xFFFF);
+    r.n[2] = static_cast<int16_t>((n >> 32) & 0xFFFF);
+    r.three = true;
+    return true;
+}
+
+}  // namespace detail
+
+// The byte-shuffle reading, then the portable one.
+[[gnu::target("sse4.1"), gnu::always_inline]] inline scan_result scan_three_sse41(const qv_short_string *text)
+{
+    scan_result r;
+    if (detail::scan_layout_sse41(text, r))
+        return r;
+    return scan_three_portable(text);
+}
+#endif
+
+// Which reading scan_three_on takes; the library itself takes the fastest
+// that the processor has (scan_paths.cpp).
+enum class scan_path : uint8_t { portable, sse41 };
+
+// True when the processor can take the path.
+bool scan_path_available(scan_path path);
+
+// The scan by the given path, out of line (for the tests, which compare the
+// paths); an unavailable path reads as the portable one.
+scan_result scan_three_on(scan_path path, const qv_short_string *text);
+
+// True when the library's calls take the SSE4.1 path, set at load.
+extern const bool use_sse41;
 
 }  // namespace qv::date
 

@@ -12,6 +12,7 @@
 #include "date/calendar.h"
 #include "date/date_text.h"
 #include "date/parse.h"
+#include "date/scan_three.h"
 #include "guarded_text.h"
 #include "short_text.h"
 
@@ -236,7 +237,13 @@ steps_result steps_getdatum(uint8_t order, const std::string &t)
     int16_t d = untouched, m = untouched, y = untouched;
     const bool ok = GETDATUM(s, text, &d, &m, &y);
     const int32_t jd = MAKEJDS(s, text);
-    const bool same = ok == want.ok &&
+    // Both readings of the text, whichever the library chose, give the same.
+    const scan_result portable = scan_three_on(scan_path::portable, text);
+    const scan_result sse41 = scan_three_on(scan_path::sse41, text);
+    const bool paths_agree = portable.three == sse41.three &&
+                             (!portable.three || (portable.n[0] == sse41.n[0] && portable.n[1] == sse41.n[1] &&
+                                                  portable.n[2] == sse41.n[2]));
+    const bool same = paths_agree && portable.three == want.scanned && ok == want.ok &&
                       (want.scanned ? d == want.d && m == want.m && y == want.y
                                     : d == untouched && m == untouched && y == untouched) &&
                       jd == (want.ok ? DATE_JD(want.d, want.m, want.y) : 0);
@@ -246,7 +253,7 @@ steps_result steps_getdatum(uint8_t order, const std::string &t)
     for (unsigned char c : t)
         shown += c >= 32 && c < 127 ? std::string(1, static_cast<char>(c)) : "\\x" + std::to_string(c);
     return ::testing::AssertionFailure()
-           << "order " << int(order) << " \"" << shown << "\": " << ok << ' ' << d << '.' << m << '.' << y
+           << (paths_agree ? "" : "the two scan paths differ; ") << "order " << int(order) << " \"" << shown << "\": " << ok << ' ' << d << '.' << m << '.' << y
            << " jd " << jd << ", steps " << want.ok << ' ' << want.d << '.' << want.m << '.' << want.y;
 }
 
@@ -299,4 +306,46 @@ TEST(DateParse, EveryRunOfUpToFourDigitsInEachPlaceAgreesWithTheSteps)
                 ASSERT_TRUE(agrees(g, 2, part[0] + '/' + part[1] + '/' + part[2] + "x"));
                 ASSERT_TRUE(agrees(g, 0, " " + part[0] + '-' + part[1] + '-' + part[2]));
             }
+}
+
+// Every layout the byte-shuffle reading knows (three runs of 1..4 digits,
+// one separator between them), followed by nothing, by text that reaches
+// past the first 16 bytes of the record, or by a run that continues the
+// third one there; and the same with one leading character, which no
+// layout has.
+TEST(DateParse, EveryFixedLayoutWithAnyTailAgreesWithTheSteps)
+{
+    guard_page g;
+    uint32_t noise = 7;
+    auto digits = [&](uint32_t n) {
+        std::string r;
+        for (uint32_t i = 0; i < n; ++i) {
+            noise = noise * 1103515245u + 12345u;
+            r += static_cast<char>('0' + (noise >> 16) % 10);
+        }
+        return r;
+    };
+    const char *const tails[] = {"", ".", " and more text 77", "x1234567890123456789", "9", "99.88.77"};
+    for (uint32_t a = 1; a <= 4; ++a)
+        for (uint32_t b = 1; b <= 4; ++b)
+            for (uint32_t c = 1; c <= 4; ++c)
+                for (int k = 0; k < 20; ++k) {
+                    const std::string date = digits(a) + '.' + digits(b) + '/' + digits(c);
+                    for (const char *tail : tails)
+                        for (const std::string &lead : {std::string(), std::string(" "), std::string(200, 'x')}) {
+                            const std::string t = lead + date + tail;
+                            if (t.size() > 255)
+                                continue;
+                            ASSERT_TRUE(agrees(g, 1, t));
+                            ASSERT_TRUE(agrees(g, 2, t));
+                        }
+                }
+}
+
+TEST(DateParse, TheLibraryTakesTheFastestAvailablePath)
+{
+    EXPECT_TRUE(scan_path_available(scan_path::portable));
+    EXPECT_EQ(use_sse41, scan_path_available(scan_path::sse41));
+    if (!scan_path_available(scan_path::sse41))
+        GTEST_SKIP() << "no SSE4.1 on this processor: the paths compared above were both portable";
 }
