@@ -91,14 +91,15 @@ inline constexpr bool is_leap_year(uint16_t year)
 }
 
 namespace detail {
-// Two bits per low month byte 0..15 at bit 2 * byte: the days above 28 of
+// Two bits per low month byte 0..31 at bit 2 * byte: the days above 28 of
 // a month that is not February (2 for the 30-day months, 3 for the others,
-// the byte 2 of a month other than exactly 2 included).
-constexpr uint32_t month_excess()
+// the byte 2 of a month other than exactly 2 included). Bytes from 16 on
+// are never a 30-day month.
+constexpr uint64_t month_excess()
 {
-    uint32_t bits = 0;
-    for (uint32_t m = 0; m < 16; ++m) {
-        uint32_t days = 31;
+    uint64_t bits = 0;
+    for (uint32_t m = 0; m < 32; ++m) {
+        uint64_t days = 31;
         for (uint8_t t : thirty_day_months)
             if (t == m)
                 days = 30;
@@ -106,19 +107,22 @@ constexpr uint32_t month_excess()
     }
     return bits;
 }
-inline constexpr uint32_t month_excess_bits = month_excess();
+inline constexpr uint64_t month_excess_bits = month_excess();
 }  // namespace detail
 
 // The length of a month, 28..31: only a month of exactly 2 is February;
 // any other is matched by its low 8 bits against the 30-day months, and
 // every month that is neither has 31 days. No range check: months outside
-// 1..12 fall under the last two rules. Without a branch.
+// 1..12 fall under the last two rules. Without a branch: the selections
+// are masks.
 inline constexpr uint32_t month_length(int16_t month, int16_t year)
 {
-    const uint32_t low = static_cast<uint8_t>(month);
-    const uint32_t excess = low < 16 ? (detail::month_excess_bits >> (2 * low)) & 3u : 3u;
+    const uint32_t low = static_cast<uint8_t>(month);                 // 0..255
+    const uint32_t place = low < 31 ? low : 31;                       // 0..31
+    const auto excess = static_cast<uint32_t>((detail::month_excess_bits >> (2 * place)) & 3u);  // 2..3
     const uint32_t leap = is_leap_year(static_cast<uint16_t>(year)) ? 1u : 0u;
-    return 28 + (month == 2 ? leap : excess);
+    const uint32_t february = 0u - static_cast<uint32_t>(month == 2);  // all bits or none
+    return 28 + ((excess & ~february) | (leap & february));
 }
 
 bool SCHALTJAHR(int16_t year);

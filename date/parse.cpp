@@ -85,8 +85,9 @@ struct dmy {
 }
 
 #if QV_DATE_SSE41_SCAN
-[[gnu::target("sse4.1"), gnu::noinline]] bool getdatum_sse41(const date_settings &s, const qv_short_string *text,
-                                                             int16_t *day, int16_t *month, int16_t *year)
+// Texts that are not one of the layouts from their first character on.
+[[gnu::target("sse4.1"), gnu::noinline]] bool getdatum_sse41_rest(const date_settings &s, const qv_short_string *text,
+                                                                  int16_t *day, int16_t *month, int16_t *year)
 {
     scan_result n;
     if (detail::scan_layout_sse41(text, n))
@@ -94,12 +95,29 @@ struct dmy {
     return getdatum_portable(s, text, day, month, year);
 }
 
-[[gnu::target("sse4.1"), gnu::noinline]] int32_t makejds_sse41(const date_settings &s, const qv_short_string *text)
+[[gnu::target("sse4.1"), gnu::noinline]] int32_t makejds_sse41_rest(const date_settings &s, const qv_short_string *text)
 {
     scan_result n;
     if (detail::scan_layout_sse41(text, n))
         return makejds_of(s, n);
     return makejds_portable(s, text);
+}
+
+[[gnu::target("sse4.1"), gnu::noinline]] bool getdatum_sse41(const date_settings &s, const qv_short_string *text,
+                                                             int16_t *day, int16_t *month, int16_t *year)
+{
+    scan_result n;
+    if (detail::scan_head_sse41(text, n))
+        return getdatum_of(s, n, day, month, year);
+    return getdatum_sse41_rest(s, text, day, month, year);
+}
+
+[[gnu::target("sse4.1"), gnu::noinline]] int32_t makejds_sse41(const date_settings &s, const qv_short_string *text)
+{
+    scan_result n;
+    if (detail::scan_head_sse41(text, n))
+        return makejds_of(s, n);
+    return makejds_sse41_rest(s, text);
 }
 #endif
 

@@ -235,38 +235,45 @@ constexpr layout_table make_layouts()
 inline constexpr layout_table layouts = make_layouts();
 static_assert(!layouts.collision, "the 64 layouts hash to different slots");
 
-// True, with the three numbers in r, when the text has one of the layouts.
-[[gnu::target("sse4.1"), gnu::always_inline]] inline bool scan_layout_sse41(const qv_short_string *text,
-                                                                             scan_result &r)
+// v moved up by k bytes (0..8), zeros shifted in.
+[[gnu::target("sse4.1"), gnu::always_inline]] inline __m128i shift_up(__m128i v, uint32_t k)
 {
-    const auto *rec = reinterpret_cast<const unsigned char *>(text);
-    const uint32_t size = rec[0] + 1u;  // 1..256 bytes of record
     const __m128i iota = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
-    __m128i v;  // the record's first 16 bytes, zero from `size` on
-    if (size >= 16) {
-        v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(rec));
-    } else if (size >= 8) {
-        // Bytes 0..7 and size - 8..size - 1, the second piece moved into
-        // place (indices below 0 select zero, those from 8 on the zeros
-        // above the loaded piece).
-        const __m128i lo = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(rec));
-        const __m128i hi = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(rec + size - 8));
-        const __m128i at = _mm_sub_epi8(iota, _mm_set1_epi8(static_cast<char>(size - 8)));
-        v = _mm_or_si128(lo, _mm_shuffle_epi8(hi, at));
-    } else if (size >= 6) {
-        const __m128i lo = _mm_cvtsi32_si128(static_cast<int>(load_le<uint32_t>(rec)));
-        const __m128i hi = _mm_cvtsi32_si128(static_cast<int>(load_le<uint32_t>(rec + size - 4)));
-        const __m128i at = _mm_sub_epi8(iota, _mm_set1_epi8(static_cast<char>(size - 4)));
-        v = _mm_or_si128(lo, _mm_shuffle_epi8(hi, at));
-    } else {
-        return false;  // fewer than 5 characters: no layout fits
-    }
-    const __m128i values = _mm_sub_epi8(v, _mm_set1_epi8('0'));                      // digits 0..9
-    const __m128i is_digit = _mm_cmpeq_epi8(_mm_min_epu8(values, _mm_set1_epi8(9)), values);
-    const uint32_t mask = static_cast<uint32_t>(_mm_movemask_epi8(is_digit)) & 0xFFFEu;  // not the length byte
+    return _mm_shuffle_epi8(v, _mm_sub_epi8(iota, _mm_set1_epi8(static_cast<char>(k))));  // below 0: zero
+}
+
+// All bits of byte i set where byte i of v is a digit.
+[[gnu::target("sse4.1"), gnu::always_inline]] inline __m128i digit_bytes(__m128i v)
+{
+    const __m128i values = _mm_sub_epi8(v, _mm_set1_epi8('0'));
+    return _mm_cmpeq_epi8(_mm_min_epu8(values, _mm_set1_epi8(9)), values);
+}
+
+// Bit i set where byte i of v is a digit.
+[[gnu::target("sse4.1"), gnu::always_inline]] inline uint32_t digit_mask_sse(__m128i v)
+{
+    return static_cast<uint32_t>(_mm_movemask_epi8(digit_bytes(v)));
+}
+
+// v moved down by k bytes (0..15), zeros shifted in.
+[[gnu::target("sse4.1"), gnu::always_inline]] inline __m128i shift_down(__m128i v, uint32_t k)
+{
+    const __m128i iota = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    __m128i at = _mm_add_epi8(iota, _mm_set1_epi8(static_cast<char>(k)));  // 0..30
+    at = _mm_or_si128(at, _mm_cmpgt_epi8(at, _mm_set1_epi8(15)));          // past the end: zero
+    return _mm_shuffle_epi8(v, at);
+}
+
+// The three values of a 16-byte window whose digit mask (length byte or
+// the byte before the first digit at bit 0, left out) is one of the
+// layouts'.
+[[gnu::target("sse4.1"), gnu::always_inline]] inline bool read_layout(__m128i window, uint32_t mask, scan_result &r)
+{
+    mask &= 0xFFFEu;
     const uint32_t slot = layout_slot(mask);
     if (layouts.mask[slot] != mask)
         return false;
+    const __m128i values = _mm_sub_epi8(window, _mm_set1_epi8('0'));             // digits 0..9
     const __m128i shuffle = _mm_load_si128(reinterpret_cast<const __m128i *>(layouts.shuffle[slot]));
     const __m128i digits = _mm_shuffle_epi8(values, shuffle);                   // 4 bytes a run
     const __m128i pairs = _mm_maddubs_epi16(digits, _mm_set1_epi16(0x010A));    // 10 a + b: 0..99
@@ -277,6 +284,110 @@ static_assert(!layouts.collision, "the 64 layouts hash to different slots");
     r.n[2] = static_cast<int16_t>((n >> 32) & 0xFFFF);
     r.three = true;
     return true;
+}
+
+// Texts with leading non-digits: the first digit is found 16 bytes at a
+// time, and the window that starts one byte before it is read as above.
+// True when r holds the result (three numbers, or none at all).
+[[gnu::target("sse4.1"), gnu::noinline]] inline bool scan_after_lead_sse41(const unsigned char *rec, uint32_t size,
+                                                                           __m128i head, uint32_t head_mask,
+                                                                           scan_result &r)
+{
+    uint32_t first;  // record byte of the first digit: 2..size - 1
+    head_mask &= 0xFFFEu;
+    if (head_mask != 0) {
+        first = static_cast<uint32_t>(std::countr_zero(head_mask));
+    } else {
+        if (size <= 16) {
+            r.three = false;  // no digit at all
+            return true;
+        }
+        uint32_t b = 16;
+        uint32_t m = 0;
+        while (b + 64 <= size) {  // 64 bytes a step, one branch for all four blocks
+            const __m128i *p = reinterpret_cast<const __m128i *>(rec + b);
+            const __m128i any = _mm_or_si128(
+                _mm_or_si128(digit_bytes(_mm_loadu_si128(p)), digit_bytes(_mm_loadu_si128(p + 1))),
+                _mm_or_si128(digit_bytes(_mm_loadu_si128(p + 2)), digit_bytes(_mm_loadu_si128(p + 3))));
+            if (_mm_movemask_epi8(any) != 0)
+                break;
+            b += 64;
+        }
+        while (b + 16 <= size) {
+            m = digit_mask_sse(_mm_loadu_si128(reinterpret_cast<const __m128i *>(rec + b)));
+            if (m != 0)
+                break;
+            b += 16;
+        }
+        if (m == 0 && b < size)  // the last bytes: the record's last 16, those before b left out
+            m = digit_mask_sse(_mm_loadu_si128(reinterpret_cast<const __m128i *>(rec + size - 16))) >> (b - (size - 16));
+        if (m == 0) {
+            r.three = false;
+            return true;
+        }
+        first = b + static_cast<uint32_t>(std::countr_zero(m));
+    }
+    const uint32_t start = first - 1;  // a non-digit, the window's byte 0
+    __m128i window;
+    if (size <= 16)
+        window = shift_down(head, start);
+    else if (start + 16 <= size)
+        window = _mm_loadu_si128(reinterpret_cast<const __m128i *>(rec + start));
+    else
+        window = shift_down(_mm_loadu_si128(reinterpret_cast<const __m128i *>(rec + size - 16)), start - (size - 16));
+    return read_layout(window, digit_mask_sse(window), r);
+}
+
+// The record's first 16 bytes, zero from the end of the record on, read
+// without passing its last character; false for records of fewer than 6
+// bytes, which no layout fits.
+[[gnu::target("sse4.1"), gnu::always_inline]] inline bool load_head(const unsigned char *rec, uint32_t size, __m128i &v)
+{
+    if (size >= 16) {
+        v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(rec));
+    } else if (size >= 8) {
+        // Bytes 0..7 and size - 8..size - 1, the second piece moved into
+        // place; indices from 8 on select the zeros above the loaded piece,
+        // and the bytes both pieces hold are the same.
+        const __m128i lo = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(rec));
+        const __m128i hi = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(rec + size - 8));
+        v = _mm_or_si128(lo, shift_up(hi, size - 8));
+    } else if (size >= 6) {
+        const __m128i lo = _mm_cvtsi32_si128(static_cast<int>(load_le<uint32_t>(rec)));
+        const __m128i hi = _mm_cvtsi32_si128(static_cast<int>(load_le<uint32_t>(rec + size - 4)));
+        v = _mm_or_si128(lo, shift_up(hi, size - 4));
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// True, with the three numbers in r, when the text has one of the layouts
+// from its first character on: the usual case, with no frame and no call.
+[[gnu::target("sse4.1"), gnu::always_inline]] inline bool scan_head_sse41(const qv_short_string *text, scan_result &r)
+{
+    const auto *rec = reinterpret_cast<const unsigned char *>(text);
+    __m128i v;
+    return load_head(rec, rec[0] + 1u, v) && read_layout(v, digit_mask_sse(v), r);
+}
+
+// True, with the result in r, when the text (after any leading
+// non-digits) has one of the layouts or holds no digit at all; false when
+// only the portable reading can tell.
+[[gnu::target("sse4.1"), gnu::always_inline]] inline bool scan_layout_sse41(const qv_short_string *text,
+                                                                             scan_result &r)
+{
+    const auto *rec = reinterpret_cast<const unsigned char *>(text);
+    const uint32_t size = rec[0] + 1u;  // 1..256 bytes of record
+    __m128i v;
+    if (!load_head(rec, size, v))
+        return false;
+    const uint32_t mask = digit_mask_sse(v);
+    if (read_layout(v, mask, r))
+        return true;
+    if ((mask & 2u) != 0)  // the first character is a digit: not a layout
+        return false;
+    return scan_after_lead_sse41(rec, size, v, mask, r);
 }
 
 }  // namespace detail
