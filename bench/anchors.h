@@ -2,8 +2,9 @@
 // in the same run: the Neri-Schneider calendar algorithms, std::chrono's
 // civil calendar, strptime and sscanf for parsing, a fixed-layout SSE4.1
 // scan, std::to_chars and a digit-pair table for formatting, double and __float128 arithmetic and glibc's double
-// functions. Each is an out-of-line function, so that every anchor costs
-// one call as the libraries' functions do.
+// functions. Each is an out-of-line function in the shared library
+// qv-bench-anchors, so that every anchor costs one call through the PLT
+// as the libraries' functions do.
 #ifndef QV_BENCH_ANCHORS_H
 #define QV_BENCH_ANCHORS_H
 

@@ -1,14 +1,14 @@
-// date_text.cpp - MAKEDATESTRING, MAKEDATESTR and JD_DATESTR.
+// date_text.cpp - the character by character forms of date text, for the
+// dates and cuts that the usual path of date_text.h leaves alone.
 //
 // The characters of the three fields and the two separators are produced in
-// order and each goes straight to where it is kept: the 17-character text
-// on the stack, the short string, or the caller's buffer, which receives no
-// character beyond its maximum length. Nothing is allocated, and no text is
-// built in one place and copied to another (a wide read of bytes that were
-// just written one at a time stalls the processor).
+// order and each goes straight to where it is kept: the short string or
+// the caller's buffer, which receives no character beyond its maximum
+// length. Nothing is allocated, and no text is built in one place and
+// copied to another (a wide read of bytes that were just written one at a
+// time stalls the processor).
 #include "date/date_text.h"
 
-#include "date/calendar.h"
 #include "date/field_emit.h"
 
 namespace qv::date {
@@ -39,22 +39,19 @@ __attribute__((always_inline)) inline void emit_date(const date_settings &s, int
 
 }  // namespace
 
-qv_short_string MAKEDATESTRING(const date_settings &s, int16_t day, int16_t month, int16_t year)
+namespace detail {
+
+void date_text_by_fields(const date_settings &s, qv_short_string *r, int16_t day, int16_t month, int16_t year)
 {
-    qv_short_string r{};
     uint8_t n = 0;
-    auto put = [&](char ch) { r.text[n++] = ch; };
+    auto put = [&](char ch) { r->text[n++] = ch; };
     emit_date(s, day, month, year, put);
-    r.len = n;
-    return r;
+    r->len = n;
 }
 
-char *MAKEDATESTR(const date_settings &s, char *buffer, int16_t day, int16_t month,
-                  int16_t year, int16_t maxlen)
+char *date_str_by_fields(const date_settings &s, char *buffer, int16_t day, int16_t month, int16_t year,
+                         int16_t maxlen)
 {
-    // The joined text is at most 17 characters, so the cut to 20 characters
-    // never shortens it; the cut to the maximum length keeps its first
-    // characters, which go straight into the caller's buffer.
     const int16_t limit = maxlen < 0 ? 0 : maxlen;
     int16_t n = 0;
     auto put = [&](char ch) {
@@ -66,14 +63,6 @@ char *MAKEDATESTR(const date_settings &s, char *buffer, int16_t day, int16_t mon
     return buffer;
 }
 
-char *JD_DATESTR(const date_settings &s, char *buffer, int32_t jd, int16_t maxlen)
-{
-    int16_t day = 0;
-    int16_t month = 0;
-    int16_t year = 0;
-    if (CHECK_JD(jd))
-        JD_DATE(jd, &day, &month, &year);
-    return MAKEDATESTR(s, buffer, day, month, year, maxlen);
-}
+}  // namespace detail
 
 }  // namespace qv::date

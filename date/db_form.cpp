@@ -8,13 +8,15 @@
 // bytes.
 #include "date/db_form.h"
 
+#include "date/date_text.h"
 #include "date/field_emit.h"
 
 namespace qv::date {
 
 qv_short_string MAKEDBSTRING(int16_t day, int16_t month, int16_t year)
 {
-    qv_short_string r{};
+    qv_short_string r;  // every byte past the text is zero
+    detail::clear_record(&r);
     uint8_t n = 0;  // at most 15
     auto put = [&](char ch) { r.text[n++] = ch; };
     emit_field(year, false, 0, put);

@@ -70,6 +70,10 @@ struct dmy {
     return CHECK_DATE(r.day, r.month, r.year) ? jd : 0;
 }
 
+}  // namespace
+
+namespace detail {
+
 // One whole function per path, so that each call runs straight through;
 // the SSE4.1 one reads the usual layouts with no frame and hands every
 // other text on to the portable one.
@@ -121,17 +125,7 @@ struct dmy {
 }
 #endif
 
-}  // namespace
-
-bool GETDATUM(const date_settings &s, const qv_short_string *text,
-              int16_t *day, int16_t *month, int16_t *year)
-{
-#if QV_DATE_SSE41_SCAN
-    if (use_sse41)
-        return getdatum_sse41(s, text, day, month, year);
-#endif
-    return getdatum_portable(s, text, day, month, year);
-}
+}  // namespace detail
 
 void GETTMJ(const date_settings &s, int16_t first, int16_t second, int16_t third,
             int16_t *day, int16_t *month, int16_t *year)
@@ -140,15 +134,6 @@ void GETTMJ(const date_settings &s, int16_t first, int16_t second, int16_t third
     *day = r.day;
     *month = r.month;
     *year = r.year;
-}
-
-int32_t MAKEJDS(const date_settings &s, const qv_short_string *text)
-{
-#if QV_DATE_SSE41_SCAN
-    if (use_sse41)
-        return makejds_sse41(s, text);
-#endif
-    return makejds_portable(s, text);
 }
 
 }  // namespace qv::date
