@@ -30,6 +30,8 @@ endif()
 file(REAL_PATH "${CMAKE_MATCH_1}" QV_GCC_INSTALL_DIR)
 
 add_compile_options(-fsanitize=fuzzer-no-link)
-add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-idirafter${QV_GCC_INSTALL_DIR}/include>)
+# In the flags rather than the compile options, so that configure checks
+# (the 48-bit reals' test for __float128 and libquadmath) see it too.
+string(APPEND CMAKE_CXX_FLAGS " -idirafter ${QV_GCC_INSTALL_DIR}/include")
 add_link_options(-shared-libsan "LINKER:-rpath,${QV_CLANG_RUNTIME_DIR}")
 message(STATUS "qv fuzz build: runtimes in ${QV_CLANG_RUNTIME_DIR}, GCC headers from ${QV_GCC_INSTALL_DIR}/include")
