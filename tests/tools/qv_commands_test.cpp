@@ -182,7 +182,8 @@ TEST(QvReal48, EncodeAndDecode) {
         {{"real48", "encode", "2.938735877056e-39"}, "01 00 00 00 00 00\n"},
         {{"real48", "decode", "84 00 00 00 00 20", "87:00:00:00:00:48", "0x800000000000"}, "10\n100\n0.5\n"},
         {{"real48", "decode", "81 21 A2 DA 0F 49"}, "1.570796326794\n"},
-        {{"real48", "decode", "00 11 22 33 44 55", "00 00 00 00 00 80"}, "0\n-0\n"},
+        {{"real48", "decode", "00 11 22 33 44 55", "00 00 00 00 00 80"},
+         "0 (zero with fraction bits)\n0 (negative zero)\n"},
         {{"real48", "encode", "0.1"}, "7D CD CC CC CC 4C\n"},
         {{"real48", "decode", "7D CD CC CC CC 4C"}, "0.1\n"},
     });

@@ -43,8 +43,13 @@ void real48_help(FILE *f) {
         "\n"
         "A 48-bit real is six bytes: byte 0 the exponent (bias 129, 0 means zero),\n"
         "bytes 1..5 the 39-bit fraction from least significant up, bit 7 of byte 5\n"
-        "the sign. Decoded values carry the fewest digits that encode back to the\n"
-        "same bytes. Records start at --offset (default 0) and follow each other\n"
+        "the sign. Numbers are rounded to the nearest 48-bit real from all their\n"
+        "digits (halves away from zero); any number of digits and any exponent are\n"
+        "read, and magnitudes that round below the smallest 48-bit real\n"
+        "(2.9387358771e-39) give six zero bytes. Decoded values\n"
+        "carry the fewest digits that encode back to the same bytes; a zero other\n"
+        "than six zero bytes is shown as \"0 (negative zero)\" or \"0 (zero with\n"
+        "fraction bits)\". Records start at --offset (default 0) and follow each other\n"
         "every --stride bytes (default 6); --count limits how many are read.\n"
         "A negative number to encode may follow \"--\" or stand as it is (-1.5).\n",
         f);

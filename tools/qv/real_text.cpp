@@ -1,68 +1,36 @@
 // real_text.cpp - decimal and hex forms of 48-bit reals.
 //
-// Decimal to real goes through the double nearest the text and the
-// component's from_double, after a range test that keeps every input away
-// from the conversion's runtime error. Real to decimal looks for the
-// fewest significant digits (1..17) whose reading converts back to the
-// same bytes; more digits never read back worse, so a binary search finds
-// the fewest in about four tries.
+// Decimal text goes through the data library both ways: reading rounds
+// the exact decimal value to the nearest 48-bit real (any number of
+// digits, any exponent), writing gives the fewest digits that read back
+// as the same six bytes. The zeros that no decimal reads back as (a
+// negative zero, fraction bits under an exponent byte of 0) are written
+// as 0 with their kind named.
 #include "tools/qv/real_text.h"
 
-#include <cerrno>
-#include <charconv>
-#include <cmath>
-#include <cstdlib>
 #include <cstring>
 
-#include "math/real48/real48.h"
+#include <qv/qvdata.h>
 
 namespace qv::cli {
-namespace {
-
-// Halfway between the largest 48-bit real and the next power of two: from
-// here on from_double rounds past the exponent range.
-const double kRoundsOutOfRange = std::ldexp(2.0 - std::ldexp(1.0, -40), 126);
-
-bool same(const qv_real48 &a, const qv_real48 &b) { return std::memcmp(a.b, b.b, 6) == 0; }
-
-bool reads_back(const char *text, std::size_t len, const qv_real48 &r) {
-    double v = 0;
-    auto res = std::from_chars(text, text + len, v);
-    if (res.ec != std::errc() || std::fabs(v) >= kRoundsOutOfRange) return false;
-    return same(real48::from_double(v), r);
-}
-
-}  // namespace
 
 bool parse_decimal_real(Ctx &ctx, std::string_view s, const char *what, qv_real48 *r) {
     char shown[200];
     if (s.empty()) return fail(ctx, "%s: missing number", what);
-    char buf[128];
-    bool digit = false, allowed = true;
-    for (char c : s) {
-        if (c >= '0' && c <= '9') digit = true;
-        else if (c != '+' && c != '-' && c != '.' && c != 'e' && c != 'E') allowed = false;
-    }
-    if (!digit || !allowed || s.size() >= sizeof buf) {
-        quote(shown, sizeof shown, s);
-        return fail(ctx, "%s: %s is not a decimal number", what, shown);
-    }
-    std::memcpy(buf, s.data(), s.size());
-    buf[s.size()] = '\0';
-    errno = 0;
-    char *end = nullptr;
-    double v = std::strtod(buf, &end);
-    if (end != buf + s.size()) {
-        quote(shown, sizeof shown, s);
-        return fail(ctx, "%s: %s is not a decimal number", what, shown);
-    }
-    if ((errno == ERANGE && std::fabs(v) > 1.0) || std::fabs(v) >= kRoundsOutOfRange) {
+    qv_real48 v;
+    switch (qv_real48_parse(s.data(), s.size(), &v)) {
+    case QV_DATA_OK:
+    case QV_DATA_UNDERFLOW:  // below the smallest 48-bit real: six zero bytes
+        *r = v;
+        return true;
+    case QV_DATA_RANGE:
         quote(shown, sizeof shown, s);
         return fail(ctx, "%s: %s is out of range of the 48-bit real (magnitude below 1.7014118346e38)",
                     what, shown);
+    default:
+        quote(shown, sizeof shown, s);
+        return fail(ctx, "%s: %s is not a decimal number", what, shown);
     }
-    *r = real48::from_double(v);
-    return true;
 }
 
 bool parse_hex_real(Ctx &ctx, std::string_view s, const char *what, qv_real48 *r) {
@@ -103,45 +71,14 @@ bool parse_real(Ctx &ctx, std::string_view s, const char *what, qv_real48 *r) {
 }
 
 void put_real_decimal(Out &out, const qv_real48 &r) {
-    if (r.b[0] == 0) {
-        out.str((r.b[5] & 0x80) ? "-0" : "0");
-        return;
-    }
-    double v = real48::to_double(r);
-    char buf[64];
-    int lo = 1, hi = 17;
-    std::size_t best_len = 0;
-    char best[64];
-    while (lo <= hi) {
-        int p = (lo + hi) / 2;
-        auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, p);
-        auto len = static_cast<std::size_t>(res.ptr - buf);
-        if (reads_back(buf, len, r)) {
-            std::memcpy(best, buf, len);
-            best_len = len;
-            hi = p - 1;
-        } else {
-            lo = p + 1;
-        }
-    }
-    if (best_len == 0) {  // never: 17 digits always read back as the double
-        auto res = std::to_chars(best, best + sizeof best, v);
-        best_len = static_cast<std::size_t>(res.ptr - best);
-    }
-    // Numbers below 1e12 read better without an exponent
-    // ("10", not "1e+01"); extra digits still read back the same.
-    std::string_view shown(best, best_len);
-    std::size_t e = shown.find('e');
-    if (e != std::string_view::npos && shown[e + 1] == '+') {
-        int exponent = 0;
-        std::from_chars(best + e + 2, best + best_len, exponent);
-        if (exponent < 12) {
-            auto res = std::to_chars(best, best + sizeof best, v, std::chars_format::general,
-                                     exponent + 1);
-            best_len = static_cast<std::size_t>(res.ptr - best);
-        }
-    }
-    out.write(best, best_len);
+    char text[QV_REAL48_SHORTEST_SIZE];
+    std::size_t len = 0;
+    qv_real48_format(r, QV_REAL48_SHORTEST, 0, text, sizeof text, &len);
+    out.write(text, len);
+    qv_real48_kind kind = QV_REAL48_NORMAL;
+    qv_real48_classify(r, &kind);
+    if (kind == QV_REAL48_NEGATIVE_ZERO) out.str(" (negative zero)");
+    else if (kind == QV_REAL48_FRACTION_ZERO) out.str(" (zero with fraction bits)");
 }
 
 void put_real_hex(Out &out, const qv_real48 &r) { out.hex(r.b, 6); }

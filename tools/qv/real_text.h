@@ -10,8 +10,9 @@
 
 namespace qv::cli {
 
-// A decimal number rounded to the nearest 48-bit real; numbers beyond the
-// largest 48-bit real are out of range, numbers below the smallest become 0.
+// A decimal number rounded to the nearest 48-bit real, from its digits
+// (any number of them, any exponent); numbers beyond the largest 48-bit
+// real are out of range, numbers below the smallest become 0.
 bool parse_decimal_real(Ctx &ctx, std::string_view s, const char *what, qv_real48 *r);
 // Twelve hex digits, bytes 0..5 in order, optionally after "0x" and with
 // blanks, colons or underscores between them ("84 00 00 00 00 20").
@@ -21,7 +22,8 @@ bool parse_hex_real(Ctx &ctx, std::string_view s, const char *what, qv_real48 *r
 bool parse_real(Ctx &ctx, std::string_view s, const char *what, qv_real48 *r);
 
 // The shortest decimal text that reads back as the same six bytes; "0" for
-// any value with exponent byte 0, "-0" when its sign bit is set.
+// six zero bytes, "0 (negative zero)" and "0 (zero with fraction bits)"
+// for the other zeros, which no decimal reads back as.
 void put_real_decimal(Out &out, const qv_real48 &r);
 void put_real_hex(Out &out, const qv_real48 &r);
 
