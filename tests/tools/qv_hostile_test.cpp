@@ -58,6 +58,8 @@ TEST(QvHostile, WriteErrorsAreReported) {
         {"calc", "--help"},
         {"bar", "--help"},
         {"dialog", "--help"},
+        {"records", "--help"},
+        {"records", "--layout", "x:real48", records},
         {"date", "jd", "1", "1", "2000"},
         {"date", "jd", "-"},
         {"date", "settings"},

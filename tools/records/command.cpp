@@ -5,6 +5,7 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdarg>
 #include <cstring>
 #include <memory>
@@ -114,6 +115,11 @@ int parse_options(const std::string_view *args, std::size_t count, Options *o, F
         int r;
         if (a == "--help" || a == "-h") {
             help(out);
+            errno = 0;
+            if (std::fflush(out) != 0 || std::ferror(out)) {
+                message(err, "cannot write the output: %s", std::strerror(errno));
+                return -1 - kBadInput;
+            }
             return -1 - kOk;
         } else if (a == "--json") {
             o->json = true;
@@ -222,8 +228,9 @@ int run_forward(const Options &o, const Layout &layout, FILE *in, FILE *out, FIL
         }
     }
     progress.finish();
+    errno = 0;
     if (!text.flush() || std::fflush(out) != 0) {
-        message(err, "cannot write the output");
+        message(err, "cannot write the output: %s", std::strerror(errno));
         return kBadInput;
     }
     return bad_count > 0 ? kSomeBad : kOk;
@@ -268,8 +275,9 @@ int run_backward(const Options &o, const Layout &layout, FILE *in, FILE *out, FI
         bytes.room();
         bytes.write(record.data(), record.size());
     }
+    errno = 0;
     if (!bytes.flush() || std::fflush(out) != 0) {
-        message(err, "cannot write the output");
+        message(err, "cannot write the output: %s", std::strerror(errno));
         return kBadInput;
     }
     return bad_count > 0 ? kSomeBad : kOk;
