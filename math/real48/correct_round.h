@@ -10,9 +10,10 @@
 // value is rounded and packed by round_pack, as every result is.
 //
 // Stages: double (inline, so that it calls the double function directly),
-// long double, and __float128 where the compiler has it (QV_REAL48_QUAD_STAGE,
-// set by the build: x86-64, where long double is the x87 extended format).
-// Where long double is IEEE binary128 itself (aarch64) it is the last stage.
+// long double, and __float128 (QV_REAL48_QUAD_STAGE) where long double is
+// narrower and the compiler has it: x86-64, where long double is the x87
+// extended format. Where long double is IEEE binary128 itself (aarch64) it
+// is the last stage.
 #ifndef QV_REAL48_CORRECT_ROUND_H
 #define QV_REAL48_CORRECT_ROUND_H
 
@@ -20,8 +21,11 @@
 #include <cmath>
 #include <limits>
 
-#if QV_REAL48_QUAD_STAGE
+#if LDBL_MANT_DIG < 113 && defined(__SIZEOF_FLOAT128__)
+#define QV_REAL48_QUAD_STAGE 1
 #include <quadmath.h>
+#else
+#define QV_REAL48_QUAD_STAGE 0
 #endif
 
 #include "math/real48/internal.h"
@@ -33,6 +37,8 @@ static_assert(std::numeric_limits<double>::is_iec559 && DBL_MANT_DIG == 53,
 static_assert(LDBL_MANT_DIG == 64 || LDBL_MANT_DIG == 113,
               "the long double stage expects the x87 extended format (x86-64) "
               "or IEEE binary128 (aarch64)");
+static_assert(QV_REAL48_QUAD_STAGE || LDBL_MANT_DIG >= 113,
+              "the last stage must be at least IEEE binary128: __float128 is needed");
 
 // A margin of `units` units of the last place of a format with `digits`
 // significand bits, in the units of place_in_last_place (2^-103 of the

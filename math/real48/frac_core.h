@@ -7,7 +7,7 @@
 // zero of any bytes included) it is x itself, unchanged; for abs(x) >= 2^39
 // (exponent 168 and up) every bit is above the units place and the result is
 // six zero bytes, as it is for every whole number. The result is exact and
-// never below 2^-39, so round_pack only packs it.
+// never below 2^-39, so round_pack only packs it (Known `exact`).
 #ifndef QV_REAL48_FRAC_CORE_H
 #define QV_REAL48_FRAC_CORE_H
 
@@ -29,7 +29,7 @@ __attribute__((always_inline)) inline uint64_t frac_core(uint64_t v) {
         return 0;
     // value = f 2^(exp - kBias - 47); normalise f to a leading 1 at bit 47.
     int shift = __builtin_clzll(f) - (63 - 47);
-    return round_pack<Known{.in_range = true}>(Working{u.sign, u.exp - shift, f << shift});
+    return round_pack<Known{.in_range = true, .exact = true}>(Working{u.sign, u.exp - shift, f << shift});
 }
 
 }  // namespace qv::real48::detail

@@ -14,7 +14,7 @@ Real from_int(int32_t n) {
                        : static_cast<uint64_t>(n);
     int top = 63 - __builtin_clzll(mag);  // mag = 1.f x 2^top
     uint64_t sign = neg ? detail::kSignBit : 0;
-    return detail::from_bits(detail::round_pack<detail::Known{.in_range = true}>(
+    return detail::from_bits(detail::round_pack<detail::Known{.in_range = true, .exact = true}>(
         detail::Working{sign, detail::kBias + top, mag << (47 - top)}));
 }
 

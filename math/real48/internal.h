@@ -89,6 +89,8 @@ struct Known {
     bool near = false;      // add: the exponents differ by less than kIgnoreDifference
     bool differ = false;    // add: the signs differ (a difference of magnitudes)
     bool in_range = false;  // the result's exponent byte stays within 1..255
+    bool exact = false;     // the guard byte is zero: rounding changes nothing
+    bool no_carry = false;  // rounding never carries out of the significand
 };
 
 // The working form of a result before rounding.
@@ -103,10 +105,15 @@ struct Working {
 // above kMaxExp gives kOverflow.
 template <Known k = Known{}>
 __attribute__((always_inline)) inline uint64_t round_pack(Working w) {
-    uint64_t m = w.sig + choices::kHalfUlp;
-    int carry = static_cast<int>(m >> 48);
-    m >>= carry;
-    int exp = w.exp + carry;
+    uint64_t m = w.sig;
+    int exp = w.exp;
+    if constexpr (!k.exact)
+        m += choices::kHalfUlp;
+    if constexpr (!k.exact && !k.no_carry) {
+        int carry = static_cast<int>(m >> 48);
+        m >>= carry;
+        exp += carry;
+    }
     if constexpr (!k.in_range) {
         if (static_cast<unsigned>(exp - 1) >= static_cast<unsigned>(choices::kMaxExp)) {
             if (exp < 1)
@@ -127,8 +134,7 @@ struct Wide {
 // The place of a wide value within the last place of its rounding, in
 // units of 2^-64 of that place: 2^63 is the midpoint of two 48-bit reals.
 constexpr uint64_t place_in_last_place(const Wide &y) {
-    return (y.w.sig & ((uint64_t{1} << kGuardBits) - 1)) << (64 - kGuardBits) |
-           y.below >> kGuardBits;
+    return y.w.sig << (64 - kGuardBits) | y.below >> kGuardBits;  // the guard byte on top
 }
 
 // A double in the working form, exactly: its 53-bit significand split into

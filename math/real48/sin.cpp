@@ -115,10 +115,15 @@ __attribute__((always_inline)) inline uint64_t difference(uint64_t big, uint64_t
 }
 
 // abs(x) >= 2pi: the magnitude of frac(x / 2pi) * 2pi (the sign of x carries
-// through both unchanged). The quotient is at least 1; a whole quotient
-// (abs(quotient) >= 2^39 included) has no fractional part and gives zero.
+// through both unchanged). The quotient is at least 1, and its rounding
+// never carries: the 48-bit quotient of the significands stays below
+// 2^48 - 2^8, as a / b is at most 1 - 1/b for a < b and below 1.28 for
+// a >= b. A whole quotient (abs(quotient) >= 2^39 included) has no
+// fractional part and gives zero.
+constexpr Known kQuotient{.nonzero = true, .positive = true, .in_range = true, .no_carry = true};
+
 __attribute__((always_inline)) inline uint64_t turn_remainder(uint64_t magnitude) {
-    uint64_t q = detail::div_core<kReduction, kTwoPiBits>(magnitude, kTwoPiBits);
+    uint64_t q = detail::div_core<kQuotient, kTwoPiBits>(magnitude, kTwoPiBits);
     uint64_t f = detail::frac_core(q);
     if (f == 0)
         return 0;
