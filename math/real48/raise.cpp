@@ -10,15 +10,19 @@
 // process to end. Every output stream is flushed before the message is
 // shown, so the host's last output comes first. Without a hook the process
 // ends through _exit, so no destructor runs in a state the failing call
-// left half done.
+// left half done. The hook is the tests' own (set_raise_hook) or else the
+// guard library's, when a host has loaded it (include/qv/qvguard.h); a
+// thread that waits for the template yields, since a hooked error frees it.
 #include "math/real48/raise.h"
 
 #include <dlfcn.h>
+#include <sched.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 #include <qv/qvplatform.h>
 
@@ -43,6 +47,17 @@ void put_digits(int end, int width, uint32_t value, uint32_t base) {
     }
 }
 
+// The hook of a host that must not end on a runtime error: the guard
+// library's qv_guard_runtime_error, when that library is in the process
+// (RTLD_NOLOAD: looked up, never loaded). Hosts without it are unchanged.
+RaiseHook host_hook() {
+    void *guard = dlopen("libqvguard.so.1", RTLD_NOW | RTLD_NOLOAD);
+    if (guard == nullptr) return nullptr;
+    auto hook = reinterpret_cast<RaiseHook>(dlsym(guard, "qv_guard_runtime_error"));
+    dlclose(guard);  // drops only the reference that the lookup added
+    return hook;
+}
+
 uint32_t place_of(const void *return_address) {
     auto call = reinterpret_cast<uintptr_t>(return_address) - 1;
     Dl_info info{};
@@ -60,18 +75,23 @@ RaiseHook set_raise_hook(RaiseHook hook) {
 
 void raise_error(int code, const void *return_address) {
     while (g_busy.test_and_set(std::memory_order_acquire))
-        pause();  // another thread is ending the program
+        sched_yield();  // another thread is ending the program, or handing its error to a hook
     uint32_t place = place_of(return_address);
     put_digits(kCodeEnd, 3, static_cast<uint32_t>(code), 10);
     put_digits(kSegmentEnd, 4, place >> 16, 16);
     put_digits(kOffsetEnd, 4, place & 0xFFFFu, 16);
-    if (RaiseHook hook = g_hook.load(std::memory_order_acquire)) {
+    RaiseHook hook = g_hook.load(std::memory_order_acquire);
+    if (hook == nullptr) hook = host_hook();
+    if (hook != nullptr) {
         // The hook may leave by an exception or a jump; free the template
-        // first so that a later error can be raised again.
+        // first (the hook gets a copy) so that a later error can be raised
+        // again, on this thread or another.
+        char text[sizeof g_message];
+        std::memcpy(text, g_message, sizeof text);
         g_busy.clear(std::memory_order_release);
-        hook(code, g_message);
+        hook(code, text);
         while (g_busy.test_and_set(std::memory_order_acquire))
-            pause();
+            sched_yield();
     }
     // The host's pending output first, so that its last partial line comes
     // before the message on a shared terminal; then again for what a host's
