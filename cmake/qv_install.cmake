@@ -21,7 +21,8 @@ set(QV_PACKAGE_LIBRARIES
   "qvdate|date|Date library QVDATE: Gregorian calendar 1582..2399, Julian day numbers, date text"
   "qvcalc|calc|Math library QVCALC: functions on 48-bit reals with a sticky error flag"
   "qvbar|bar|Progress bar control library QVBAR: the QVBar window class"
-  "qvdata|data|Data library: 48-bit reals as doubles and decimal text, array forms of the date conversions")
+  "qvdata|data|Data library: 48-bit reals as doubles and decimal text, array forms of the date conversions"
+  "qvguard|guard|Guard library: runtime errors of QVCALC returned to guarded calls")
 
 set(QV_INSTALLED_LIBRARIES)
 foreach(entry IN LISTS QV_PACKAGE_LIBRARIES)
@@ -45,7 +46,7 @@ foreach(entry IN LISTS QV_PACKAGE_LIBRARIES)
   set(QV_PC_DESCRIPTION "${description}")
   file(RELATIVE_PATH QV_PC_TO_PREFIX
     "/qvroot/${QV_INSTALL_PKGCONFIGDIR}" "/qvroot")
-  if(lib STREQUAL "qvplatform")
+  if(lib STREQUAL "qvplatform" OR lib STREQUAL "qvguard")
     set(QV_PC_REQUIRES_PRIVATE "")
   else()
     set(QV_PC_REQUIRES_PRIVATE "qvplatform")
@@ -75,7 +76,15 @@ install(FILES
   ${CMAKE_CURRENT_SOURCE_DIR}/include/qv/qvcalc.h
   ${CMAKE_CURRENT_SOURCE_DIR}/include/qv/qvbar.h
   ${CMAKE_CURRENT_SOURCE_DIR}/include/qv/qvdata.h
+  ${CMAKE_CURRENT_SOURCE_DIR}/include/qv/qvguard.h
   DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/qv)
+
+# The Python package, beside the libraries it loads (it finds them two
+# levels up from itself).
+set(QV_INSTALL_PYTHONDIR ${CMAKE_INSTALL_LIBDIR}/python3/dist-packages CACHE STRING
+  "Where cmake --install puts the Python package qv")
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/python/qv DESTINATION ${QV_INSTALL_PYTHONDIR}
+  PATTERN __pycache__ EXCLUDE)
 
 if(TARGET qv)
   install(TARGETS qv RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})

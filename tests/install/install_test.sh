@@ -74,4 +74,20 @@ for program in pc-consumer pc-consumer-cxx; do
   test "$out" = "$expected" || { echo "pkg-config $program printed:"; echo "$out"; exit 1; }
 done
 
-echo "install tree, find_package and pkg-config consumers in C and C++11: ok"
+# The Python package finds the libraries from its own place (no
+# QV_LIBRARY_PATH), and runtime errors come back as exceptions.
+if [ -x /usr/bin/python3 ] && [ -e "$prefix/lib/libqvguard.so.1" ]; then
+  out=$(cd "$work" && env -u QV_LIBRARY_PATH PYTHONPATH="$prefix/lib/python3/dist-packages" \
+    PYTHONDONTWRITEBYTECODE=1 /usr/bin/python3 -c '
+import qv
+print(qv.date.DATE_JD(1, 1, 2000))
+try:
+    qv.calc.POWER(10, 39)
+except qv.RuntimeError48 as e:
+    print(e.code)
+')
+  test "$out" = "2451545
+205" || { echo "installed Python package printed:"; echo "$out"; exit 1; }
+fi
+
+echo "install tree, find_package and pkg-config consumers in C and C++11, Python: ok"
