@@ -4,9 +4,14 @@
 // amounts as 48-bit reals), parses a few typed dates, drives a progress
 // bar from 0 to 100 % as it goes, writes the bar's frames as one PNG strip
 // and prints a short report. Only when standard output is a terminal does
-// it also show the bar live, with escape codes.
-//   qv-demo [--data FILE] [--png FILE]
+// it also show the bar live, with escape codes. With --window it shows a
+// host window on the display with a caption and the bar as its child,
+// advances the bar between records while it dispatches nothing, then runs
+// a message loop until the window is closed (or --exit-after SECONDS);
+// --shot FILE writes what the server shows of the window as a PNG.
+//   qv-demo [--data FILE] [--png FILE] [--window [--exit-after SECONDS] [--shot FILE]]
 #include <climits>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -17,6 +22,7 @@
 #include "tools/demo/libraries.h"
 #include "tools/demo/progress.h"
 #include "tools/demo/record.h"
+#include "tools/demo/window.h"
 
 #ifndef QV_DEMO_DATA
 #define QV_DEMO_DATA "accounts.dat"
@@ -84,12 +90,24 @@ void print_typed(const Libraries &libs) {
 int main(int argc, char **argv) {
     std::string data = QV_DEMO_DATA;
     std::string png = default_png_path();
+    std::string shot;
+    bool window = false;
+    double exit_after = 0;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
-        if ((a == "--data" || a == "--png") && i + 1 < argc) {
-            (a == "--data" ? data : png) = argv[++i];
+        if ((a == "--data" || a == "--png" || a == "--shot") && i + 1 < argc) {
+            (a == "--data" ? data : a == "--png" ? png : shot) = argv[++i];
+        } else if (a == "--window") {
+            window = true;
+        } else if (a == "--exit-after" && i + 1 < argc) {
+            char *end = nullptr;
+            exit_after = std::strtod(argv[++i], &end);
+            if (end == argv[i] || *end != '\0' || !(exit_after > 0) || exit_after > 3600) {
+                std::fprintf(stderr, "qv-demo: --exit-after: '%s' is not a number of seconds up to 3600\n", argv[i]);
+                return 2;
+            }
         } else if (a == "--help" || a == "-h") {
-            std::printf("usage: qv-demo [--data FILE] [--png FILE]\n");
+            std::printf("usage: qv-demo [--data FILE] [--png FILE] [--window [--exit-after SECONDS] [--shot FILE]]\n");
             return 0;
         } else {
             std::fprintf(stderr, "qv-demo: unknown argument '%s' (try --help)\n", argv[i]);
@@ -110,7 +128,17 @@ int main(int argc, char **argv) {
         return 1;
     }
     std::size_t count = bytes.size() / kRecordSize;
-    bool live = isatty(STDOUT_FILENO) != 0;
+    bool live = !window && isatty(STDOUT_FILENO) != 0;
+    HWND host = 0;
+    if (window) {
+        const char *why = nullptr;
+        host = open_host(360, 92, &why);
+        if (host == 0) {
+            std::fprintf(stderr, "qv-demo: cannot open a window: %s\n", why != nullptr ? why : "no display");
+            free_libraries(&libs);
+            return 2;
+        }
+    }
 
     std::printf("qv-demo: QVDATE, QVCALC and QVBAR loaded through LoadLibrary\n");
     std::printf("imports: %s\n", kImportSummary);
@@ -123,7 +151,14 @@ int main(int argc, char **argv) {
     std::vector<Row> rows;
     {
         std::fflush(stdout);
-        Progress bar(160, 20, static_cast<int32_t>(count), live, STDOUT_FILENO);
+        Progress bar(window ? 336 : 160, window ? 24 : 20, static_cast<int32_t>(count), live, STDOUT_FILENO, host, 12,
+                     44);
+        char caption[128];
+        if (host != 0) {
+            std::snprintf(caption, sizeof caption, "Working through %zu savings accounts ...", count);
+            set_caption(host, caption);
+            show_host(host);
+        }
         if (!bar.ok()) {
             std::fprintf(stderr, "qv-demo: cannot create a QVBar window\n");
             free_libraries(&libs);
@@ -132,6 +167,15 @@ int main(int argc, char **argv) {
         for (std::size_t i = 0; i < count; ++i) {
             rows.push_back(compute_row(libs, &bytes[i * kRecordSize], as_of_jd));
             bar.set(static_cast<int32_t>(i + 1));
+            // Busy between records: nothing is dispatched, the bar repaints itself.
+            if (host != 0) usleep(static_cast<useconds_t>(1500000 / (count > 0 ? count : 1)));
+        }
+        if (host != 0) {
+            std::snprintf(caption, sizeof caption, "%zu savings accounts worked through", count);
+            set_caption(host, caption);
+            settle();
+            if (!shot.empty() && !screenshot(host, shot.c_str()))
+                std::fprintf(stderr, "qv-demo: the screenshot was not written to %s\n", shot.c_str());
         }
         bool written = bar.write_strip(png.c_str());
         std::printf("\n%zu records of %zu bytes from %s; days held up to %s (day number %ld)\n\n",
@@ -153,6 +197,8 @@ int main(int argc, char **argv) {
                     bar.height(), bar.last_percentage());
         if (written) std::printf("strip written to %s\n", png.c_str());
         else std::printf("strip NOT written to %s\n", png.c_str());
+        std::fflush(stdout);
+        if (host != 0) run_host(host, exit_after);
     }
     free_libraries(&libs);
     return 0;

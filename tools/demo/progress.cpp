@@ -13,10 +13,12 @@
 
 namespace qv::demo {
 
-Progress::Progress(int16_t width, int16_t height, int32_t steps, bool live, int fd)
+Progress::Progress(int16_t width, int16_t height, int32_t steps, bool live, int fd, HWND parent, int16_t x,
+                   int16_t y)
     : live_(live), fd_(fd) {
     qv_set_default_devices(QV_DEVICE_RASTER);
-    hwnd_ = CreateWindow(QVBAR_CLASS, "", WS_VISIBLE | 1u, 0, 0, width, height, 0, 0, 0, nullptr);
+    hwnd_ = CreateWindow(QVBAR_CLASS, "", WS_VISIBLE | (parent != 0 ? WS_CHILD : 0) | 1u, x, y, width, height, parent,
+                         0, 0, nullptr);
     if (hwnd_ == 0) return;
     SendMessage(hwnd_, QVBM_SETMIN, 0, 0);
     SendMessage(hwnd_, QVBM_SETMAX, 0, steps);

@@ -13,7 +13,9 @@ class Progress {
 public:
     // A window of class QVBar with the percentage shown, range 0..steps;
     // live: draw each frame on the terminal at fd, over the one before.
-    Progress(int16_t width, int16_t height, int32_t steps, bool live, int fd);
+    // With a parent, the bar is its visible child at (x, y).
+    Progress(int16_t width, int16_t height, int32_t steps, bool live, int fd, HWND parent = 0, int16_t x = 0,
+             int16_t y = 0);
     ~Progress();
     Progress(const Progress &) = delete;
     Progress &operator=(const Progress &) = delete;

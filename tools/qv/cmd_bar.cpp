@@ -2,7 +2,10 @@
 // loaded through the loader, driven by the messages of the command line in
 // their order and then painted. Its device contexts draw on the recording
 // device (the calls made while each message was handled, for --trace) and
-// on the raster device (the picture, for --png and --show).
+// on the raster device (the picture, for --png and --show). With --window
+// the bar is a top-level window on the display, animated by a timer from
+// its minimum to its maximum with --animate, until it is closed (or
+// --exit-after is up).
 #include "tools/qv/commands.h"
 #include "tools/qv/options.h"
 #include "tools/qv/out.h"
@@ -11,6 +14,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -28,7 +32,8 @@ struct Message {
 struct BarOptions {
     int16_t cx = 200, cy = 20;
     uint32_t style = 1;
-    bool trace = false, show = false;
+    bool trace = false, show = false, window = false;
+    double animate = 0, exit_after = 0;  // seconds, 0 for none
     std::string png;
     Message messages[128];
     std::size_t count = 0;
@@ -102,7 +107,24 @@ const OptionSpec kBarOptions[] = {{"--trace", nullptr},
                                   {"--show", nullptr},
                                   {"--png", "file name"},
                                   {"--size", "value"},
-                                  {"--style", "value"}};
+                                  {"--style", "value"},
+                                  {"--window", nullptr},
+                                  {"--animate", "value"},
+                                  {"--exit-after", "value"}};
+
+// A number of seconds above 0 and up to an hour.
+bool parse_seconds(Ctx &ctx, std::string_view v, const char *what, double *seconds) {
+    std::string text(v);
+    char *end = nullptr;
+    const double s = std::strtod(text.c_str(), &end);
+    if (text.empty() || end != text.c_str() + text.size() || !(s > 0) || s > 3600) {
+        char shown[200];
+        quote(shown, sizeof shown, v);
+        return fail(ctx, "%s: %s is not a number of seconds above 0 and up to 3600", what, shown);
+    }
+    *seconds = s;
+    return true;
+}
 
 bool take_option(Ctx &ctx, void *state, std::size_t option, std::string_view v) {
     auto *o = static_cast<BarOptions *>(state);
@@ -115,7 +137,10 @@ bool take_option(Ctx &ctx, void *state, std::size_t option, std::string_view v) 
         o->png = std::string(v);
         return true;
     case 3: return parse_size(ctx, v, &o->cx, &o->cy);
-    default: return parse_style(ctx, v, &o->style);
+    case 4: return parse_style(ctx, v, &o->style);
+    case 5: o->window = true; return true;
+    case 6: return parse_seconds(ctx, v, "--animate", &o->animate);
+    default: return parse_seconds(ctx, v, "--exit-after", &o->exit_after);
     }
 }
 
@@ -176,9 +201,52 @@ bool show(Ctx &ctx, HWND hwnd) {
     return true;
 }
 
+// The animation: the position goes from the minimum to the maximum in
+// `seconds`, one QVBM_SETPOS a timer tick.
+struct Animation {
+    HWND hwnd = 0;
+    int32_t from = 0, to = 0;
+    DWORD start = 0, length = 1;
+} g_animation;
+
+void animate_tick(HWND, UINT, UINT id, DWORD now) {
+    Animation &a = g_animation;
+    const DWORD elapsed = now - a.start;
+    const double part = elapsed >= a.length ? 1.0 : static_cast<double>(elapsed) / a.length;
+    const int32_t pos = static_cast<int32_t>(a.from + (static_cast<double>(a.to) - a.from) * part);
+    SendMessage(a.hwnd, QVBM_SETPOS, 0, pos);
+    if (elapsed >= a.length) KillTimer(0, id);
+}
+
+constexpr UINT kExitTimer = 1;
+
+void exit_tick(HWND hwnd, UINT, UINT, DWORD) { DestroyWindow(hwnd); }
+
+// Shows the bar on the display and runs the message loop until the window
+// is gone.
+void run_window(HWND hwnd, const BarOptions &o) {
+    ShowWindow(hwnd, SW_SHOW);
+    if (o.animate > 0) {
+        g_animation.hwnd = hwnd;
+        g_animation.from = GetWindowLong(hwnd, QVBW_MIN);
+        g_animation.to = GetWindowLong(hwnd, QVBW_MAX);
+        g_animation.start = GetTickCount();
+        g_animation.length = static_cast<DWORD>(o.animate * 1000);
+        SendMessage(hwnd, QVBM_SETPOS, 0, g_animation.from);
+        SetTimer(0, 0, 20, animate_tick);
+    }
+    if (o.exit_after > 0) SetTimer(hwnd, kExitTimer, static_cast<UINT>(o.exit_after * 1000 > 60000 ? 60000 : o.exit_after * 1000), exit_tick);
+    MSG m;
+    while (IsWindow(hwnd) && GetMessage(&m, 0, 0, 0)) {
+        TranslateMessage(&m);
+        DispatchMessage(&m);
+    }
+}
+
 void bar_help(FILE *f) {
     std::fputs(
-        "usage: qv bar [--size WxH] [--style N] [--trace] [--png FILE] [--show] [MESSAGE VALUE]...\n"
+        "usage: qv bar [--size WxH] [--style N] [--trace] [--png FILE] [--show]\n"
+        "              [--window [--animate SECONDS] [--exit-after SECONDS]] [MESSAGE VALUE]...\n"
         "\n"
         "Creates a QVBar window with a client area of WxH pixels (default 200x20)\n"
         "and the window style N (default 1: the percentage is shown; 0 hides it;\n"
@@ -190,6 +258,10 @@ void bar_help(FILE *f) {
         "  --png FILE  write the final picture as a PNG image (- for standard output,\n"
         "              in place of the text)\n"
         "  --show      draw the final picture on the terminal (24-bit colour)\n"
+        "  --window    show the bar in a window on the display (DISPLAY) until it\n"
+        "              is closed\n"
+        "  --animate SECONDS  in the window, move from the minimum to the maximum\n"
+        "  --exit-after SECONDS  close the window after this long\n"
         "\n"
         "Without --trace it prints the window's state from its extra bytes.\n",
         f);
@@ -208,6 +280,17 @@ int bar_main(Ctx &ctx, Args args) {
     case ParseStatus::kOk: break;
     }
     if (!parse_messages(ctx, operands.args(), o.get())) return report(ctx);
+    if ((o->animate > 0 || o->exit_after > 0) && !o->window) {
+        fail(ctx, "%s needs --window", o->animate > 0 ? "--animate" : "--exit-after");
+        return report(ctx);
+    }
+    if (o->window) {
+        const char *why = nullptr;
+        if (qv_display_open(&why) != 1) {
+            fail(ctx, "--window: cannot open a window: %s", why != nullptr ? why : "no display");
+            return report(ctx);
+        }
+    }
 
     HINSTANCE lib = LoadLibrary("QVBAR");
     if (lib == 0) {
@@ -216,7 +299,11 @@ int bar_main(Ctx &ctx, Args args) {
     }
     qv_set_default_devices(QV_DEVICE_RECORD | QV_DEVICE_RASTER);
     qv_gdi_object_log_clear();
-    HWND hwnd = CreateWindow(QVBAR_CLASS, "", o->style, 0, 0, o->cx, o->cy, 0, 0, 0, nullptr);
+    // A window on the display is a top-level window: only the style's
+    // control bits are the command line's.
+    HWND hwnd = o->window ? CreateWindow(QVBAR_CLASS, "qv bar", WS_OVERLAPPEDWINDOW | (o->style & 0xFFFFu), 40, 40,
+                                         o->cx, o->cy, 0, 0, 0, nullptr)
+                          : CreateWindow(QVBAR_CLASS, "", o->style, 0, 0, o->cx, o->cy, 0, 0, 0, nullptr);
     if (hwnd == 0) {
         FreeLibrary(lib);
         fail(ctx, "cannot create a window of class QVBar");
@@ -271,7 +358,8 @@ int bar_main(Ctx &ctx, Args args) {
     }
     bool written = out->flush();
     if (o->show && status == kExitOk && written && !show(ctx, hwnd)) status = kExitBadInput;
-    DestroyWindow(hwnd);
+    if (o->window && status == kExitOk && written) run_window(hwnd, *o);
+    if (IsWindow(hwnd)) DestroyWindow(hwnd);
     FreeLibrary(lib);
     if (status != kExitOk) return report(ctx);
     if (!written) {

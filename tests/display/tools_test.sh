@@ -1,0 +1,37 @@
+#!/bin/sh
+# tools_test.sh QV QV_DEMO OUTDIR: the tools' windows. Under the private
+# Xvfb (DISPLAY set by with_display.sh) qv bar --window animates and
+# closes itself, qv-demo --window runs its records and writes a screenshot;
+# without a display, or with one that cannot be reached, each says why on
+# one line of standard error and exits with 2.
+set -u
+qv=$1
+demo=$2
+out=$3
+status=0
+failed() { echo "FAIL: $*" >&2; status=1; }
+
+"$qv" bar --window --animate 0.3 --exit-after 0.6 pos 5 >"$out/bar.out" 2>"$out/bar.err"
+[ $? -eq 0 ] || failed "qv bar --window on the display: $(cat "$out/bar.err")"
+[ -s "$out/bar.err" ] && failed "qv bar --window wrote to standard error"
+
+rm -f "$out/shot.png"
+"$demo" --window --exit-after 0.3 --shot "$out/shot.png" >"$out/demo.out" 2>"$out/demo.err"
+[ $? -eq 0 ] || failed "qv-demo --window: $(cat "$out/demo.err")"
+head -c 8 "$out/shot.png" 2>/dev/null | od -An -c | grep -q 'P   N   G' || failed "qv-demo --shot wrote no PNG"
+
+for display in "" ":7777"; do
+    for cmd in "$qv bar --window" "$demo --window"; do
+        if [ -z "$display" ]; then
+            env -u DISPLAY $cmd >/dev/null 2>"$out/no.err"
+        else
+            DISPLAY=$display $cmd >/dev/null 2>"$out/no.err"
+        fi
+        rc=$?
+        lines=$(wc -l <"$out/no.err")
+        [ $rc -eq 2 ] || failed "$cmd with DISPLAY='$display': exit $rc, not 2"
+        [ "$lines" -eq 1 ] || failed "$cmd with DISPLAY='$display': $lines lines on standard error"
+        grep -q "cannot open a window" "$out/no.err" || failed "$cmd with DISPLAY='$display': $(cat "$out/no.err")"
+    done
+done
+exit $status
