@@ -11,6 +11,11 @@
 // DT_VCENTER/DT_BOTTOM, and clipped to the rectangle unless DT_NOCLIP.
 // Bytes are read as Windows-1252. Runs under the registry lock, which
 // also serialises FreeType.
+//
+// The last font's face and metrics are kept, and every glyph once
+// rendered is kept per face, size and byte as its advance and its rows of
+// set pixels as spans, so that drawing known text asks FreeType nothing
+// and fills spans.
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -20,8 +25,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "device/raster_device.h"
 
@@ -169,35 +177,105 @@ FT_ULong code_point(unsigned char c) {
 
 constexpr FT_Int32 kLoadFlags = FT_LOAD_TARGET_MONO;
 
-int advance_of(FT_Face face, unsigned char c) {
-    if (FT_Load_Char(face, code_point(c), kLoadFlags) != 0)
-        return 0;
-    return static_cast<int>((face->glyph->advance.x + 32) >> 6);
+
+// One rendered glyph: its advance and its set pixels as spans, relative
+// to the pen position on the baseline.
+struct Span {
+    int16_t y, x0, x1;
+};
+struct Glyph {
+    int advance = 0;
+    std::vector<Span> spans;
+};
+
+struct GlyphCache {
+    std::unordered_map<uint64_t, Glyph> glyphs;
+    // The font asked for last, with its face and metrics.
+    bool last_valid = false;
+    LOGFONT last{};
+    FT_Face last_face = nullptr;
+    Metrics last_metrics{};
+};
+
+GlyphCache &cache() {
+    static GlyphCache c;
+    return c;
+}
+
+// The face and metrics of a font; nullptr if it has no face.
+FT_Face font_of(const LOGFONT &lf, Metrics *m) {
+    GlyphCache &c = cache();
+    if (!c.last_valid || std::memcmp(&c.last, &lf, sizeof lf) != 0) {
+        c.last = lf;
+        c.last_face = face_for(lf);
+        if (c.last_face != nullptr)
+            c.last_metrics = metrics_for(c.last_face, lf);
+        c.last_valid = true;
+    }
+    *m = c.last_metrics;
+    return c.last_face;
+}
+
+const Glyph &glyph_of(FT_Face face, int em, unsigned char byte) {
+    GlyphCache &c = cache();
+    // Faces live as long as the process; their addresses tell them apart.
+    const uint64_t key = (static_cast<uint64_t>(reinterpret_cast<uintptr_t>(face)) << 20) ^
+                         (static_cast<uint64_t>(em) << 8) ^ byte;
+    auto it = c.glyphs.find(key);
+    if (it != c.glyphs.end())
+        return it->second;
+    Glyph &g = c.glyphs[key];
+    if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(em)) != 0 ||
+        FT_Load_Char(face, code_point(byte), FT_LOAD_RENDER | kLoadFlags) != 0)
+        return g;
+    FT_GlyphSlot slot = face->glyph;
+    if (slot->format != FT_GLYPH_FORMAT_BITMAP || slot->bitmap.pixel_mode != FT_PIXEL_MODE_MONO) {
+        if (FT_Render_Glyph(slot, FT_RENDER_MODE_MONO) != 0)
+            return g;
+    }
+    g.advance = static_cast<int>((slot->advance.x + 32) >> 6);
+    const FT_Bitmap &b = slot->bitmap;
+    for (unsigned row = 0; row < b.rows; ++row) {
+        const unsigned char *bits = b.buffer + static_cast<long>(row) * b.pitch;
+        for (unsigned col = 0; col < b.width;) {
+            if (!(bits[col >> 3] & (0x80 >> (col & 7)))) {
+                ++col;
+                continue;
+            }
+            unsigned end = col;
+            while (end < b.width && (bits[end >> 3] & (0x80 >> (end & 7))))
+                ++end;
+            g.spans.push_back(Span{static_cast<int16_t>(static_cast<int>(row) - slot->bitmap_top),
+                                   static_cast<int16_t>(slot->bitmap_left + static_cast<int>(col)),
+                                   static_cast<int16_t>(slot->bitmap_left + static_cast<int>(end))});
+            col = end;
+        }
+    }
+    return g;
 }
 
 }  // namespace
 
 int text_height(const LOGFONT &font) {
-    FT_Face face = face_for(font);
+    Metrics m{};
+    FT_Face face = font_of(font, &m);
     if (face == nullptr)
         return font.lfHeight > 0 ? font.lfHeight : (font.lfHeight < 0 ? -font.lfHeight : 13);
-    return metrics_for(face, font).line_height;
+    return m.line_height;
 }
 
 void render_text(RasterDevice &raster, const DcState &state, const char *text, int length, RECT rect,
                  UINT format) {
     if (length <= 0)
         return;
-    FT_Face face = face_for(state.font.font);
+    Metrics m{};
+    FT_Face face = font_of(state.font.font, &m);
     if (face == nullptr)
-        return;
-    const Metrics m = metrics_for(face, state.font.font);
-    if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(m.em)) != 0)
         return;
     const unsigned char *bytes = reinterpret_cast<const unsigned char *>(text);
     long width = 0;
     for (int i = 0; i < length; ++i)
-        width += advance_of(face, bytes[i]);
+        width += glyph_of(face, m.em, bytes[i]).advance;
     const long rw = rect.right - rect.left, rh = rect.bottom - rect.top;
     long x = rect.left;
     if (format & DT_CENTER)
@@ -228,23 +306,13 @@ void render_text(RasterDevice &raster, const DcState &state, const char *text, i
     for (int i = 0; i < length; ++i) {
         if (pen_x > 100000)
             break;
-        if (FT_Load_Char(face, code_point(bytes[i]), FT_LOAD_RENDER | kLoadFlags) != 0)
-            continue;
-        FT_GlyphSlot g = face->glyph;
-        if (g->format != FT_GLYPH_FORMAT_BITMAP || g->bitmap.pixel_mode != FT_PIXEL_MODE_MONO) {
-            if (FT_Render_Glyph(g, FT_RENDER_MODE_MONO) != 0)
-                continue;
+        const Glyph &g = glyph_of(face, m.em, bytes[i]);
+        for (const Span &sp : g.spans) {
+            const int row = static_cast<int>(baseline + sp.y);
+            raster.fill(clip, static_cast<int>(pen_x + sp.x0), row, static_cast<int>(pen_x + sp.x1), row + 1,
+                        state.text_color);
         }
-        const FT_Bitmap &b = g->bitmap;
-        for (unsigned row = 0; row < b.rows; ++row) {
-            const unsigned char *bits = b.buffer + static_cast<long>(row) * b.pitch;
-            for (unsigned col = 0; col < b.width; ++col) {
-                if (bits[col >> 3] & (0x80 >> (col & 7)))
-                    raster.plot(clip, static_cast<int>(pen_x + g->bitmap_left + col),
-                                static_cast<int>(baseline - g->bitmap_top + row), state.text_color);
-            }
-        }
-        pen_x += (g->advance.x + 32) >> 6;
+        pen_x += g.advance;
     }
 }
 
