@@ -2,7 +2,10 @@
 // with the class registered by loading QVBAR through the loader: a change
 // of position that needs no repaint (the percentage stays the same), and one
 // that repaints at once, on no device, on the recording device and on the
-// raster device (200 x 20 pixels, text shown).
+// raster device (200 x 20 pixels, text shown), and to the X server and
+// back: the same repaint presented in an X window, with the round trip
+// that puts it on the screen before the message returns (only when
+// DISPLAY names a server; the measurement is skipped otherwise).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -61,5 +64,31 @@ void setpos_repaint(benchmark::State &state, unsigned devices) {
 BENCHMARK_CAPTURE(setpos_repaint, none, 0u)->Name("bar/SETPOS_repaint_no_device");
 BENCHMARK_CAPTURE(setpos_repaint, recording, QV_DEVICE_RECORD)->Name("bar/SETPOS_repaint_recording");
 BENCHMARK_CAPTURE(setpos_repaint, raster, QV_DEVICE_RASTER)->Name("bar/SETPOS_repaint_raster");
+
+// Last of the bar measurements: once the display is open, every window
+// made later is an X window.
+void setpos_repaint_display(benchmark::State &state) {
+    const char *why = nullptr;
+    if (qv_display_open(&why) != 1) {
+        state.SkipWithError(why != nullptr ? why : "no display");
+        for (auto _ : state) {
+        }
+        return;
+    }
+    static HINSTANCE lib = LoadLibrary("QVBAR");
+    const HWND hwnd = CreateWindow(QVBAR_CLASS, "bench", WS_POPUP | WS_VISIBLE | 1, 0, 0, 200, 20, 0, 0, lib, nullptr);
+    SendMessage(hwnd, QVBM_SETMIN, 0, 0);
+    SendMessage(hwnd, QVBM_SETMAX, 0, 100);
+    MSG m;
+    qv_display_sync();
+    while (PeekMessage(&m, 0, 0, 0, PM_REMOVE)) DispatchMessage(&m);
+    LPARAM pos = 37;
+    for (auto _ : state) {
+        pos ^= 3;
+        benchmark::DoNotOptimize(SendMessage(hwnd, QVBM_SETPOS, 0, pos));
+    }
+    DestroyWindow(hwnd);
+}
+BENCHMARK(setpos_repaint_display)->Name("bar/SETPOS_repaint_display");
 
 }  // namespace

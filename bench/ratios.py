@@ -63,6 +63,11 @@ ALONE = ["date/CHECK_DATE", "date/DBTOPASDATUM", "r48/cmp", "r48/round",
          "bar/SETPOS_no_repaint", "bar/SETPOS_repaint_no_device",
          "bar/SETPOS_repaint_recording", "bar/SETPOS_repaint_raster"]
 BULK_BAR = 5e6  # lines per second
+# Measurements with a bar of their own, in ns per call: a repaint of a
+# 200 x 20 bar on the raster device, and presented in an X window with the
+# round trip to the server (measured only when DISPLAY names one).
+TIME_BARS = [("bar/SETPOS_repaint_raster", 10000.0, "<= 10 us"),
+             ("bar/SETPOS_repaint_display", 100000.0, "<= 100 us, X server and back")]
 
 
 def run(binary, extra):
@@ -102,7 +107,7 @@ def main():
     runs = {}   # name -> ns per call of each repetition, in repetition order
     rates = {}  # name -> items per second of each repetition
     for b in data["benchmarks"]:
-        if b.get("run_type", "iteration") != "iteration":
+        if b.get("run_type", "iteration") != "iteration" or b.get("error_occurred"):
             continue
         index = b.get("repetition_index", 0)
         runs.setdefault(b["name"], []).append((index, to_ns(b)))
@@ -141,6 +146,16 @@ def main():
         if name in ns:
             v = ns[name]
             print("%-32s %12.2f ns/call (%.2f..%.2f)" % (name, median(v), min(v), max(v)))
+    print()
+    for name, limit, wording in TIME_BARS:
+        if name in ns:
+            ok = ns[name] <= limit
+            met += ok
+            missed += not ok
+            print("%-32s %12.2f ns/call   bar %s (%.2fx of it): %s"
+                  % (name, ns[name], wording, ns[name] / limit, "met" if ok else "MISSED"))
+        else:
+            print("%-32s not measured (no display)" % name)
     print()
     for name, r in sorted(rate.items()):
         m = median(r)

@@ -25,6 +25,7 @@ struct Connection {
     bool msb_first = false;
     int rshift = 16, gshift = 8, bshift = 0;
     uint32_t max_bytes = 0;
+    xcb_gcontext_t gc = 0;  // one for every window: all share the root's depth
     const xcb_keysym_t *keysyms = nullptr;
     xcb_get_keyboard_mapping_reply_t *keymap = nullptr;
     int min_keycode = 8;
@@ -86,6 +87,8 @@ bool setup(Connection &k, const char **why) {
         return false;
     }
     k.max_bytes = xcb_get_maximum_request_length(k.c) * 4u;
+    k.gc = xcb_generate_id(k.c);
+    xcb_create_gc(k.c, k.gc, k.screen->root, 0, nullptr);
     k.protocols = atom(k.c, "WM_PROTOCOLS");
     k.delete_window = atom(k.c, "WM_DELETE_WINDOW");
     k.net_name = atom(k.c, "_NET_WM_NAME");
@@ -261,14 +264,22 @@ void put(uint32_t window, const uint8_t *rgb, int width, int height, int left, i
     int rows_per = static_cast<int>(room / stride);
     if (rows_per < 1)
         return;  // a single row too long for one request: not drawn
-    xcb_gcontext_t gc = xcb_generate_id(k.c);
-    xcb_create_gc(k.c, gc, window, 0, nullptr);
     for (int y0 = top; y0 < bottom; y0 += rows_per) {
         const int rows = bottom - y0 < rows_per ? bottom - y0 : rows_per;
-        k.buffer.assign(stride * static_cast<size_t>(rows), 0);
+        k.buffer.resize(stride * static_cast<size_t>(rows));
         for (int r = 0; r < rows; ++r) {
             const uint8_t *src = rgb + (static_cast<size_t>(y0 + r) * width + left) * 3;
             uint8_t *dst = k.buffer.data() + stride * static_cast<size_t>(r);
+            // The server's byte order is the host's: one 32-bit store a pixel.
+            if (bytes_pp == 4 && k.msb_first == (__BYTE_ORDER__ == __ORDER_BIG_ENDIAN__)) {
+                for (int x = 0; x < w; ++x, src += 3, dst += 4) {
+                    const uint32_t p = (static_cast<uint32_t>(src[0]) << k.rshift) |
+                                       (static_cast<uint32_t>(src[1]) << k.gshift) |
+                                       (static_cast<uint32_t>(src[2]) << k.bshift);
+                    std::memcpy(dst, &p, 4);
+                }
+                continue;
+            }
             for (int x = 0; x < w; ++x, src += 3, dst += bytes_pp) {
                 const uint32_t p = (static_cast<uint32_t>(src[0]) << k.rshift) |
                                    (static_cast<uint32_t>(src[1]) << k.gshift) |
@@ -277,11 +288,10 @@ void put(uint32_t window, const uint8_t *rgb, int width, int height, int left, i
                     dst[b] = static_cast<uint8_t>(p >> (8 * (k.msb_first ? bytes_pp - 1 - b : b)));
             }
         }
-        xcb_put_image(k.c, XCB_IMAGE_FORMAT_Z_PIXMAP, window, gc, static_cast<uint16_t>(w),
+        xcb_put_image(k.c, XCB_IMAGE_FORMAT_Z_PIXMAP, window, k.gc, static_cast<uint16_t>(w),
                       static_cast<uint16_t>(rows), static_cast<int16_t>(left), static_cast<int16_t>(y0), 0, 24,
                       static_cast<uint32_t>(k.buffer.size()), k.buffer.data());
     }
-    xcb_free_gc(k.c, gc);
 }
 
 void flush() {
