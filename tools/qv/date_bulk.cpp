@@ -1,8 +1,9 @@
 // date_bulk.cpp - the bulk fast paths of "qv date jd", "jdtext" and
 // "parse": the usual line layouts recognised from byte masks of the line's
 // first 16 bytes, their digit runs turned into numbers word-wise, results
-// formatted from digit pairs straight into the output buffer; "jd" takes
-// its lines in batches through the data library's array form of DATE_JD. A line in
+// formatted straight into the output buffer. DATE_JD is called once a line:
+// the data library's array form computes CHECK_DATE beside it and costs
+// more a date than the call. A line in
 // any other layout is left to the conversion's strict path, so that every
 // result, message and count stays what that path gives.
 #include "tools/qv/date_bulk.h"
@@ -12,7 +13,6 @@
 #include "tools/qv/lines.h"
 
 #include <cstring>
-#include <qv/qvdata.h>
 #include <qv/qvdate.h>
 
 namespace qv::cli {
@@ -48,11 +48,8 @@ __attribute__((noinline)) char *put_other_number(char *o, int32_t v) { return pu
 __attribute__((always_inline)) inline char *put_day_number(char *o, int32_t jd) {
     uint32_t v = static_cast<uint32_t>(jd);
     if (v - 1000000u < 9000000u) {
-        uint32_t hi = v / 10000, lo = v % 10000;
-        o[0] = static_cast<char>('0' + hi / 100);
-        std::memcpy(o + 1, kDigitPairs.text + 2 * (hi % 100), 2);
-        std::memcpy(o + 3, kDigitPairs.text + 2 * (lo / 100), 2);
-        std::memcpy(o + 5, kDigitPairs.text + 2 * (lo % 100), 2);
+        uint64_t w = eight_digits(v) >> 8;  // the leading zero out
+        std::memcpy(o, &w, 8);
         return o + 7;
     }
     return put_other_number(o, jd);
@@ -62,35 +59,14 @@ __attribute__((always_inline)) inline char *put_day_number(char *o, int32_t jd) 
 
 const char *bulk_jd(const char *p, const char *end, const void *, char **out, char *out_end,
                     long *lines) {
-    // Batches of lines: fields scanned into arrays, the day numbers from
-    // the data library's array form of DATE_JD, then written out.
-    constexpr std::size_t kBatch = 512;
-    constexpr std::size_t kMaxLine = 12;  // "-2147483648\n" at most; 8 bytes for every valid date
-    int16_t d[kBatch], m[kBatch], y[kBatch];
-    int32_t jd[kBatch];
-    char *o = *out;
-    long n = 0;
-    for (;;) {
-        std::size_t room = static_cast<std::size_t>(out_end - o) / kMaxLine;
-        std::size_t limit = room < kBatch ? room : kBatch;
-        std::size_t k = 0;
-        const char *next = p;
-        while (k < limit && p < end && (next = scan_dmy(p, &d[k], &m[k], &y[k])) != nullptr) {
-            p = next;
-            ++k;
-        }
-        if (k == 0) break;
-        qv_date_to_jd_array(d, m, y, k, jd, nullptr, nullptr);
-        for (std::size_t i = 0; i < k; ++i) {
-            o = put_day_number(o, jd[i]);
-            *o++ = '\n';
-        }
-        n += static_cast<long>(k);
-        if (k < limit) break;  // a line for the strict path, or the end
-    }
-    *out = o;
-    *lines = n;
-    return p;
+    return fast_lines(p, end, out, out_end, lines, [](const char *line, char *&o) -> const char * {
+        int16_t d, m, y;
+        const char *next = scan_dmy(line, &d, &m, &y);
+        if (next == nullptr) return nullptr;
+        o = put_day_number(o, DATE_JD(d, m, y));
+        *o++ = '\n';
+        return next;
+    });
 }
 
 const char *bulk_jdtext(const char *p, const char *end, const void *options, char **out,

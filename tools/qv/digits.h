@@ -1,7 +1,8 @@
 // digits.h - decimal numbers written and read at the speed of bulk runs.
 //
-// Writing: two digits at a time from a table of the 100 pairs "00".."99",
-// into a buffer the caller has made room in. Reading: the short unsigned
+// Writing: numbers below 10^8 as eight digits formed in one word by
+// multiplications, shorter ones two digits at a time from a table of the
+// 100 pairs "00".."99", into a buffer the caller has made room in. Reading: the short unsigned
 // fields of the usual bulk lines ("5 3 1995", "2451545"), scanned by hand;
 // anything unusual (a sign, a long field, another separator) is left to
 // the strict parser, so these only speed up what it would accept anyway.
@@ -41,18 +42,25 @@ inline unsigned decimal_length(uint64_t v) {
     return n + (v >= kPow10[n] ? 1u : 0u);
 }
 
-// Numbers below 10^8, the usual ones: the eight digits with leading
-// zeros from four pairs in one little-endian word, the leading zeros
-// counted in it and shifted out, the word stored whole.
+// The eight decimal digits of v < 10^8 (with leading zeros) as ASCII in
+// one little-endian word, the first digit lowest, without a table: v is
+// split into two 4-digit halves in 32-bit lanes, each into two pairs in
+// 16-bit lanes, each pair into tens and ones in bytes, by multiplying
+// with reciprocals (exact for these ranges: u * 10486 >> 20 is u / 100
+// for u < 10^4, w * 103 >> 10 is w / 10 for w < 100).
+__attribute__((always_inline)) inline uint64_t eight_digits(uint32_t v) {
+    uint64_t x = (v / 10000) | static_cast<uint64_t>(v % 10000) << 32;
+    uint64_t hundreds = ((x * 10486) >> 20) & 0x0000007F0000007Full;
+    uint64_t y = hundreds | (x - hundreds * 100) << 16;
+    uint64_t tens = ((y * 103) >> 10) & 0x000F000F000F000Full;
+    uint64_t z = tens | (y - tens * 10) << 8;
+    return z + 0x3030303030303030ull;
+}
+
+// Numbers below 10^8, the usual ones: the eight digits, the leading zeros
+// counted in the word and shifted out, the word stored whole.
 __attribute__((always_inline)) inline char *put_below_1e8(char *dst, uint32_t v) {
-    uint32_t hi = v / 10000, lo = v % 10000;
-    uint16_t p[4];
-    std::memcpy(&p[0], kDigitPairs.text + 2 * (hi / 100), 2);
-    std::memcpy(&p[1], kDigitPairs.text + 2 * (hi % 100), 2);
-    std::memcpy(&p[2], kDigitPairs.text + 2 * (lo / 100), 2);
-    std::memcpy(&p[3], kDigitPairs.text + 2 * (lo % 100), 2);
-    uint64_t w;
-    std::memcpy(&w, p, 8);
+    uint64_t w = eight_digits(v);
     uint64_t values = w - 0x3030303030303030ull;  // digit values, first digit lowest
     unsigned zeros = static_cast<unsigned>(__builtin_ctzll(values | (1ull << 56))) / 8;
     w >>= zeros * 8;
