@@ -2,6 +2,7 @@
 #include <png.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -64,6 +65,7 @@ TEST_F(Png, FailuresAreReported) {
     EXPECT_EQ(qv_write_png(temp_path("null.png").c_str(), nullptr, 1, 1), 0);
     qv_window_set_devices(hwnd, QV_DEVICE_RECORD);
     EXPECT_EQ(qv_raster_write_png(hwnd, temp_path("record.png").c_str()), 0) << "no raster";
+    EXPECT_EQ(errno, EINVAL);
 }
 
 TEST(Terminal, HalfBlocksWithTopAndBottomColours) {

@@ -244,9 +244,11 @@ extern "C" HINSTANCE qv_module_instance(const qv_module *module) {
     return (rec != nullptr && rec->started && !rec->exited) ? rec->instance : 0;
 }
 
-extern "C" HINSTANCE LoadLibrary(LPCSTR moduleName) {
-    if (moduleName == nullptr) return 0;
-    std::lock_guard<std::recursive_mutex> lock(registry_mutex());
+namespace {
+
+// LoadLibrary with the registry lock held; it may throw only before the
+// library is opened or while the opened handle is still its own.
+HINSTANCE load_library(LPCSTR moduleName) {
     std::string soname = soname_of(moduleName);
     if (soname.empty()) return 0;
     bool was_loading = t_loading;
@@ -261,20 +263,24 @@ extern "C" HINSTANCE LoadLibrary(LPCSTR moduleName) {
         return 0;
     }
     Record *rec = find(module);
+    try {
+        if (rec == nullptr) {
+            records().push_back(Record{});
+            rec = &records().back();
+            rec->module = module;
+            rec->instance = next_instance();
+        }
+        rec->handles.reserve(rec->handles.size() + 1);  // the push below cannot fail
+    } catch (...) {
+        dlclose(handle);
+        throw;
+    }
     auto fail = [&]() -> HINSTANCE {
         rec->load_failed = false;
         if (!rec->direct_user && rec->loader_refs == 0) erase(rec);
         dlclose(handle);
         return 0;
     };
-    if (rec == nullptr) {
-        // Mapped without running its constructor now: a library that stays
-        // mapped after its last user freed it.
-        records().push_back(Record{});
-        rec = &records().back();
-        rec->module = module;
-        rec->instance = next_instance();
-    }
     if (rec->load_failed) return fail();
     if (!rec->started || rec->exited) {
         // Start it again, as a fresh load would.
@@ -285,12 +291,31 @@ extern "C" HINSTANCE LoadLibrary(LPCSTR moduleName) {
     return rec->instance;
 }
 
+}  // namespace
+
+// A record is made here for a library that was mapped without running its
+// constructor now: one that stays mapped after its last user freed it.
+// Running out of memory fails the load; no exception leaves the loader.
+extern "C" HINSTANCE LoadLibrary(LPCSTR moduleName) {
+    if (moduleName == nullptr) return 0;
+    std::lock_guard<std::recursive_mutex> lock(registry_mutex());
+    try {
+        return load_library(moduleName);
+    } catch (...) {
+        return 0;
+    }
+}
+
 extern "C" int qv_loader_add_module(LPCSTR moduleName, const char *sharedObject) {
     if (moduleName == nullptr || sharedObject == nullptr || *moduleName == '\0' || *sharedObject == '\0')
         return 0;
     std::lock_guard<std::recursive_mutex> lock(registry_mutex());
-    if (!soname_of(moduleName).empty()) return 0;
-    name_map().push_back(NameEntry{moduleName, sharedObject});
+    try {
+        if (!soname_of(moduleName).empty()) return 0;
+        name_map().push_back(NameEntry{moduleName, sharedObject});
+    } catch (...) {
+        return 0;
+    }
     return 1;
 }
 

@@ -1,5 +1,7 @@
 // device_access.cpp - the stand-in's own calls that read a window's
 // devices: the recorded lines and the raster.
+#include <cerrno>
+
 #include "kernel/lock.h"
 #include "user/window.h"
 
@@ -39,8 +41,10 @@ int qv_raster_write_png(HWND hwnd, const char *path) {
     Window *w = window_find(hwnd);
     int width = 0, height = 0;
     const uint8_t *pixels = w != nullptr ? surface_pixels(w->surface.get(), &width, &height) : nullptr;
-    if (pixels == nullptr)
+    if (pixels == nullptr) {
+        errno = EINVAL;  // no such window, or no raster
         return 0;
+    }
     return qv_write_png(path, pixels, width, height);
 }
 
