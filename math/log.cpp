@@ -1,7 +1,8 @@
 // log.cpp - LOG: the logarithm to base 10.
 //
-// Method: ln(x) / ln(10). The logarithm of the constant 10 is formed
-// first, then that of x, then the first is divided into the second.
+// Method: ln(x) / ln(10). The logarithm of the constant 10 is the same
+// bits on every call, so it is the constant kLnTen (the logarithm
+// primitive's own result for 10); the logarithm of x is divided by it.
 // Special cases: x <= 0 by the compare primitive (a negative zero compares
 // below +0, any real with exponent byte 0 and a clear sign equals 0) sets
 // the error flag and returns six zero bytes without computing.
@@ -20,7 +21,6 @@ qv_real48 LOG(qv_real48 x) {
         qv::calc::set_error_flag();
         return r::kZero;
     }
-    const r::Real ln10 = r::ln(r::kTen);
     const r::Real lnx = r::ln(x);
-    return r::div(lnx, ln10);
+    return r::div(lnx, r::kLnTen);
 }

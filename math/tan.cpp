@@ -1,7 +1,7 @@
 // tan.cpp - TAN: the tangent, x in radians.
 //
-// Method: sin(x) / cos(x); the cosine is computed once for the test and
-// once more for the quotient, then the sine, then the division.
+// Method: sin(x) / cos(x); the cosine, computed once, serves the test and
+// the quotient, then the sine, then the division.
 // Special cases: a cosine that is exactly 0 as the cosine primitive forms
 // it (the sine of pi/2 - x with the 48-bit pi/2) sets the error flag and
 // returns six zero bytes without computing. That fires at +-pi/2 and where
@@ -15,12 +15,11 @@
 namespace r = qv::real48;
 
 qv_real48 TAN(qv_real48 x) {
-    r::Real c = r::cos(x);
+    const r::Real c = r::cos(x);
     if (r::cmp(c, r::kZero) == 0) {
         qv::calc::set_error_flag();
         return r::kZero;
     }
-    c = r::cos(x);
     const r::Real s = r::sin(x);
     return r::div(s, c);
 }

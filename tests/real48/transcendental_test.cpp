@@ -73,6 +73,12 @@ TEST(Real48Ln, FixedValuesAndFailures) {
         EXPECT_EQ(r48test::capture([&] { r48::ln(bad); }).code, 207) << H(bad);
 }
 
+// The constant that LOG divides by is the logarithm primitive's own result.
+TEST(Real48Ln, TenGivesTheLnTenConstant) {
+    EXPECT_EQ(H(r48::ln(r48::kTen)), H(r48::kLnTen));
+    EXPECT_TRUE(near(r48::kLnTen, logl(10.0L), 0.5));
+}
+
 TEST(Real48Sqrt, FixedValuesAndFailures) {
     EXPECT_EQ(H(r48::sqrt(r48::kZero)), "00 00 00 00 00 00");
     EXPECT_EQ(H(r48::sqrt(R("00 00 00 00 00 80"))), "00 00 00 00 00 00");
