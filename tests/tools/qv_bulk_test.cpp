@@ -130,7 +130,8 @@ TEST(QvBulk, FastAndStrictPathsAgree) {
     const char *texts[] = {"5.3.1995", "05.03.95", "1/1/2000", "31.4.1995", "5.3.", "x", "1993-02-01",
                            "65541.3.1995", "-1.2.1993", "9999999999.1.2000", "1 2 3 4", "00000000005.1.1",
                            "29.2.1900", "12.12.12 trailing text that runs past sixteen bytes",
-                           "\x01\x02.3.4"};
+                           "\x01\x02.3.4", "1.1.-5", "0.0.1000", "99.99.9999", "100.5.1999",
+                           "5.100.1999", "5.5.999", "5.3.32768", "9.10.2399"};
     std::string lines, expected;
     for (const char *t : texts) {
         lines += std::string(t) + "\n";

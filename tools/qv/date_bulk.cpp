@@ -55,6 +55,26 @@ __attribute__((always_inline)) inline char *put_day_number(char *o, int32_t jd) 
     return put_other_number(o, jd);
 }
 
+// "D M Y": the usual dates (day and month 0..99, a four-digit year)
+// without a branch on their digits, any other values field by field.
+inline char *put_dmy(char *o, int16_t d, int16_t m, int16_t y) {
+    if (static_cast<uint16_t>(d) < 100 && static_cast<uint16_t>(m) < 100 &&
+        static_cast<uint16_t>(y - 1000) < 9000) {
+        o = put_below_100(o, static_cast<uint32_t>(d));
+        *o++ = ' ';
+        o = put_below_100(o, static_cast<uint32_t>(m));
+        *o++ = ' ';
+        std::memcpy(o, kDigitPairs.text + 2 * (y / 100), 2);
+        std::memcpy(o + 2, kDigitPairs.text + 2 * (y % 100), 2);
+        return o + 4;
+    }
+    o = put_i16(o, d);
+    *o++ = ' ';
+    o = put_i16(o, m);
+    *o++ = ' ';
+    return put_i16(o, y);
+}
+
 }  // namespace
 
 const char *bulk_jd(const char *p, const char *end, const void *, char **out, char *out_end,
@@ -108,11 +128,7 @@ const char *bulk_parse(const char *p, const char *end, const void *, char **out,
         int16_t d = 0, m = 0, y = INT16_MIN;
         qv_bool ok = GETDATUM(&text, &d, &m, &y);
         if (y == INT16_MIN) return nullptr;
-        o = put_i16(o, d);
-        *o++ = ' ';
-        o = put_i16(o, m);
-        *o++ = ' ';
-        o = put_i16(o, y);
+        o = put_dmy(o, d, m, y);
         if (ok) {
             std::memcpy(o, " valid ", 7);
             o = put_day_number(o + 7, DATE_JD(d, m, y));

@@ -83,6 +83,17 @@ __attribute__((always_inline)) inline char *put_below_1e4(char *dst, uint32_t v)
     return dst + 4 - zeros;
 }
 
+// 0 <= v < 100 without a branch: the pair, or its second digit alone for
+// v < 10. Stores 2 bytes.
+__attribute__((always_inline)) inline char *put_below_100(char *dst, uint32_t v) {
+    uint16_t pair;
+    std::memcpy(&pair, kDigitPairs.text + 2 * v, 2);
+    unsigned one = v < 10 ? 1u : 0u;
+    pair = static_cast<uint16_t>(pair >> (8 * one));
+    std::memcpy(dst, &pair, 2);
+    return dst + 2 - one;
+}
+
 // A 16-bit value: at most 6 bytes, stores up to 8.
 __attribute__((always_inline)) inline char *put_i16(char *dst, int16_t v) {
     uint32_t u = static_cast<uint32_t>(v < 0 ? -v : v);
