@@ -69,6 +69,69 @@ BULK_BAR = 5e6  # lines per second
 TIME_BARS = [("bar/SETPOS_repaint_raster", 10000.0, "<= 10 us"),
              ("bar/SETPOS_repaint_display", 100000.0, "<= 100 us, X server and back")]
 
+# Array forms of libqvdata: each case converts a whole array per iteration
+# (its counter "values"), so times are per value. (case, bar on ns per
+# value, wording); then (ours, anchor, bar on the time ratio, wording).
+DATA_BARS = [
+    ("data/decode_array", 1.0, ">= 1000 M values/s in cache"),
+    ("data/encode_array", 1 / 0.3, ">= 300 M values/s"),
+    ("data/DATE_JD_array", 1.0, "<= 1 ns a date"),
+    ("data/JD_DATE_array", 1.5, "<= 1.5 ns a date"),
+    ("data/MAKEJDS_array", 6.0, "<= 6 ns a text"),
+]
+DATA_PAIRS = [
+    ("data/decode_array_large", "anchor/memcpy_same_bytes_large", 1 / 0.7, ">= 0.7x memcpy, 10^8 values"),
+    ("data/decode_array", "anchor/memcpy_same_bytes", None, ""),
+    ("data/decode_array", "data/decode_array_scalar", None, ""),
+    ("data/decode_array", "data/decode_single_calls", None, ""),
+    ("data/encode_array", "data/encode_array_scalar", None, ""),
+    ("data/encode_array", "data/encode_single_calls", None, ""),
+    ("data/DATE_JD_array", "data/DATE_JD_array_scalar", None, ""),
+    ("data/DATE_JD_array", "data/DATE_JD_single_calls", None, ""),
+    ("data/DATE_JD_array", "anchor/neri_schneider_inline_to_days", None, ""),
+    ("data/JD_DATE_array", "data/JD_DATE_array_scalar", None, ""),
+    ("data/JD_DATE_array", "data/JD_DATE_single_calls", None, ""),
+    ("data/JD_DATE_array", "anchor/neri_schneider_inline_from_days", None, ""),
+    ("data/MAKEJDS_array", "data/MAKEJDS_single_calls", None, ""),
+]
+
+
+def data_tables(ns, values):
+    """The array forms: ns and M values/s per value, bars, and ratios to
+    their anchors. Returns (met, missed)."""
+    per = {k: [t / values[k] for t in v] for k, v in ns.items() if values.get(k)}
+    if not per:
+        return 0, 0
+    met = missed = 0
+    print("%-32s %10s %12s   %-30s %s" % ("array form", "ns/value", "M values/s", "bar", ""))
+    for name, bar, wording in DATA_BARS:
+        if name not in per:
+            continue
+        m = median(per[name])
+        ok = m <= bar
+        met += ok
+        missed += not ok
+        print("%-32s %10.3f %12.1f   %-30s %s" % (name, m, 1e3 / m, wording, "met" if ok else "MISSED"))
+    print()
+    head = "%-26s %9s  %-38s %9s  %7s  %-13s  %-28s %s"
+    print(head % ("ours", "ns/value", "anchor", "ns/value", "ratio", "spread", "bar", ""))
+    for ours, anchor, bar, wording in DATA_PAIRS:
+        if ours not in per or anchor not in per:
+            continue
+        a, b = paired(per[ours], per[anchor])
+        ratios = [x / y for x, y in zip(a, b)]
+        r = median(ratios)
+        verdict = ""
+        if bar is not None:
+            ok = r <= bar
+            verdict = "met" if ok else "MISSED"
+            met += ok
+            missed += not ok
+        print(head % (ours, "%.3f" % median(a), anchor, "%.3f" % median(b), "%.3f" % r,
+                      "%.3f..%.3f" % (min(ratios), max(ratios)), wording, verdict))
+    print()
+    return met, missed
+
 
 def run(binary, extra):
     with tempfile.NamedTemporaryFile(suffix=".json", delete=False) as f:
@@ -106,11 +169,14 @@ def main():
     data = run(binary, args)
     runs = {}   # name -> ns per call of each repetition, in repetition order
     rates = {}  # name -> items per second of each repetition
+    values = {}  # name -> values converted per iteration (array forms)
     for b in data["benchmarks"]:
         if b.get("run_type", "iteration") != "iteration" or b.get("error_occurred"):
             continue
         index = b.get("repetition_index", 0)
         runs.setdefault(b["name"], []).append((index, to_ns(b)))
+        if "values" in b:
+            values[b["name"]] = b["values"]
         if "items_per_second" in b:
             rates.setdefault(b["name"], []).append((index, b["items_per_second"]))
     ns = {k: [t for _, t in sorted(v)] for k, v in runs.items()}
@@ -165,6 +231,9 @@ def main():
         print("%-32s %12.2f M lines/s (%.2f..%.2f)   bar >= %.0f M lines/s: %s"
               % (name, m / 1e6, min(r) / 1e6, max(r) / 1e6, BULK_BAR / 1e6, "met" if ok else "MISSED"))
     print()
+    m, x = data_tables(ns, values)
+    met += m
+    missed += x
     print("bars met: %d, missed: %d" % (met, missed))
     return 0
 

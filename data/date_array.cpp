@@ -44,23 +44,15 @@ d::date_settings core_settings(const qv_date_settings &s) {
     return d::date_settings{s.order, s.separator};
 }
 
+// The core's loops, one element at a time.
 #define QV_DATE_LOOPS(suffix, attr)                                                          \
-    attr void to_jd_##suffix(const int16_t *day, const int16_t *month, const int16_t *year,  \
-                             std::size_t n, int32_t *jd, qv_bool *valid) {                   \
+    [[maybe_unused]] attr void to_jd_##suffix(const int16_t *day, const int16_t *month,      \
+                                              const int16_t *year, std::size_t n,            \
+                                              int32_t *jd, qv_bool *valid) {                 \
         for (std::size_t i = 0; i < n; ++i) {                                                \
             jd[i] = d::DATE_JD(day[i], month[i], year[i]);                                   \
             valid[i] = d::CHECK_DATE(day[i], month[i], year[i]) ? 1 : 0;                     \
         }                                                                                    \
-    }                                                                                        \
-    attr void to_jd_only_##suffix(const int16_t *day, const int16_t *month,                  \
-                                  const int16_t *year, std::size_t n, int32_t *jd,           \
-                                  unsigned *any_invalid) {                                   \
-        unsigned bad = 0;                                                                    \
-        for (std::size_t i = 0; i < n; ++i) {                                                \
-            jd[i] = d::DATE_JD(day[i], month[i], year[i]);                                   \
-            bad |= d::CHECK_DATE(day[i], month[i], year[i]) ? 0u : 1u;                       \
-        }                                                                                    \
-        *any_invalid = bad;                                                                  \
     }                                                                                        \
     attr void to_date_##suffix(const int32_t *jd, std::size_t n, int16_t *day,               \
                                int16_t *month, int16_t *year, unsigned *any_invalid) {       \
@@ -81,13 +73,78 @@ QV_DATE_LOOPS(portable, )
 QV_DATE_LOOPS(avx2, __attribute__((target("avx2"))))
 #endif
 
+// DATE_JD and CHECK_DATE in the form that 32-bit vector lanes take, for
+// months whose 16 bits are 0..255 and shifted years below 25600 (every
+// date of the range and far beyond): there the core's 64-bit products
+// fit in 32 bits, y / 100 is ((y / 4) x 5243) >> 17 (exact for every
+// 16-bit y), and the month lengths come from two bits per month built from
+// the core's table of 30-day months. A block holding any other date is
+// converted again by the core's loop, so every result is the core's; the
+// tests hold the two to each other over months, years and days around
+// every edge.
+constexpr uint32_t month_excess_bits() {
+    uint32_t bits = 0;
+    for (uint32_t m = 1; m <= 12; ++m) {
+        uint32_t days = m == 2 ? 28 : 31;
+        for (uint8_t t : d::thirty_day_months)
+            if (t == m) days = 30;
+        bits |= (days - 28) << (2 * m);
+    }
+    return bits;
+}
+constexpr uint32_t kMonthExcess = month_excess_bits();
+
+inline uint32_t div100(uint32_t y) { return ((y >> 2) * 5243) >> 17; }
+
+template <int Width>
+inline __attribute__((always_inline)) unsigned to_jd_lanes(const int16_t *day, const int16_t *month,
+                                                          const int16_t *year, std::size_t n,
+                                                          int32_t *jd, qv_bool *valid) {
+    unsigned outside = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const uint32_t m = static_cast<uint16_t>(month[i]);
+        const uint32_t jan_feb = (m & 0xFF) <= 2 ? 1u : 0u;
+        const uint32_t y = static_cast<uint16_t>(static_cast<uint16_t>(year[i]) - jan_feb);
+        const uint32_t c = div100(y);
+        const uint32_t years = (1461 * y >> 2) - c + (c >> 2);
+        const uint32_t months = (4010803 * (m + 12 * jan_feb) - 11953766) >> 17;
+        jd[i] = static_cast<int32_t>(years + months + static_cast<uint16_t>(day[i]) +
+                                     static_cast<uint32_t>(d::JD_EPOCH));
+        outside |= (m > 255 ? 1u : 0u) | (y >= 25600 ? 1u : 0u);
+
+        const uint32_t uy = static_cast<uint16_t>(year[i]);
+        const uint32_t cy = div100(uy);
+        const uint32_t leap = (uy - 100 * cy == 0 ? (cy & 3) : (uy & 3)) == 0 ? 1u : 0u;
+        const uint32_t length = 28 + (m == 2 ? leap : (kMonthExcess >> (2 * (m & 15))) & 3);
+        const bool year_ok = static_cast<uint32_t>(int32_t{year[i]} - d::FIRSTJ) <=
+                             static_cast<uint32_t>(d::LASTJ - d::FIRSTJ);
+        const bool month_ok = static_cast<uint32_t>(int32_t{month[i]} - 1) <= 11u;
+        const bool day_ok = static_cast<uint32_t>(int32_t{day[i]} - 1) < length;
+        valid[i] = year_ok & month_ok & day_ok ? 1 : 0;
+    }
+    return outside;
+}
+
+#if defined(__x86_64__)
+__attribute__((target("avx2"))) unsigned to_jd_avx2_lanes(const int16_t *day, const int16_t *month,
+                                                          const int16_t *year, std::size_t n,
+                                                          int32_t *jd, qv_bool *valid) {
+    return to_jd_lanes<256>(day, month, year, n, jd, valid);
+}
+__attribute__((target("avx512f,avx512bw,avx512vl,prefer-vector-width=512"))) unsigned to_jd_avx512_lanes(
+    const int16_t *day, const int16_t *month, const int16_t *year, std::size_t n, int32_t *jd,
+    qv_bool *valid) {
+    return to_jd_lanes<512>(day, month, year, n, jd, valid);
+}
+#endif
+
 // Blocks of this many elements keep the validity bytes in the cache.
-constexpr std::size_t kBlock = 2048;
+constexpr std::size_t kBlock = 256;
 
 }  // namespace
 
 Path date_path() {
-    return path_available(Path::avx2) ? Path::avx2 : Path::scalar;
+    return best_path();
 }
 
 qv_data_status date_to_jd_array(Path p, const int16_t *day, const int16_t *month,
@@ -98,37 +155,26 @@ qv_data_status date_to_jd_array(Path p, const int16_t *day, const int16_t *month
     if (day == nullptr || month == nullptr || year == nullptr || jd == nullptr)
         return QV_DATA_ARGUMENT;
 #if defined(__x86_64__)
-    const bool vec = p == Path::avx2 && path_available(Path::avx2);
+    using Lanes = unsigned (*)(const int16_t *, const int16_t *, const int16_t *, std::size_t,
+                               int32_t *, qv_bool *);
+    const Lanes lanes = p == Path::avx512 && path_available(Path::avx512) ? &to_jd_avx512_lanes
+                        : p != Path::scalar && path_available(Path::avx2) ? &to_jd_avx2_lanes
+                                                                          : nullptr;
 #else
-    const bool vec = false;
     (void)p;
 #endif
     std::size_t bad = count;
+    qv_bool local[kBlock];
     for (std::size_t at = 0; at < count; at += kBlock) {
         const std::size_t n = count - at < kBlock ? count - at : kBlock;
-        if (valid != nullptr) {
+        qv_bool *v = valid != nullptr ? valid + at : local;
 #if defined(__x86_64__)
-            if (vec) to_jd_avx2(day + at, month + at, year + at, n, jd + at, valid + at);
-            else
+        if (lanes == nullptr || lanes(day + at, month + at, year + at, n, jd + at, v) != 0)
 #endif
-                to_jd_portable(day + at, month + at, year + at, n, jd + at, valid + at);
-            if (bad == count) {
-                const void *z = std::memchr(valid + at, 0, n);
-                if (z != nullptr) bad = at + static_cast<std::size_t>(static_cast<const qv_bool *>(z) - (valid + at));
-            }
-        } else {
-            unsigned any = 0;
-#if defined(__x86_64__)
-            if (vec) to_jd_only_avx2(day + at, month + at, year + at, n, jd + at, &any);
-            else
-#endif
-                to_jd_only_portable(day + at, month + at, year + at, n, jd + at, &any);
-            if (any != 0 && bad == count)
-                for (std::size_t i = at; i < at + n; ++i)
-                    if (!d::CHECK_DATE(day[i], month[i], year[i])) {
-                        bad = i;
-                        break;
-                    }
+            to_jd_portable(day + at, month + at, year + at, n, jd + at, v);
+        if (bad == count) {
+            const void *z = std::memchr(v, 0, n);
+            if (z != nullptr) bad = at + static_cast<std::size_t>(static_cast<const qv_bool *>(z) - v);
         }
     }
     if (first != nullptr) *first = bad;
@@ -143,7 +189,7 @@ qv_data_status jd_to_date_array(Path p, const int32_t *jd, std::size_t count, in
         return QV_DATA_ARGUMENT;
     unsigned any = 0;
 #if defined(__x86_64__)
-    if (p == Path::avx2 && path_available(Path::avx2)) to_date_avx2(jd, count, day, month, year, &any);
+    if (p != Path::scalar && path_available(Path::avx2)) to_date_avx2(jd, count, day, month, year, &any);
     else
 #endif
         to_date_portable(jd, count, day, month, year, &any);

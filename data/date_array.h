@@ -14,9 +14,10 @@ namespace qv::data {
 qv_data_status settings_from_format(const char *format, qv_date_settings *out);
 qv_data_status settings_user(qv_date_settings *out);
 
-// The calendar loops take a path: Path::avx2 runs the loops compiled for
-// AVX2 (where the compiler turns them into vector code), anything else
-// the portable build of the same loops.
+// The calendar loops take a path: the vector paths run loops compiled for
+// AVX2 or AVX-512 (where the compiler turns them into vector code; JD_DATE
+// has no AVX-512 build and takes the AVX2 one), Path::scalar the portable
+// loops of the core.
 qv_data_status date_to_jd_array(Path p, const int16_t *day, const int16_t *month,
                                 const int16_t *year, std::size_t count, int32_t *jd,
                                 qv_bool *valid, std::size_t *first);

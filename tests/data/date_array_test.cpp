@@ -22,8 +22,9 @@ using qv::data::Path;
 namespace d = qv::date;
 
 std::vector<Path> paths() {
-    std::vector<Path> p{Path::scalar};
-    if (qv::data::path_available(Path::avx2)) p.push_back(Path::avx2);
+    std::vector<Path> p;
+    for (Path x : {Path::scalar, Path::avx2, Path::avx512})
+        if (qv::data::path_available(x)) p.push_back(x);
     return p;
 }
 
@@ -64,6 +65,41 @@ TEST(DateArray, ToJdMatchesSingleCalls) {
                 EXPECT_EQ(first, expect);
                 EXPECT_EQ(st, expect == n ? QV_DATA_OK : QV_DATA_DATE);
             }
+        }
+    }
+}
+
+// Every month 0..300 and the extremes, years around both ends of the range
+// and of the vector form's domain, every day around the month lengths.
+TEST(DateArray, ToJdEdgesOnEveryPath) {
+    std::vector<int16_t> months, years, days;
+    for (int m = -3; m <= 300; ++m) months.push_back(static_cast<int16_t>(m));
+    for (int m : {32767, -32768, 511, 256, 257, 258}) months.push_back(static_cast<int16_t>(m));
+    for (int y = 1578; y <= 1606; ++y) years.push_back(static_cast<int16_t>(y));
+    for (int y = 1896; y <= 1904; ++y) years.push_back(static_cast<int16_t>(y));
+    for (int y = 2395; y <= 2404; ++y) years.push_back(static_cast<int16_t>(y));
+    for (int y : {0, 1, 2, 99, 100, 400, 25598, 25599, 25600, 25601, 32767, -1, -100, -32768})
+        years.push_back(static_cast<int16_t>(y));
+    for (int dd = -1; dd <= 33; ++dd) days.push_back(static_cast<int16_t>(dd));
+    for (int dd : {32767, -32768, 366, 65535}) days.push_back(static_cast<int16_t>(dd));
+    std::vector<int16_t> day, month, year;
+    for (int16_t m : months)
+        for (int16_t y : years)
+            for (int16_t dd : days) {
+                day.push_back(dd);
+                month.push_back(m);
+                year.push_back(y);
+            }
+    const std::size_t n = day.size();
+    for (Path p : paths()) {
+        std::vector<int32_t> jd(n);
+        std::vector<qv_bool> valid(n);
+        std::size_t first;
+        qv::data::date_to_jd_array(p, day.data(), month.data(), year.data(), n, jd.data(), valid.data(), &first);
+        for (std::size_t i = 0; i < n; ++i) {
+            ASSERT_EQ(jd[i], d::DATE_JD(day[i], month[i], year[i])) << day[i] << " " << month[i] << " " << year[i];
+            ASSERT_EQ(valid[i], d::CHECK_DATE(day[i], month[i], year[i]) ? 1 : 0)
+                << day[i] << " " << month[i] << " " << year[i];
         }
     }
 }
