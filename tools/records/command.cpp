@@ -70,12 +70,21 @@ struct Options {
 };
 
 void message(FILE *err, const char *format, ...) __attribute__((format(printf, 2, 3)));
+// One line on standard error. Arguments, file names and layout texts can
+// hold any bytes: control characters are shown as \xNN, so the message
+// stays one line.
 void message(FILE *err, const char *format, ...) {
-    std::fputs("qv: records: ", err);
+    char text[1024];
     va_list ap;
     va_start(ap, format);
-    std::vfprintf(err, format, ap);
+    std::vsnprintf(text, sizeof text, format, ap);
     va_end(ap);
+    std::fputs("qv: records: ", err);
+    for (const char *p = text; *p != '\0'; ++p) {
+        const auto c = static_cast<unsigned char>(*p);
+        if (c < 0x20 || c == 0x7F) std::fprintf(err, "\\x%02X", c);
+        else std::fputc(c, err);
+    }
     std::fputc('\n', err);
 }
 
