@@ -1,5 +1,5 @@
 # Thin convenience layer over the CMake presets.
-.PHONY: deps demo test test-asan build clean bench
+.PHONY: deps demo test test-asan build clean bench fuzz-long
 
 # Installs (as root) or names (otherwise) the Debian packages that are missing.
 deps:
@@ -28,6 +28,11 @@ bench:
 	python3 bench/ratios.py build/bench/bin/qv-bench
 	cmake --build --preset bench --target qv
 	python3 bench/bulk_lines.py build/bench/bin/qv
+
+# Ten minutes of every fuzz target at once, with a summary (not part of test).
+fuzz-long:
+	cmake --workflow --preset test-fuzz
+	sh fuzz/run-long.sh 600
 
 test-asan:
 	cmake --workflow --preset test-asan

@@ -1,0 +1,41 @@
+#!/bin/sh
+# run-long.sh [SECONDS] [TARGET...]: a long run of every fuzz target (or of
+# the ones named), all at once, one process each, SECONDS each (default
+# 600). Each starts from its seed corpus and a work corpus kept in
+# build/fuzz/fuzz/corpus-long/; at the end it prints, per target, how many
+# inputs ran, the peak resident memory and any finding (crash-*, leak-*,
+# oom-*, timeout-* next to the work corpus). Exit status 1 if any target
+# failed. Build first with `cmake --workflow --preset test-fuzz`.
+set -u
+root=$(cd "$(dirname "$0")/.." && pwd)
+bin=$root/build/fuzz/bin
+work=$root/build/fuzz/fuzz/corpus-long
+seconds=${1:-600}
+[ $# -gt 0 ] && shift
+targets=${*:-"date-parse date-text profile dialog real48 bar qv-args"}
+mkdir -p "$work"
+for t in $targets; do
+    [ -x "$bin/fuzz-$t" ] || { echo "run-long: $bin/fuzz-$t not built" >&2; exit 2; }
+    mkdir -p "$work/$t"
+    # fontconfig's caches are released only at exit: the targets that draw
+    # text leave leaks to the check at exit (see fuzz/CMakeLists.txt).
+    case $t in bar|qv-args) extra=-detect_leaks=0 ;; *) extra= ;; esac
+    QV_PROFILE="$work/absent-profile.ini" "$bin/fuzz-$t" -max_total_time="$seconds" \
+        -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 $extra \
+        -artifact_prefix="$work/$t-" "$work/$t" "$root/fuzz/corpus/$t" \
+        >"$work/$t.log" 2>&1 &
+done
+wait
+status=0
+for t in $targets; do
+    runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$work/$t.log")
+    rss=$(sed -n 's/^stat::peak_rss_mb: *//p' "$work/$t.log")
+    found=$(ls "$work" | grep -E "^$t-(crash|leak|oom|timeout|slow-unit)-" || true)
+    if [ -n "$found" ] || ! grep -q '^Done' "$work/$t.log"; then
+        echo "$t: FAILED after ${runs:-?} inputs, see $work/$t.log $found"
+        status=1
+    else
+        echo "$t: clean, ${runs} inputs, peak ${rss} MB"
+    fi
+done
+exit $status
