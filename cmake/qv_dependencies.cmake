@@ -6,6 +6,8 @@
 #       find_package(NAME ...) that must succeed
 #   qv_require_pkg_config(PREFIX MODULE DEBIAN_PACKAGE)
 #       the pkg-config module MODULE as the imported target PkgConfig::PREFIX
+#   qv_require_program(VARIABLE PROGRAM DEBIAN_PACKAGE)
+#       the path of PROGRAM in VARIABLE
 # Around the calls for an optional part, set QV_NEEDED_BY to its option
 # (QV_BUILD_TESTS, ...): the message then names that option too.
 
@@ -24,6 +26,13 @@ macro(qv_require_pkg_config prefix module debian)
   pkg_check_modules(${prefix} QUIET IMPORTED_TARGET ${module})
   if(NOT ${prefix}_FOUND)
     qv_missing_dependency("${module}" "${debian}")
+  endif()
+endmacro()
+
+macro(qv_require_program variable program debian)
+  find_program(${variable} ${program})
+  if(NOT ${variable})
+    qv_missing_dependency("${program}" "${debian}")
   endif()
 endmacro()
 
