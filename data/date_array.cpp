@@ -120,7 +120,7 @@ inline __attribute__((always_inline)) unsigned to_jd_lanes(const int16_t *day, c
                              static_cast<uint32_t>(d::LASTJ - d::FIRSTJ);
         const bool month_ok = static_cast<uint32_t>(int32_t{month[i]} - 1) <= 11u;
         const bool day_ok = static_cast<uint32_t>(int32_t{day[i]} - 1) < length;
-        valid[i] = year_ok & month_ok & day_ok ? 1 : 0;
+        valid[i] = (year_ok & month_ok & day_ok) ? 1 : 0;
     }
     return outside;
 }
@@ -131,7 +131,13 @@ __attribute__((target("avx2"))) unsigned to_jd_avx2_lanes(const int16_t *day, co
                                                           int32_t *jd, qv_bool *valid) {
     return to_jd_lanes<256>(day, month, year, n, jd, valid);
 }
-__attribute__((target("avx512f,avx512bw,avx512vl,prefer-vector-width=512"))) unsigned to_jd_avx512_lanes(
+// GCC keeps to 256-bit vectors on AVX-512 unless told otherwise.
+#if defined(__clang__)
+#define QV_AVX512_LANES __attribute__((target("avx512f,avx512bw,avx512vl")))
+#else
+#define QV_AVX512_LANES __attribute__((target("avx512f,avx512bw,avx512vl,prefer-vector-width=512")))
+#endif
+QV_AVX512_LANES unsigned to_jd_avx512_lanes(
     const int16_t *day, const int16_t *month, const int16_t *year, std::size_t n, int32_t *jd,
     qv_bool *valid) {
     return to_jd_lanes<512>(day, month, year, n, jd, valid);
