@@ -11,7 +11,7 @@
 
 #include <qv/qvdate.h>
 
-#include "math/real48/real48.h"
+#include <qv/qvdata.h>
 #include "tools/records/backward.h"
 #include "tools/records/forward.h"
 #include "tools/records/layout.h"
@@ -137,11 +137,13 @@ TEST(RealText, ShortestReadsBackAndFastAgreesWithSlow) {
 TEST(RealText, FormsAndParsing) {
     struct Case { double v; const char *text; } cases[] = {
         {10, "10"}, {0.1, "0.1"}, {-250, "-250"}, {1e11, "100000000000"}, {1e12, "1e+12"},
+        {1234567890123.4, "1.234567890124e+12"}, {0.0001, "0.0001"}, {0.00001, "1e-05"},
         {1.5e20, "1.5e+20"}, {0.00015, "0.00015"}, {2.5e-7, "2.5e-07"}, {999999, "999999"},
         {9.99, "9.99"}, {1.0 / 3, "0.3333333333335"},
     };
     for (const Case &c : cases) {
-        qv_real48 r = qv::real48::from_double(c.v);
+        qv_real48 r;
+        ASSERT_EQ(qv_real48_from_double(c.v, &r), QV_DATA_OK);
         char out[qr::kRealTextMax];
         EXPECT_EQ(std::string(out, qr::format_real(r.b, out)), c.text);
     }

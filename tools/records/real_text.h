@@ -25,17 +25,19 @@ RealForm classify_real(const uint8_t *b);
 inline constexpr std::size_t kRealTextMax = 32;
 
 // Writes the shortest decimal of a Normal value ("0" and "-0" for the two
-// plain zeros) to out; returns its length. Below 1e12 without an exponent
-// ("10", "0.00015"), else as "1.5e+20", "2.5e-07".
+// plain zeros) to out; returns its length. From 1e-4 to below 1e12 without
+// an exponent ("10", "0.00015"), else as "1.5e+20", "2.5e-07" (the layout
+// of libqvdata's qv_real48_format).
 std::size_t format_real(const uint8_t *b, char *out);
 
 enum class ParseStatus { Ok, NotANumber, OutOfRange };
-// A decimal number (sign, digits, point, exponent) to six bytes; "-0"
-// gives the negative zero, magnitudes below the smallest real give zero.
+// A decimal number (sign, digits, point, exponent) to six bytes, as
+// libqvdata's qv_real48_parse; "-0" gives the negative zero, magnitudes
+// below the smallest real give zero.
 ParseStatus parse_real(std::string_view text, uint8_t *b);
 
 // The fast formatting path alone: false when it cannot decide exactly
-// (then format_real takes the slow path). For tests.
+// (then format_real takes the slow path, qv_real48_format). For tests.
 bool format_real_fast(const uint8_t *b, char *out, std::size_t *len);
 std::size_t format_real_slow(const uint8_t *b, char *out);
 
