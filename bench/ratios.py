@@ -68,6 +68,7 @@ BULK_BAR = 5e6  # lines per second
 # round trip to the server (measured only when DISPLAY names one).
 TIME_BARS = [("bar/SETPOS_repaint_raster", 10000.0, "<= 10 us"),
              ("bar/SETPOS_repaint_display", 100000.0, "<= 100 us, X server and back")]
+RECORDS_BAR = 300e6  # bytes of records per second to CSV
 
 # Array forms of libqvdata: each case converts a whole array per iteration
 # (its counter "values"), so times are per value. (case, bar on ns per
@@ -170,6 +171,7 @@ def main():
     runs = {}   # name -> ns per call of each repetition, in repetition order
     rates = {}  # name -> items per second of each repetition
     values = {}  # name -> values converted per iteration (array forms)
+    byte_rates = {}  # name -> bytes per second of each repetition
     for b in data["benchmarks"]:
         if b.get("run_type", "iteration") != "iteration" or b.get("error_occurred"):
             continue
@@ -179,6 +181,8 @@ def main():
             values[b["name"]] = b["values"]
         if "items_per_second" in b:
             rates.setdefault(b["name"], []).append((index, b["items_per_second"]))
+        if "bytes_per_second" in b:
+            byte_rates.setdefault(b["name"], []).append(b["bytes_per_second"])
     ns = {k: [t for _, t in sorted(v)] for k, v in runs.items()}
     rate = {k: [r for _, r in sorted(v)] for k, v in rates.items()}
     base_runs = ns.get("baseline/empty", [0.0])
@@ -230,6 +234,27 @@ def main():
         missed += not ok
         print("%-32s %12.2f M lines/s (%.2f..%.2f)   bar >= %.0f M lines/s: %s"
               % (name, m / 1e6, min(r) / 1e6, max(r) / 1e6, BULK_BAR / 1e6, "met" if ok else "MISSED"))
+    # The record converter on the demo's layout: records to text, and the
+    # share of the CSV time that goes to reading the fields.
+    if "records/csv" in byte_rates:
+        print()
+        csv = median(byte_rates["records/csv"])
+        ok = csv >= RECORDS_BAR
+        met += ok
+        missed += not ok
+        print("%-32s %12.1f MB/s   bar >= %.0f MB/s: %s"
+              % ("records/csv", csv / 1e6, RECORDS_BAR / 1e6, "met" if ok else "MISSED"))
+        if "records/json" in byte_rates:
+            json_rate = median(byte_rates["records/json"])
+            ok = csv / json_rate <= 1.5
+            met += ok
+            missed += not ok
+            print("%-32s %12.1f MB/s   time %.2fx CSV, bar <= 1.5x: %s"
+                  % ("records/json", json_rate / 1e6, csv / json_rate, "met" if ok else "MISSED"))
+        if "records/fields" in byte_rates:
+            fields = median(byte_rates["records/fields"])
+            print("%-32s %12.1f MB/s   reading fields %.0f%% of the CSV time, writing text %.0f%%"
+                  % ("records/fields", fields / 1e6, 100 * csv / fields, 100 - 100 * csv / fields))
     print()
     m, x = data_tables(ns, values)
     met += m

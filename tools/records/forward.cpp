@@ -101,12 +101,23 @@ char *put_text(char *p, const uint8_t *s, std::size_t n, const CodePage &cp) {
         *p++ = '"';
         return p;
     }
-    bool quote = false;
+    // One pass for the usual text; a comma, quote or line break found on
+    // the way starts the field again, quoted.
+    char *start = p;
     for (std::size_t i = 0; i < n; ++i) {
         uint8_t c = s[i];
-        quote |= c == ',' || c == '"' || c == '\r' || c == '\n';
+        if (c < 0x80) {
+            if (c == ',' || c == '"' || c == '\r' || c == '\n') goto quoted;
+            *p++ = static_cast<char>(c);
+        } else {
+            std::memcpy(p, cp.utf8[c], 3);
+            p += cp.utf8_len[c];
+        }
     }
-    if (quote) *p++ = '"';
+    return p;
+quoted:
+    p = start;
+    *p++ = '"';
     for (std::size_t i = 0; i < n; ++i) {
         uint8_t c = s[i];
         if (c < 0x80) {
@@ -117,7 +128,7 @@ char *put_text(char *p, const uint8_t *s, std::size_t n, const CodePage &cp) {
             p += cp.utf8_len[c];
         }
     }
-    if (quote) *p++ = '"';
+    *p++ = '"';
     return p;
 }
 
