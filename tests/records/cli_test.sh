@@ -49,6 +49,15 @@ head -c 6000000 /dev/zero >"$dir/big.dat"
 "$qv" records --layout 'n:uint32' "$dir/big.dat" >/dev/null 2>"$dir/big.err"; expect_status 0 $? "big"
 [ ! -s "$dir/big.err" ] || fail "big: standard error is not a terminal but got $(head -c 100 "$dir/big.err")"
 
+# On a terminal (script(1) gives standard error one) the line is drawn
+# and taken away at the end; standard output stays clean.
+if command -v script >/dev/null 2>&1; then
+  script -qec "'$qv' records --layout n:uint32 '$dir/big.dat' >'$dir/big.csv'" "$dir/pty.txt" >/dev/null 2>&1
+  grep -q "of 1500000 records, .* M records/s, .* left" "$dir/pty.txt" || fail "progress: $(cat -v "$dir/pty.txt" | head -c 300)"
+  grep -q "records" "$dir/big.csv" && fail "progress: the line went to standard output"
+  [ "$(wc -l <"$dir/big.csv")" -eq 1500001 ] || fail "progress: not 1500001 lines on standard output"
+fi
+
 "$qv" records --layout 'n:int65' "$data" >/dev/null 2>"$dir/e.err"; expect_status 2 $? "bad layout"
 grep -q "unknown type 'int65'" "$dir/e.err" || fail "bad layout: $(cat "$dir/e.err")"
 "$qv" records --layout n:int8 --encoding koi8 "$data" >/dev/null 2>&1; expect_status 2 $? "bad encoding"

@@ -35,7 +35,7 @@ Progress::Progress(FILE *stream, long long total_records, long long input_bytes)
 
 void Progress::draw(long long done) {
     double t = now();
-    if (t - last_ < 0.2) return;
+    if (drawn_ && t - last_ < 0.2) return;  // the first line at once, then five a second
     last_ = t;
     char line[160];
     std::size_t n = format_progress(line, sizeof line, done, total_, t - start_);

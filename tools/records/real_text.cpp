@@ -27,7 +27,7 @@ namespace {
 constexpr long double kGuard = 1.0L / 16384;     // 2^-14, the scaling's error is below 2^-18
 constexpr long double kTieGuard = 1.0L / 16384;
 
-// 10^-n for n = -63..63: exact for -27 <= n <= 0, else within 2 ulps.
+// 10^-n for n = -63..63: exact for -27 <= n <= 0, else within 3 ulps.
 struct Pow10Table {
     long double inv[127];
     Pow10Table() {
@@ -35,7 +35,7 @@ struct Pow10Table {
         p[0] = 1;
         for (int i = 1; i < 28; ++i) p[i] = p[i - 1] * 10;
         for (int n = 0; n <= 63; ++n) {
-            long double ten_n = n < 28 ? p[n] : p[27] * p[n - 27];
+            long double ten_n = n < 28 ? p[n] : n < 55 ? p[27] * p[n - 27] : p[27] * p[27] * p[n - 54];
             inv[63 - n] = ten_n;
             inv[63 + n] = 1.0L / ten_n;
         }
