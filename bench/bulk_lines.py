@@ -6,7 +6,9 @@ of the same file, and prints lines a second and the ratio to `cat`.
 
 Each command and its `cat` run in turn, K times (default 7), reading the
 file from the page cache and writing to /dev/null; the figures are the
-medians of the wall-clock times, with the range of the ratio. The inputs
+medians of the wall-clock times, with the range of the ratio, and the
+ratio of the median processor times (user + system), which a machine busy
+with other work disturbs less. The inputs
 (random dates of the supported range, day numbers, typed texts in four
 layouts) are made once in a temporary folder and removed afterwards. The
 bars: at least 25 million lines a second and at most 15x `cat`. Exit
@@ -15,6 +17,7 @@ status 0 when it ran, whatever the bars.
 import datetime
 import os
 import random
+import resource
 import shutil
 import statistics
 import subprocess
@@ -51,10 +54,15 @@ def make_inputs(folder, n):
 
 
 def timed(cmd, path, env):
+    """(wall-clock seconds, processor seconds: user + system) of one run."""
     with open(path, "rb") as src, open(os.devnull, "wb") as sink:
+        before = resource.getrusage(resource.RUSAGE_CHILDREN)
         t = time.perf_counter()
         subprocess.run(cmd, stdin=src, stdout=sink, env=env, check=True)
-        return time.perf_counter() - t
+        wall = time.perf_counter() - t
+        after = resource.getrusage(resource.RUSAGE_CHILDREN)
+        cpu = (after.ru_utime - before.ru_utime) + (after.ru_stime - before.ru_stime)
+        return wall, cpu
 
 
 def main():
@@ -76,7 +84,7 @@ def main():
         cases = [("jd", "dmy"), ("jdtext", "jd"), ("parse", "typed")]
         print(f"bulk: {n} lines, {runs} runs each, medians")
         print(f"{'command':18} {'lines/s':>12} {'ns/line':>8} {'cat ns/line':>11} {'x cat':>7} "
-              f"{'range':>13}  bars (>= 25M lines/s, <= 15x cat)")
+              f"{'range':>13} {'cpu x cat':>9}  bars (>= 25M lines/s, <= 15x cat)")
         for sub, name in cases:
             path = paths[name]
             timed(["cat", path], path, env)  # into the page cache
@@ -84,12 +92,14 @@ def main():
             for _ in range(runs):
                 cats.append(timed(["cat", path], path, env))
                 ours.append(timed([qv, "date", sub, "-"], path, env))
-            t, c = statistics.median(ours), statistics.median(cats)
-            ratios = sorted(o / k for o, k in zip(ours, cats))
+            t = statistics.median(o[0] for o in ours)
+            c = statistics.median(k[0] for k in cats)
+            cpu = statistics.median(o[1] for o in ours) / max(statistics.median(k[1] for k in cats), 1e-6)
+            ratios = sorted(o[0] / k[0] for o, k in zip(ours, cats))
             rate = n / t
             met = rate >= 25e6 and t / c <= 15
             print(f"{'qv date ' + sub + ' -':18} {rate:12.3e} {t / n * 1e9:8.1f} {c / n * 1e9:11.2f} "
-                  f"{t / c:7.1f} {ratios[0]:6.1f}-{ratios[-1]:<6.1f} {'met' if met else 'NOT met'}")
+                  f"{t / c:7.1f} {ratios[0]:6.1f}-{ratios[-1]:<6.1f} {cpu:9.1f}  {'met' if met else 'NOT met'}")
     finally:
         shutil.rmtree(folder)
 
