@@ -118,13 +118,14 @@ TEST(QvBulk, FastAndStrictPathsAgree) {
         plain += n + "\n";
         indented += " " + n + "\n";
     }
-    for (const char *profile : {"", "[intl]\nsShortDate=yyyy-M-d\n"}) {
-        qvtest::Run text_fast = run_qv({"date", "jdtext", "-"}, plain, profile);
-        qvtest::Run text_strict = run_qv({"date", "jdtext", "-"}, indented, profile);
-        ASSERT_EQ(text_strict.status, 0) << text_strict.err;
-        EXPECT_EQ(text_fast.status, 0);
-        EXPECT_EQ(text_fast.out, text_strict.out);
-    }
+    for (const char *profile : {"", "[intl]\nsShortDate=yyyy-M-d\n"})
+        for (const char *max : {"--max=255", "--max=3", "--max=-1", "--max=300"}) {
+            qvtest::Run text_fast = run_qv({"date", "jdtext", max, "-"}, plain, profile);
+            qvtest::Run text_strict = run_qv({"date", "jdtext", max, "-"}, indented, profile);
+            ASSERT_EQ(text_strict.status, 0) << text_strict.err;
+            EXPECT_EQ(text_fast.status, 0);
+            EXPECT_EQ(text_fast.out, text_strict.out) << max;
+        }
 
     // Typed texts: bulk against one command-line operand each.
     const char *texts[] = {"5.3.1995", "05.03.95", "1/1/2000", "31.4.1995", "5.3.", "x", "1993-02-01",
