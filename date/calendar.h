@@ -113,16 +113,17 @@ inline constexpr uint64_t month_excess_bits = month_excess();
 // The length of a month, 28..31: only a month of exactly 2 is February;
 // any other is matched by its low 8 bits against the 30-day months, and
 // every month that is neither has 31 days. No range check: months outside
-// 1..12 fall under the last two rules. Without a branch: the selections
-// are masks.
+// 1..12 fall under the last two rules. February is a branch: it takes the
+// leap rule off the way of every other month, and costs a rare
+// misprediction.
 inline constexpr uint32_t month_length(int16_t month, int16_t year)
 {
     const uint32_t low = static_cast<uint8_t>(month);                 // 0..255
     const uint32_t place = low < 31 ? low : 31;                       // 0..31
     const auto excess = static_cast<uint32_t>((detail::month_excess_bits >> (2 * place)) & 3u);  // 2..3
-    const uint32_t leap = is_leap_year(static_cast<uint16_t>(year)) ? 1u : 0u;
-    const uint32_t february = 0u - static_cast<uint32_t>(month == 2);  // all bits or none
-    return 28 + ((excess & ~february) | (leap & february));
+    if (__builtin_expect(month == 2, 0))
+        return is_leap_year(static_cast<uint16_t>(year)) ? 29 : 28;
+    return 28 + excess;
 }
 
 bool SCHALTJAHR(int16_t year);
