@@ -91,18 +91,20 @@ namespace detail {
 #if QV_DATE_SSE41_SCAN
 // Texts that are not one of the layouts from their first character on.
 [[gnu::target("sse4.1"), gnu::noinline]] bool getdatum_sse41_rest(const date_settings &s, const qv_short_string *text,
-                                                                  int16_t *day, int16_t *month, int16_t *year)
+                                                                  int16_t *day, int16_t *month, int16_t *year,
+                                                                  __m128i head, uint32_t mask)
 {
     scan_result n;
-    if (detail::scan_layout_sse41(text, n))
+    if (detail::scan_rest_sse41(text, head, mask, n))
         return getdatum_of(s, n, day, month, year);
     return getdatum_portable(s, text, day, month, year);
 }
 
-[[gnu::target("sse4.1"), gnu::noinline]] int32_t makejds_sse41_rest(const date_settings &s, const qv_short_string *text)
+[[gnu::target("sse4.1"), gnu::noinline]] int32_t makejds_sse41_rest(const date_settings &s, const qv_short_string *text,
+                                                                    __m128i head, uint32_t mask)
 {
     scan_result n;
-    if (detail::scan_layout_sse41(text, n))
+    if (detail::scan_rest_sse41(text, head, mask, n))
         return makejds_of(s, n);
     return makejds_portable(s, text);
 }
@@ -111,17 +113,21 @@ namespace detail {
                                                              int16_t *day, int16_t *month, int16_t *year)
 {
     scan_result n;
-    if (detail::scan_head_sse41(text, n))
+    __m128i head;
+    uint32_t mask;
+    if (detail::scan_head_sse41(text, n, head, mask))
         return getdatum_of(s, n, day, month, year);
-    return getdatum_sse41_rest(s, text, day, month, year);
+    return getdatum_sse41_rest(s, text, day, month, year, head, mask);
 }
 
 [[gnu::target("sse4.1"), gnu::noinline]] int32_t makejds_sse41(const date_settings &s, const qv_short_string *text)
 {
     scan_result n;
-    if (detail::scan_head_sse41(text, n))
+    __m128i head;
+    uint32_t mask;
+    if (detail::scan_head_sse41(text, n, head, mask))
         return makejds_of(s, n);
-    return makejds_sse41_rest(s, text);
+    return makejds_sse41_rest(s, text, head, mask);
 }
 #endif
 

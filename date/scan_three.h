@@ -243,10 +243,12 @@ static_assert(!layouts.collision, "the 64 layouts hash to different slots");
 }
 
 // All bits of byte i set where byte i of v is a digit.
+// Adding 0x50 moves '0'..'9' to 0x80..0x89, the ten lowest signed bytes,
+// and every other byte above them.
 [[gnu::target("sse4.1"), gnu::always_inline]] inline __m128i digit_bytes(__m128i v)
 {
-    const __m128i values = _mm_sub_epi8(v, _mm_set1_epi8('0'));
-    return _mm_cmpeq_epi8(_mm_min_epu8(values, _mm_set1_epi8(9)), values);
+    const __m128i moved = _mm_add_epi8(v, _mm_set1_epi8(0x50));
+    return _mm_cmpgt_epi8(_mm_set1_epi8(-118), moved);
 }
 
 // Bit i set where byte i of v is a digit.
@@ -286,43 +288,52 @@ static_assert(!layouts.collision, "the 64 layouts hash to different slots");
     return true;
 }
 
-// Texts with leading non-digits: the first digit is found 16 bytes at a
-// time, and the window that starts one byte before it is read as above.
-// True when r holds the result (three numbers, or none at all).
-[[gnu::target("sse4.1"), gnu::noinline]] inline bool scan_after_lead_sse41(const unsigned char *rec, uint32_t size,
-                                                                           __m128i head, uint32_t head_mask,
-                                                                           scan_result &r)
+// Bit i set where byte i of the 64 bytes at p is a digit.
+[[gnu::target("sse4.1"), gnu::always_inline]] inline uint64_t digit_mask64(const unsigned char *p)
+{
+    const auto *v = reinterpret_cast<const __m128i *>(p);
+    return uint64_t{digit_mask_sse(_mm_loadu_si128(v))} | uint64_t{digit_mask_sse(_mm_loadu_si128(v + 1))} << 16 |
+           uint64_t{digit_mask_sse(_mm_loadu_si128(v + 2))} << 32 |
+           uint64_t{digit_mask_sse(_mm_loadu_si128(v + 3))} << 48;
+}
+
+// Texts with leading non-digits: the first digit is found 64 bytes at a
+// time (the last step takes the record's last 64 bytes, those already
+// known to be non-digits shifted out), and the window that starts one byte
+// before it is read as above. True when r holds the result (three
+// numbers, or none at all).
+[[gnu::target("sse4.1"), gnu::always_inline]] inline bool scan_after_lead_sse41(const unsigned char *rec, uint32_t size,
+                                                                               __m128i head, uint32_t head_mask,
+                                                                               scan_result &r)
 {
     uint32_t first;  // record byte of the first digit: 2..size - 1
     head_mask &= 0xFFFEu;
     if (head_mask != 0) {
         first = static_cast<uint32_t>(std::countr_zero(head_mask));
     } else {
-        if (size <= 16) {
-            r.three = false;  // no digit at all
-            return true;
+        uint32_t b = 16;  // bytes below b are not digits
+        uint64_t m = 0;
+        while (m == 0 && b + 64 <= size) {
+            m = digit_mask64(rec + b);
+            if (m == 0)
+                b += 64;
         }
-        uint32_t b = 16;
-        uint32_t m = 0;
-        while (b + 64 <= size) {  // 64 bytes a step, one branch for all four blocks
-            const __m128i *p = reinterpret_cast<const __m128i *>(rec + b);
-            const __m128i any = _mm_or_si128(
-                _mm_or_si128(digit_bytes(_mm_loadu_si128(p)), digit_bytes(_mm_loadu_si128(p + 1))),
-                _mm_or_si128(digit_bytes(_mm_loadu_si128(p + 2)), digit_bytes(_mm_loadu_si128(p + 3))));
-            if (_mm_movemask_epi8(any) != 0)
-                break;
-            b += 64;
+        if (m == 0 && b < size) {
+            if (size >= 64) {
+                m = digit_mask64(rec + size - 64) >> (b - (size - 64));  // shift 1..63
+            } else {
+                while (m == 0 && b + 16 <= size) {
+                    m = digit_mask_sse(_mm_loadu_si128(reinterpret_cast<const __m128i *>(rec + b)));
+                    if (m == 0)
+                        b += 16;
+                }
+                if (m == 0 && b < size)  // the record's last 16 bytes, those before b left out
+                    m = digit_mask_sse(_mm_loadu_si128(reinterpret_cast<const __m128i *>(rec + size - 16))) >>
+                        (b - (size - 16));
+            }
         }
-        while (b + 16 <= size) {
-            m = digit_mask_sse(_mm_loadu_si128(reinterpret_cast<const __m128i *>(rec + b)));
-            if (m != 0)
-                break;
-            b += 16;
-        }
-        if (m == 0 && b < size)  // the last bytes: the record's last 16, those before b left out
-            m = digit_mask_sse(_mm_loadu_si128(reinterpret_cast<const __m128i *>(rec + size - 16))) >> (b - (size - 16));
         if (m == 0) {
-            r.three = false;
+            r.three = false;  // no digit at all
             return true;
         }
         first = b + static_cast<uint32_t>(std::countr_zero(m));
@@ -364,11 +375,31 @@ static_assert(!layouts.collision, "the 64 layouts hash to different slots");
 
 // True, with the three numbers in r, when the text has one of the layouts
 // from its first character on: the usual case, with no frame and no call.
-[[gnu::target("sse4.1"), gnu::always_inline]] inline bool scan_head_sse41(const qv_short_string *text, scan_result &r)
+// Otherwise `v` and `mask` hold the record's first 16 bytes and their
+// digit mask (mask 0xFFFF for records too short for any layout).
+[[gnu::target("sse4.1"), gnu::always_inline]] inline bool scan_head_sse41(const qv_short_string *text, scan_result &r,
+                                                                           __m128i &v, uint32_t &mask)
 {
     const auto *rec = reinterpret_cast<const unsigned char *>(text);
-    __m128i v;
-    return load_head(rec, rec[0] + 1u, v) && read_layout(v, digit_mask_sse(v), r);
+    if (!load_head(rec, rec[0] + 1u, v)) {
+        v = _mm_setzero_si128();
+        mask = 0xFFFF;
+        return false;
+    }
+    mask = digit_mask_sse(v);
+    return read_layout(v, mask, r);
+}
+
+// The rest of the reading after scan_head_sse41 missed: texts with leading
+// non-digits, or with no digit at all. False when only the portable
+// reading can tell.
+[[gnu::target("sse4.1"), gnu::always_inline]] inline bool scan_rest_sse41(const qv_short_string *text, __m128i v,
+                                                                           uint32_t mask, scan_result &r)
+{
+    if ((mask & 2u) != 0)  // the first character is a digit (or the record is short): not a layout
+        return false;
+    const auto *rec = reinterpret_cast<const unsigned char *>(text);
+    return scan_after_lead_sse41(rec, rec[0] + 1u, v, mask, r);
 }
 
 // True, with the result in r, when the text (after any leading
@@ -377,17 +408,9 @@ static_assert(!layouts.collision, "the 64 layouts hash to different slots");
 [[gnu::target("sse4.1"), gnu::always_inline]] inline bool scan_layout_sse41(const qv_short_string *text,
                                                                              scan_result &r)
 {
-    const auto *rec = reinterpret_cast<const unsigned char *>(text);
-    const uint32_t size = rec[0] + 1u;  // 1..256 bytes of record
     __m128i v;
-    if (!load_head(rec, size, v))
-        return false;
-    const uint32_t mask = digit_mask_sse(v);
-    if (read_layout(v, mask, r))
-        return true;
-    if ((mask & 2u) != 0)  // the first character is a digit: not a layout
-        return false;
-    return scan_after_lead_sse41(rec, size, v, mask, r);
+    uint32_t mask;
+    return scan_head_sse41(text, r, v, mask) || scan_rest_sse41(text, v, mask, r);
 }
 
 }  // namespace detail

@@ -332,7 +332,8 @@ TEST(DateParse, EveryFixedLayoutWithAnyTailAgreesWithTheSteps)
                 for (int k = 0; k < 20; ++k) {
                     const std::string date = digits(a) + '.' + digits(b) + '/' + digits(c);
                     for (const char *tail : tails)
-                        for (const std::string &lead : {std::string(), std::string(" "), std::string(200, 'x')}) {
+                        for (const std::string &lead : {std::string(), std::string(" "), std::string(20, 'x'),
+                                                        std::string(50, '-'), std::string(200, 'x')}) {
                             const std::string t = lead + date + tail;
                             if (t.size() > 255)
                                 continue;
@@ -340,6 +341,22 @@ TEST(DateParse, EveryFixedLayoutWithAnyTailAgreesWithTheSteps)
                             ASSERT_TRUE(agrees(g, 2, t));
                         }
                 }
+}
+
+// Texts of every length with no digit, or with one run only at the end,
+// whatever the length of what leads up to it.
+TEST(DateParse, LongLeadsOfNonDigitsAgreeWithTheSteps)
+{
+    guard_page g;
+    for (size_t len = 0; len <= 255; ++len) {
+        ASSERT_TRUE(agrees(g, 1, std::string(len, 'x')));
+        for (const char *date : {"5.3.1995", "15.10.82", "7", "1.2"}) {
+            const std::string tail(date);
+            if (len >= tail.size()) {
+                ASSERT_TRUE(agrees(g, 1, std::string(len - tail.size(), '/') + tail));
+            }
+        }
+    }
 }
 
 TEST(DateParse, TheLibraryTakesTheFastestAvailablePath)
