@@ -1,6 +1,5 @@
 // scan_paths.cpp - the choice, made once at load, between the SSE4.1
-// reading of typed dates and the portable one, and the out-of-line scans
-// by either path that the tests compare.
+// reading of typed dates and the portable one.
 #include "date/scan_three.h"
 
 namespace qv::date {
@@ -15,30 +14,8 @@ bool detect_sse41()
     return false;
 #endif
 }
-#if QV_DATE_SSE41_SCAN
-[[gnu::target("sse4.1")]] scan_result scan_by_sse41(const qv_short_string *text)
-{
-    return scan_three_sse41(text);
-}
-#endif
 }  // namespace
 
 const bool use_sse41 = detect_sse41();
-
-bool scan_path_available(scan_path path)
-{
-    return path == scan_path::portable || detect_sse41();
-}
-
-scan_result scan_three_on(scan_path path, const qv_short_string *text)
-{
-#if QV_DATE_SSE41_SCAN
-    if (path == scan_path::sse41 && detect_sse41())
-        return scan_by_sse41(text);
-#else
-    (void)path;
-#endif
-    return scan_three_portable(text);
-}
 
 }  // namespace qv::date

@@ -425,17 +425,6 @@ static_assert(!layouts.collision, "the 64 layouts hash to different slots");
 }
 #endif
 
-// Which reading scan_three_on takes; the library itself takes the fastest
-// that the processor has (scan_paths.cpp).
-enum class scan_path : uint8_t { portable, sse41 };
-
-// True when the processor can take the path.
-bool scan_path_available(scan_path path);
-
-// The scan by the given path, out of line (for the tests, which compare the
-// paths); an unavailable path reads as the portable one.
-scan_result scan_three_on(scan_path path, const qv_short_string *text);
-
 // True when the library's calls take the SSE4.1 path, set at load.
 extern const bool use_sse41;
 
