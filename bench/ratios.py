@@ -219,11 +219,13 @@ def main():
     print()
     for name, limit, wording in TIME_BARS:
         if name in ns:
-            ok = ns[name] <= limit
+            v = ns[name]
+            m = median(v)
+            ok = m <= limit
             met += ok
             missed += not ok
-            print("%-32s %12.2f ns/call   bar %s (%.2fx of it): %s"
-                  % (name, ns[name], wording, ns[name] / limit, "met" if ok else "MISSED"))
+            print("%-32s %12.2f ns/call (%.2f..%.2f)   bar %s (%.2fx of it): %s"
+                  % (name, m, min(v), max(v), wording, m / limit, "met" if ok else "MISSED"))
         else:
             print("%-32s not measured (no display)" % name)
     print()
