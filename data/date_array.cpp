@@ -17,6 +17,7 @@
 #include "date/db_form.h"
 #include "date/parse.h"
 #include "date/settings.h"
+#include "data/typed_lanes.h"
 #include "qv/qvplatform.h"
 
 namespace qv::data {
@@ -125,6 +126,8 @@ inline __attribute__((always_inline)) unsigned to_jd_lanes(const int16_t *day, c
     return outside;
 }
 
+}  // namespace
+
 #if defined(__x86_64__)
 __attribute__((target("avx2"))) unsigned to_jd_avx2_lanes(const int16_t *day, const int16_t *month,
                                                           const int16_t *year, std::size_t n,
@@ -137,12 +140,16 @@ __attribute__((target("avx2"))) unsigned to_jd_avx2_lanes(const int16_t *day, co
 #else
 #define QV_AVX512_LANES __attribute__((target("avx512f,avx512bw,avx512vl,prefer-vector-width=512")))
 #endif
+namespace {
 QV_AVX512_LANES unsigned to_jd_avx512_lanes(
     const int16_t *day, const int16_t *month, const int16_t *year, std::size_t n, int32_t *jd,
     qv_bool *valid) {
     return to_jd_lanes<512>(day, month, year, n, jd, valid);
 }
+}  // namespace
 #endif
+
+namespace {
 
 // Blocks of this many elements keep the validity bytes in the cache.
 constexpr std::size_t kBlock = 256;
@@ -226,6 +233,14 @@ struct FirstBad {
 qv_data_status makejds_array(const void *buffer, std::size_t size, std::size_t offset,
                              std::size_t stride, std::size_t width, std::size_t count,
                              const qv_date_settings *settings, int32_t *jd, std::size_t *first) {
+    return makejds_array_on(date_path(), buffer, size, offset, stride, width, count, settings, jd,
+                            first);
+}
+
+qv_data_status makejds_array_on(Path p, const void *buffer, std::size_t size, std::size_t offset,
+                                std::size_t stride, std::size_t width, std::size_t count,
+                                const qv_date_settings *settings, int32_t *jd,
+                                std::size_t *first) {
     if (first != nullptr) *first = count;
     if (count == 0) return QV_DATA_OK;
     if (buffer == nullptr || settings == nullptr || jd == nullptr || width > 255)
@@ -233,27 +248,40 @@ qv_data_status makejds_array(const void *buffer, std::size_t size, std::size_t o
     if (!records_fit(size, offset, stride, count, width + 1)) return QV_DATA_BOUNDS;
     const d::date_settings s = core_settings(*settings);
     const unsigned char *base = static_cast<const unsigned char *>(buffer);
+    const bool lanes = p != Path::scalar && path_available(Path::avx2);
     FirstBad bad{count};
     // The core reads the text as whole words within the 256 bytes of a
     // short string; a record with fewer bytes after it is copied first.
     qv_short_string copy{};
-    for (std::size_t i = 0; i < count; ++i) {
-        const std::size_t at = offset + i * stride;
-        const unsigned char *rec = base + at;
-        if (rec[0] > width) {
-            jd[i] = 0;
-            bad.note(i, QV_DATA_LENGTH);
-            continue;
-        }
-        const qv_short_string *text;
-        if (size - at >= sizeof(qv_short_string)) {
-            text = reinterpret_cast<const qv_short_string *>(rec);
+    uint8_t core[kBlock];
+    for (std::size_t i0 = 0; i0 < count; i0 += kBlock) {
+        const std::size_t n = count - i0 < kBlock ? count - i0 : kBlock;
+        if (lanes) {
+            if (makejds_lanes(base, size, offset, stride, width, i0, n, s.DATE_ORDER, jd, core) == 0)
+                continue;  // every text converted to a valid date
         } else {
-            std::memcpy(&copy, rec, 1u + rec[0]);
-            text = &copy;
+            std::memset(core, 1, n);
         }
-        jd[i] = d::MAKEJDS(s, text);
-        if (jd[i] == 0) bad.note(i, QV_DATA_DATE);
+        for (std::size_t i = i0; i < i0 + n; ++i) {
+            const std::size_t at = offset + i * stride;
+            const unsigned char *rec = base + at;
+            if (rec[0] > width) {
+                jd[i] = 0;
+                bad.note(i, QV_DATA_LENGTH);
+                continue;
+            }
+            if (core[i - i0]) {
+                const qv_short_string *text;
+                if (size - at >= sizeof(qv_short_string)) {
+                    text = reinterpret_cast<const qv_short_string *>(rec);
+                } else {
+                    std::memcpy(&copy, rec, 1u + rec[0]);
+                    text = &copy;
+                }
+                jd[i] = d::MAKEJDS(s, text);
+            }
+            if (jd[i] == 0) bad.note(i, QV_DATA_DATE);
+        }
     }
     if (first != nullptr) *first = bad.index;
     return bad.status;

@@ -28,6 +28,12 @@ Path date_path();
 qv_data_status makejds_array(const void *buffer, std::size_t size, std::size_t offset,
                              std::size_t stride, std::size_t width, std::size_t count,
                              const qv_date_settings *settings, int32_t *jd, std::size_t *first);
+// The same on a given path: the vector paths read the texts of the usual
+// shapes in lanes (typed_lanes.cpp), Path::scalar calls the core for each.
+qv_data_status makejds_array_on(Path p, const void *buffer, std::size_t size, std::size_t offset,
+                                std::size_t stride, std::size_t width, std::size_t count,
+                                const qv_date_settings *settings, int32_t *jd,
+                                std::size_t *first);
 qv_data_status makejds_texts(const char *const *texts, std::size_t count,
                              const qv_date_settings *settings, int32_t *jd, std::size_t *first);
 qv_data_status dbtext_to_jd_array(const char *texts, std::size_t stride, std::size_t count,

@@ -3,6 +3,7 @@
 // calendar paths, over random and boundary values; and the settings.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -151,12 +152,23 @@ TEST(DateArray, ToDateMatchesSingleCalls) {
 
 // Random texts of digits and separators, as users type them and worse.
 std::string random_text(std::mt19937_64 &rng) {
-    static const char alphabet[] = "0123456789012345678901234567890123456789../-- x+";
+    static const char alphabet[] = "0123456789012345678901234567890123456789../-- x+\x80\xff:";
     std::string t;
     const int n = static_cast<int>(rng() % 20);
     for (int i = 0; i < n; ++i) t += alphabet[rng() % (sizeof alphabet - 1)];
-    if (rng() % 3 == 0) {
+    switch (rng() % 4) {
+    case 0:  // a date as typed, in any order, with one- to four-digit fields
         t = std::to_string(rng() % 33) + "." + std::to_string(rng() % 14) + "." + std::to_string(rng() % 2500);
+        break;
+    case 1: {  // zero-padded fields and two-digit years
+        char b[32];
+        std::snprintf(b, sizeof b, "%02u%c%02u%c%0*u", static_cast<unsigned>(rng() % 40), "./- "[rng() % 4],
+                      static_cast<unsigned>(rng() % 15), "./-x"[rng() % 4], static_cast<int>(1 + rng() % 4),
+                      static_cast<unsigned>(rng() % 10000));
+        t = b;
+        break;
+    }
+    default: break;
     }
     return t;
 }
@@ -188,6 +200,14 @@ TEST(DateArray, MakejdsMatchesSingleCalls) {
         std::size_t first, first2;
         const qv_data_status st =
             qv::data::makejds_array(recs.data(), recs.size(), 0, stride, width, n, &s, jd.data(), &first);
+        for (Path p : paths()) {
+            std::vector<int32_t> on(n, -1);
+            std::size_t f;
+            EXPECT_EQ(qv::data::makejds_array_on(p, recs.data(), recs.size(), 0, stride, width, n, &s, on.data(), &f),
+                      st);
+            EXPECT_EQ(f, first);
+            EXPECT_EQ(on, jd) << "path " << static_cast<int>(p);
+        }
         std::vector<const char *> ptrs(n);
         for (std::size_t i = 0; i < n; ++i) ptrs[i] = texts[i].c_str();
         const qv_data_status st2 = qv::data::makejds_texts(ptrs.data(), n, &s, jd2.data(), &first2);
@@ -229,6 +249,16 @@ TEST(DateArray, MakejdsShortStringArrayAndLimits) {
     EXPECT_EQ(qv::data::makejds_array(recs, sizeof recs, 4, 4, 3, 1, &s, jd, &first), QV_DATA_LENGTH);
     EXPECT_EQ(jd[0], 0);
     EXPECT_EQ(qv::data::makejds_array(recs, sizeof recs, 1, 4, 3, 2, &s, jd, &first), QV_DATA_BOUNDS);
+    // On every path, a length byte beyond the field at the very end of the
+    // buffer reads nothing past it (the sanitizer build checks).
+    for (Path p : paths()) {
+        std::vector<unsigned char> tail = {8, '1', '.', '1', '.', '2'};
+        EXPECT_EQ(qv::data::makejds_array_on(p, tail.data(), tail.size(), 0, 6, 5, 1, &s, jd, &first),
+                  QV_DATA_LENGTH);
+        tail[0] = 5;
+        EXPECT_EQ(qv::data::makejds_array_on(p, tail.data(), tail.size(), 0, 6, 5, 1, &s, jd, &first), QV_DATA_OK);
+        EXPECT_EQ(jd[0], d::DATE_JD(1, 1, 2002));
+    }
     // Zero-terminated texts: null and too long.
     const std::string longer(256, '1');
     const char *texts[] = {"1.1.2000", nullptr, longer.c_str()};

@@ -1,0 +1,147 @@
+// typed_lanes.cpp - MAKEJDS over arrays of short strings, eight texts'
+// dates at a time.
+//
+// Each text of up to 10 characters is read as 16 bytes at once: a byte
+// compare gives the mask of its digits (only the first `length` count), a
+// table indexed by that mask gives the positions of the first three runs
+// of digits, and one byte shuffle moves each run right-aligned into a
+// four-byte slot, so that two multiply-add steps form the three numbers.
+// The table only holds masks whose first three runs have 1 to 4 digits:
+// such numbers are far from the 10-digit cut and from the 16-bit wrap, so
+// they are the values the core's scan gives. The numbers are then assigned
+// to day, month and year by the order, two-digit years are widened (below
+// 80 by 2000, below 100 by 1900, as the core's GETTMJ), and CHECK_DATE and
+// DATE_JD run in vector lanes over the whole block (the lanes of
+// date_array.cpp; a date that passes CHECK_DATE is inside their form).
+// Any other text is left to the core. The tests compare every text with
+// the core's MAKEJDS.
+#include "data/typed_lanes.h"
+
+#if defined(__x86_64__)
+
+#include <immintrin.h>
+
+#include <cstring>
+
+namespace qv::data {
+namespace {
+
+struct Runs {
+    bool ok;
+    alignas(16) uint8_t shuffle[16];
+};
+
+struct RunTable {
+    Runs e[1024];
+};
+
+// For every mask of 10 digit bits: the shuffle that puts run k of the
+// first three into bytes 4k..4k+3, right-aligned, zeros before it (index
+// 0x80), or not ok when there are fewer than three runs or one is longer
+// than 4 digits.
+RunTable make_table() {
+    RunTable t{};
+    for (unsigned mask = 0; mask < 1024; ++mask) {
+        Runs &r = t.e[mask];
+        std::memset(r.shuffle, 0x80, sizeof r.shuffle);
+        unsigned pos = 0;
+        int runs = 0;
+        bool ok = true;
+        while (runs < 3 && pos < 10) {
+            while (pos < 10 && !(mask >> pos & 1)) ++pos;
+            if (pos == 10) break;
+            const unsigned start = pos;
+            while (pos < 10 && (mask >> pos & 1)) ++pos;
+            const unsigned len = pos - start;
+            if (len > 4) {
+                ok = false;
+                break;
+            }
+            for (unsigned j = 0; j < len; ++j)
+                r.shuffle[4 * runs + (4 - len) + j] = static_cast<uint8_t>(start + j);
+            ++runs;
+        }
+        r.ok = ok && runs == 3;
+    }
+    return t;
+}
+
+const RunTable &table() {
+    static const RunTable t = make_table();
+    return t;
+}
+
+}  // namespace
+
+__attribute__((target("avx2"))) unsigned makejds_lanes(const unsigned char *buffer, std::size_t size,
+                                                       std::size_t offset, std::size_t stride,
+                                                       std::size_t width, std::size_t i0, std::size_t n,
+                                                       uint8_t order, int32_t *jd, uint8_t *core) {
+    const RunTable &t = table();
+    alignas(16) int32_t nums[256][4];
+    const __m128i zero_char = _mm_set1_epi8('0');
+    const __m128i below = _mm_set1_epi8('0' - 1);
+    const __m128i above = _mm_set1_epi8('9' + 1);
+    const __m128i tens = _mm_setr_epi8(10, 1, 10, 1, 10, 1, 10, 1, 10, 1, 10, 1, 10, 1, 10, 1);
+    const __m128i hundreds = _mm_setr_epi16(100, 1, 100, 1, 100, 1, 100, 1);
+    const unsigned lane_width = width < 10 ? static_cast<unsigned>(width) : 10;
+    unsigned others = 0;
+    for (std::size_t k = 0; k < n; ++k) {
+        const std::size_t at = offset + (i0 + k) * stride;
+        const unsigned char *rec = buffer + at;
+        const unsigned len = rec[0];
+        __m128i c;
+        if (__builtin_expect(size - at >= 17, 1)) {
+            c = _mm_loadu_si128(reinterpret_cast<const __m128i *>(rec + 1));
+        } else {
+            alignas(16) unsigned char local[16] = {};
+            // Only what the record holds: texts longer than lane_width go to the core.
+            std::memcpy(local, rec + 1, len < lane_width ? len : lane_width);
+            c = _mm_load_si128(reinterpret_cast<const __m128i *>(local));
+        }
+        const __m128i digit = _mm_and_si128(_mm_cmpgt_epi8(c, below), _mm_cmplt_epi8(c, above));
+        const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(digit)) & ((1u << (len & 15)) - 1);
+        const Runs &r = t.e[mask & 1023];
+        const bool lane = r.ok & (len - 1 < lane_width);  // 1..min(width, 10) characters
+        core[k] = lane ? 0 : 1;
+        others |= core[k];
+        const __m128i d = _mm_shuffle_epi8(_mm_sub_epi8(c, zero_char),
+                                           _mm_load_si128(reinterpret_cast<const __m128i *>(r.shuffle)));
+        _mm_store_si128(reinterpret_cast<__m128i *>(nums[k]), _mm_madd_epi16(_mm_maddubs_epi16(d, tens), hundreds));
+    }
+    // The order's assignment and the two-digit years (GETTMJ).
+    const int di = order == 1 ? 0 : order == 2 ? 2 : 1;
+    const int mi = order == 1 || order == 2 ? 1 : 0;
+    const int yi = order == 2 ? 0 : 2;
+    int16_t day[256], month[256], year[256];
+    for (std::size_t k = 0; k < n; ++k) {
+        const int32_t y = nums[k][yi];
+        day[k] = static_cast<int16_t>(nums[k][di]);
+        month[k] = static_cast<int16_t>(nums[k][mi]);
+        year[k] = static_cast<int16_t>(y < 80 ? y + 2000 : y < 100 ? y + 1900 : y);
+    }
+    int32_t lanes_jd[256];
+    qv_bool valid[256];
+    to_jd_avx2_lanes(day, month, year, n, lanes_jd, valid);
+    unsigned zero = 0;
+    for (std::size_t k = 0; k < n; ++k) {
+        const int32_t v = valid[k] ? lanes_jd[k] : 0;
+        jd[i0 + k] = v;
+        zero |= v == 0 ? 1u : 0u;
+    }
+    return others | zero;
+}
+
+}  // namespace qv::data
+
+#else
+
+namespace qv::data {
+unsigned makejds_lanes(const unsigned char *, std::size_t, std::size_t, std::size_t, std::size_t,
+                       std::size_t, std::size_t n, uint8_t, int32_t *, uint8_t *core) {
+    for (std::size_t k = 0; k < n; ++k) core[k] = 1;
+    return 1;
+}
+}  // namespace qv::data
+
+#endif
