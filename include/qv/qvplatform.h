@@ -490,8 +490,13 @@ QVP_API int qv_display_read(HWND hwnd, uint8_t *rgb, int width, int height);
 /* Returns when the X server has handled every request sent so far. */
 QVP_API void qv_display_sync(void);
 
-/* Draws RGB pixels on a terminal with 24-bit colour half-block characters. */
+/* Draws RGB pixels on a terminal with 24-bit colour half-block characters,
+ * scaled down to the terminal's width (TIOCGWINSZ, else COLUMNS, else 80)
+ * by averaging. qv_terminal_redraw draws over the frame drawn last on the
+ * same descriptor, if it has the same size, sending only the cells that
+ * changed (else it draws as qv_terminal_draw does). 1 when written. */
 QVP_API int qv_terminal_draw(int fd, const uint8_t *rgb, int width, int height);
+QVP_API int qv_terminal_redraw(int fd, const uint8_t *rgb, int width, int height);
 
 #ifdef __cplusplus
 }

@@ -93,4 +93,75 @@ TEST(Terminal, HalfBlocksWithTopAndBottomColours) {
     EXPECT_EQ(qv_terminal_draw(1, nullptr, 2, 3), 0);
 }
 
+// Everything written to a pipe by `draw`.
+template <typename Draw>
+std::string drawn(Draw draw) {
+    int fds[2];
+    EXPECT_EQ(pipe(fds), 0);
+    EXPECT_EQ(draw(fds[1]), 1);
+    close(fds[1]);
+    std::string out;
+    char buf[4096];
+    ssize_t n;
+    while ((n = read(fds[0], buf, sizeof buf)) > 0)
+        out.append(buf, static_cast<size_t>(n));
+    close(fds[0]);
+    return out;
+}
+
+size_t cells(const std::string &s) {
+    size_t n = 0;
+    for (size_t at = s.find("\xE2\x96\x80"); at != std::string::npos; at = s.find("\xE2\x96\x80", at + 1))
+        ++n;
+    return n;
+}
+
+TEST(Terminal, APictureWiderThanTheTerminalIsScaledDownByAveraging) {
+    // 8 x 2: red, red, blue, blue, white x 4; COLUMNS 4 gives 4 x 1.
+    std::vector<uint8_t> rgb(8 * 2 * 3, 255);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 4; ++x) {
+            uint8_t *p = &rgb[(y * 8 + x) * 3];
+            p[0] = x < 2 ? 255 : 0;
+            p[1] = 0;
+            p[2] = x < 2 ? 0 : 255;
+        }
+    setenv("COLUMNS", "4", 1);
+    std::string out = drawn([&](int fd) { return qv_terminal_draw(fd, rgb.data(), 8, 2); });
+    EXPECT_EQ(out,
+              "\x1b[38;2;255;0;0m\x1b[49m\xE2\x96\x80"
+              "\x1b[38;2;0;0;255m\x1b[49m\xE2\x96\x80"
+              "\x1b[38;2;255;255;255m\x1b[49m\xE2\x96\x80"
+              "\x1b[38;2;255;255;255m\x1b[49m\xE2\x96\x80\x1b[0m\n");
+    unsetenv("COLUMNS");
+    // Not a terminal and no COLUMNS: 80 columns.
+    std::vector<uint8_t> wide(200 * 20 * 3, 128);
+    out = drawn([&](int fd) { return qv_terminal_draw(fd, wide.data(), 200, 20); });
+    EXPECT_EQ(cells(out), 80u * 4) << "80 x 8 pixels, four lines";
+}
+
+TEST(Terminal, ARedrawSendsOnlyTheChangedCellsOverTheFrameBefore) {
+    std::vector<uint8_t> rgb(3 * 2 * 3, 0);
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    ASSERT_EQ(qv_terminal_draw(fds[1], rgb.data(), 3, 2), 1);
+    rgb[(1 * 3 + 1) * 3 + 2] = 255;  // the bottom pixel of the middle cell turns blue
+    ASSERT_EQ(qv_terminal_redraw(fds[1], rgb.data(), 3, 2), 1);
+    ASSERT_EQ(qv_terminal_redraw(fds[1], rgb.data(), 3, 2), 1);
+    close(fds[1]);
+    std::string out;
+    char buf[4096];
+    ssize_t n;
+    while ((n = read(fds[0], buf, sizeof buf)) > 0)
+        out.append(buf, static_cast<size_t>(n));
+    close(fds[0]);
+    const size_t first = out.find("\x1b[1A");
+    ASSERT_NE(first, std::string::npos);
+    EXPECT_EQ(cells(out.substr(0, first)), 3u) << "the whole first frame";
+    EXPECT_EQ(out.substr(first),
+              "\x1b[1A\x1b[2G\x1b[38;2;0;0;0m\x1b[48;2;0;0;255m\xE2\x96\x80\x1b[0m\n"
+              "\x1b[1A\n")
+        << "one changed cell, then nothing";
+}
+
 }  // namespace

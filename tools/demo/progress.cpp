@@ -1,8 +1,8 @@
 // progress.cpp - frames from the raster device. The control repaints
 // itself inside QVBM_SETPOS when its percentage changes, so the raster
 // holds the new picture as soon as the message returns. Live frames are
-// drawn with qv_terminal_draw, after moving the cursor up over the rows
-// of the frame before (two pixel rows per terminal row).
+// drawn with qv_terminal_draw, the ones after the first over it with
+// qv_terminal_redraw.
 #include "tools/demo/progress.h"
 
 #include <cstdio>
@@ -48,11 +48,9 @@ void Progress::capture() {
     height_ = h;
     strip_.insert(strip_.end(), px, px + static_cast<std::size_t>(w) * h * 3);
     if (live_) {
-        if (frames_ > 0) {
-            std::string up = "\x1b[" + std::to_string((h + 1) / 2) + "A";
-            if (::write(fd_, up.data(), up.size()) < 0) live_ = false;
-        }
-        qv_terminal_draw(fd_, px, w, h);
+        // The first frame drawn, the others over it, the changed cells only.
+        if ((frames_ == 0 ? qv_terminal_draw(fd_, px, w, h) : qv_terminal_redraw(fd_, px, w, h)) != 1)
+            live_ = false;
         usleep(25000);  // long enough to see each step, far below a second in all
     }
     ++frames_;
