@@ -2,7 +2,8 @@
 // top-level X window shows exactly the raster device's pixels (read back
 // from the server through a second connection), after its paint through
 // the queue, after each QVBM_SETPOS of a host that dispatches nothing,
-// after a resize and after an overlapping window went away; WM_CLOSE from
+// after a resize and after an overlapping window went away; timers fire in
+// their order while GetMessage also waits on the display; WM_CLOSE from
 // the window manager's protocol destroys; a thousand windows leave no X
 // windows and no drawing objects behind.
 #include <gtest/gtest.h>
@@ -145,6 +146,26 @@ TEST_F(Display, AnOverlappingWindowMovedAwayLeadsToPaintThroughTheQueue) {
     EXPECT_GE(g_paints, 1) << "the exposed part asked for WM_PAINT";
     EXPECT_TRUE(screen_of(h, 200, 20) == whole) << "the bar is whole again";
     xprobe::destroy(cover);
+    DestroyWindow(h);
+}
+
+TEST_F(Display, TimersFireInOrderWhileGetMessageWaitsOnTheDisplay) {
+    HWND h = bar(1, 500, 10);  // its Expose arrives while the timers run
+    const UINT a = SetTimer(0, 0, 45, nullptr), b = SetTimer(0, 0, 15, nullptr), c = SetTimer(0, 0, 30, nullptr);
+    std::vector<WPARAM> fired;
+    MSG m;
+    while (fired.size() < 3 && GetMessage(&m, 0, 0, 0)) {
+        if (m.message == WM_TIMER && m.hwnd == 0) {
+            fired.push_back(m.wParam);
+            KillTimer(0, static_cast<UINT>(m.wParam));
+        } else {
+            DispatchMessage(&m);
+        }
+    }
+    EXPECT_EQ(fired, (std::vector<WPARAM>{b, c, a}));
+    pump();
+    int w = 0, hh = 0;
+    EXPECT_TRUE(screen_of(h, 200, 20) == raster_of(h, &w, &hh)) << "painted through the same loop";
     DestroyWindow(h);
 }
 
