@@ -68,6 +68,17 @@ TEST_F(Png, FailuresAreReported) {
     EXPECT_EQ(errno, EINVAL);
 }
 
+// Everything left in a pipe; closes it.
+std::string read_all(int fd) {
+    std::string out;
+    char buf[4096];
+    ssize_t n;
+    while ((n = read(fd, buf, sizeof buf)) > 0)
+        out.append(buf, static_cast<size_t>(n));
+    close(fd);
+    return out;
+}
+
 TEST(Terminal, HalfBlocksWithTopAndBottomColours) {
     int fds[2];
     ASSERT_EQ(pipe(fds), 0);
@@ -78,12 +89,7 @@ TEST(Terminal, HalfBlocksWithTopAndBottomColours) {
     };
     ASSERT_EQ(qv_terminal_draw(fds[1], rgb, 2, 3), 1);
     close(fds[1]);
-    std::string out;
-    char buf[512];
-    ssize_t n;
-    while ((n = read(fds[0], buf, sizeof buf)) > 0)
-        out.append(buf, static_cast<size_t>(n));
-    close(fds[0]);
+    std::string out = read_all(fds[0]);
     EXPECT_EQ(out,
               "\x1b[38;2;255;0;0m\x1b[48;2;0;0;255m\xE2\x96\x80"
               "\x1b[38;2;0;255;0m\x1b[48;2;1;2;3m\xE2\x96\x80\x1b[0m\n"
@@ -100,13 +106,7 @@ std::string drawn(Draw draw) {
     EXPECT_EQ(pipe(fds), 0);
     EXPECT_EQ(draw(fds[1]), 1);
     close(fds[1]);
-    std::string out;
-    char buf[4096];
-    ssize_t n;
-    while ((n = read(fds[0], buf, sizeof buf)) > 0)
-        out.append(buf, static_cast<size_t>(n));
-    close(fds[0]);
-    return out;
+    return read_all(fds[0]);
 }
 
 size_t cells(const std::string &s) {
@@ -149,12 +149,7 @@ TEST(Terminal, ARedrawSendsOnlyTheChangedCellsOverTheFrameBefore) {
     ASSERT_EQ(qv_terminal_redraw(fds[1], rgb.data(), 3, 2), 1);
     ASSERT_EQ(qv_terminal_redraw(fds[1], rgb.data(), 3, 2), 1);
     close(fds[1]);
-    std::string out;
-    char buf[4096];
-    ssize_t n;
-    while ((n = read(fds[0], buf, sizeof buf)) > 0)
-        out.append(buf, static_cast<size_t>(n));
-    close(fds[0]);
+    std::string out = read_all(fds[0]);
     const size_t first = out.find("\x1b[1A");
     ASSERT_NE(first, std::string::npos);
     EXPECT_EQ(cells(out.substr(0, first)), 3u) << "the whole first frame";

@@ -137,70 +137,21 @@ int round_half(int w, int dy) {
 
 }  // namespace
 
-void RasterDevice::line_to(const DcState &state, POINT from, POINT to) {
-    if (!pen_draws(state.pen))
-        return;
-    const COLORREF color = state.pen.pen.lopnColor;
-    const int w = pen_width(state.pen);
-    int x0 = from.x, y0 = from.y, x1 = to.x, y1 = to.y;
-    if (w > 1) {
-        const int r = w / 2;
-        if (y0 == y1 || x0 == x1) {
-            // A horizontal or vertical capsule: one span a row.
-            const int xa = std::min(x0, x1), xb = std::max(x0, x1);
-            const int ya = std::min(y0, y1), yb = std::max(y0, y1);
-            for (int y = ya - r; y <= yb + r; ++y) {
-                const int dy = y < ya ? ya - y : (y > yb ? y - yb : 0);
-                const int k = round_half(w, dy);
-                if (k >= 0)
-                    fill(state.clip, xa - k, y, xb + k + 1, y + 1, color);
-            }
-            return;
-        }
-        // Other slopes: a round stamp at every step, both ends included.
-        int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
-        int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
-        int err = dx + dy;
-        for (;;) {
-            for (int d = -r; d <= r; ++d) {
-                const int k = round_half(w, d < 0 ? -d : d);
-                if (k >= 0)
-                    fill(state.clip, x0 - k, y0 + d, x0 + k + 1, y0 + d + 1, color);
-            }
-            if (x0 == x1 && y0 == y1)
-                break;
-            int e2 = 2 * err;
-            if (e2 >= dy) {
-                err += dy;
-                x0 += sx;
-            }
-            if (e2 <= dx) {
-                err += dx;
-                y0 += sy;
-            }
-        }
-        return;
-    }
-    if (y0 == y1) {
-        if (x0 == x1)
-            return;
-        int a = x0 < x1 ? x0 : x1 + 1;  // end point excluded
-        int b = x0 < x1 ? x1 : x0 + 1;
-        fill(state.clip, a, y0, b, y0 + 1, color);
-        return;
-    }
-    if (x0 == x1) {
-        int a = y0 < y1 ? y0 : y1 + 1;
-        int b = y0 < y1 ? y1 : y0 + 1;
-        fill(state.clip, x0, a, x0 + 1, b, color);
-        return;
-    }
-    int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
-    int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
+// Calls stamp(x, y) at every point of the line from (x0, y0) to (x1, y1)
+// (Bresenham), the end point only if `with_end`.
+template <typename Stamp>
+void step_line(int x0, int y0, int x1, int y1, bool with_end, Stamp stamp) {
+    const int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
+    const int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
     int err = dx + dy;
-    while (x0 != x1 || y0 != y1) {
-        plot(state.clip, x0, y0, color);
-        int e2 = 2 * err;
+    for (;;) {
+        const bool end = x0 == x1 && y0 == y1;
+        if (end && !with_end)
+            return;
+        stamp(x0, y0);
+        if (end)
+            return;
+        const int e2 = 2 * err;
         if (e2 >= dy) {
             err += dy;
             x0 += sx;
@@ -210,6 +161,47 @@ void RasterDevice::line_to(const DcState &state, POINT from, POINT to) {
             y0 += sy;
         }
     }
+}
+
+void RasterDevice::line_to(const DcState &state, POINT from, POINT to) {
+    if (!pen_draws(state.pen))
+        return;
+    const COLORREF color = state.pen.pen.lopnColor;
+    const RECT &clip = state.clip;
+    const int w = pen_width(state.pen);
+    const int x0 = from.x, y0 = from.y, x1 = to.x, y1 = to.y;
+    if (w > 1) {
+        const int r = w / 2;
+        if (y0 == y1 || x0 == x1) {
+            // A horizontal or vertical capsule: one span a row.
+            const int xa = std::min(x0, x1), xb = std::max(x0, x1);
+            const int ya = std::min(y0, y1), yb = std::max(y0, y1);
+            for (int y = ya - r; y <= yb + r; ++y) {
+                const int k = round_half(w, y < ya ? ya - y : (y > yb ? y - yb : 0));
+                if (k >= 0)
+                    fill(clip, xa - k, y, xb + k + 1, y + 1, color);
+            }
+            return;
+        }
+        // Other slopes: a round stamp at every step, both ends included.
+        step_line(x0, y0, x1, y1, true, [&](int x, int y) {
+            for (int d = -r; d <= r; ++d) {
+                const int k = round_half(w, d < 0 ? -d : d);
+                if (k >= 0)
+                    fill(clip, x - k, y + d, x + k + 1, y + d + 1, color);
+            }
+        });
+        return;
+    }
+    if (y0 == y1 || x0 == x1) {  // one span, end point excluded
+        if (x0 == x1 && y0 == y1)
+            return;
+        const int xa = x0 < x1 ? x0 : (x0 > x1 ? x1 + 1 : x0), xb = x0 < x1 ? x1 : x0 + 1;
+        const int ya = y0 < y1 ? y0 : (y0 > y1 ? y1 + 1 : y0), yb = y0 < y1 ? y1 : y0 + 1;
+        fill(clip, xa, ya, xb, yb, color);
+        return;
+    }
+    step_line(x0, y0, x1, y1, false, [&](int x, int y) { plot(clip, x, y, color); });
 }
 
 void RasterDevice::rectangle(const DcState &state, RECT r) {
