@@ -26,24 +26,22 @@
 namespace qv::data {
 namespace {
 
-struct Runs {
-    bool ok;
-    alignas(16) uint8_t shuffle[16];
+// Per mask: the shuffle, with byte 12 (in the unused fourth slot) 0xFF
+// when the mask is usable and 0x80 when not; both give a zero byte.
+struct RunTable {
+    alignas(16) uint8_t shuffle[1024][16];
 };
 
-struct RunTable {
-    Runs e[1024];
-};
+constexpr uint8_t kUsable = 0xFF;
 
 // For every mask of 10 digit bits: the shuffle that puts run k of the
 // first three into bytes 4k..4k+3, right-aligned, zeros before it (index
-// 0x80), or not ok when there are fewer than three runs or one is longer
-// than 4 digits.
+// 0x80); usable when there are three runs of at most 4 digits.
 RunTable make_table() {
     RunTable t{};
     for (unsigned mask = 0; mask < 1024; ++mask) {
-        Runs &r = t.e[mask];
-        std::memset(r.shuffle, 0x80, sizeof r.shuffle);
+        uint8_t *r = t.shuffle[mask];
+        std::memset(r, 0x80, 16);
         unsigned pos = 0;
         int runs = 0;
         bool ok = true;
@@ -58,10 +56,10 @@ RunTable make_table() {
                 break;
             }
             for (unsigned j = 0; j < len; ++j)
-                r.shuffle[4 * runs + (4 - len) + j] = static_cast<uint8_t>(start + j);
+                r[4 * runs + (4 - len) + j] = static_cast<uint8_t>(start + j);
             ++runs;
         }
-        r.ok = ok && runs == 3;
+        if (ok && runs == 3) r[12] = kUsable;
     }
     return t;
 }
@@ -86,12 +84,11 @@ __attribute__((target("avx2"))) unsigned makejds_lanes(const unsigned char *buff
     const __m128i hundreds = _mm_setr_epi16(100, 1, 100, 1, 100, 1, 100, 1);
     const unsigned lane_width = width < 10 ? static_cast<unsigned>(width) : 10;
     unsigned others = 0;
-    for (std::size_t k = 0; k < n; ++k) {
-        const std::size_t at = offset + (i0 + k) * stride;
-        const unsigned char *rec = buffer + at;
+    const unsigned char *rec = buffer + offset + i0 * stride;
+    for (std::size_t k = 0; k < n; ++k, rec += stride) {
         const unsigned len = rec[0];
         __m128i c;
-        if (__builtin_expect(size - at >= 17, 1)) {
+        if (__builtin_expect(static_cast<std::size_t>(buffer + size - rec) >= 17, 1)) {
             c = _mm_loadu_si128(reinterpret_cast<const __m128i *>(rec + 1));
         } else {
             alignas(16) unsigned char local[16] = {};
@@ -101,12 +98,12 @@ __attribute__((target("avx2"))) unsigned makejds_lanes(const unsigned char *buff
         }
         const __m128i digit = _mm_and_si128(_mm_cmpgt_epi8(c, below), _mm_cmplt_epi8(c, above));
         const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(digit)) & ((1u << (len & 15)) - 1);
-        const Runs &r = t.e[mask & 1023];
-        const bool lane = r.ok & (len - 1 < lane_width);  // 1..min(width, 10) characters
+        const uint8_t *shuffle = t.shuffle[mask & 1023];
+        const bool lane = (shuffle[12] == kUsable) & (len - 1 < lane_width);  // 1..min(width, 10) characters
         core[k] = lane ? 0 : 1;
         others |= core[k];
         const __m128i d = _mm_shuffle_epi8(_mm_sub_epi8(c, zero_char),
-                                           _mm_load_si128(reinterpret_cast<const __m128i *>(r.shuffle)));
+                                           _mm_load_si128(reinterpret_cast<const __m128i *>(shuffle)));
         _mm_store_si128(reinterpret_cast<__m128i *>(nums[k]), _mm_madd_epi16(_mm_maddubs_epi16(d, tens), hundreds));
     }
     // The order's assignment and the two-digit years (GETTMJ).
