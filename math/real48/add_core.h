@@ -15,7 +15,9 @@
 //
 // What a caller knows (Known) removes tests: with `nonzero` the zero tests,
 // with `ordered` the operand swap, with `near` the ignore test, with
-// `differ` the sum branch, with `in_range` round_pack's range tests.
+// `differ` the sum branch, with `positive` the sign, with `in_range`
+// round_pack's range tests. `positive` with `differ` is x - y for two
+// positive operands (the second's sign is not flipped).
 #ifndef QV_REAL48_ADD_CORE_H
 #define QV_REAL48_ADD_CORE_H
 
@@ -48,17 +50,18 @@ __attribute__((always_inline)) inline uint64_t add_core(uint64_t vx, uint64_t vy
     }
     uint64_t big = working(vb);
     uint64_t small = working(vs) >> d;
+    uint64_t sign = k.positive ? 0 : vb & kSignBit;
     if (k.differ || ((vb ^ vs) & kSignBit)) {
         uint64_t m = big - small;
         if (m == 0)
             return 0;
         // Shift the leading 1 back up to bit 47 after a cancellation.
         int shift = __builtin_clzll(m) - (63 - 47);
-        return round_pack<k>(Working{vb & kSignBit, eb - shift, m << shift});
+        return round_pack<k>(Working{sign, eb - shift, m << shift});
     }
     uint64_t m = big + small;
     int carry = static_cast<int>(m >> 48);
-    return round_pack<k>(Working{vb & kSignBit, eb + carry, m >> carry});
+    return round_pack<k>(Working{sign, eb + carry, m >> carry});
 }
 
 }  // namespace qv::real48::detail

@@ -18,7 +18,7 @@ Wide wide(long double y) {
     uint64_t hi = static_cast<uint64_t>(top);
     uint64_t lo = static_cast<uint64_t>(std::ldexp(top - static_cast<long double>(hi), 64));
     // value = hi 2^(e - 64) = (hi / 2^16) 2^(exp - kBias - 47)
-    return Wide{Working{sign, e - 1 + kBias, hi >> 16}, hi << 48 | lo >> 16};
+    return Wide{Working{sign, e - 1 + kBias, hi >> 16}, hi << 40 | lo >> 24};
 }
 
 #if QV_REAL48_QUAD_STAGE
@@ -31,7 +31,7 @@ Wide wide(__float128 y) {
     unsigned __int128 sig = (b & ((static_cast<unsigned __int128>(1) << 112) - 1)) |
                             static_cast<unsigned __int128>(1) << 112;
     return Wide{Working{sign, e - 16383 + kBias, static_cast<uint64_t>(sig >> 65)},
-                static_cast<uint64_t>(sig >> 1)};
+                static_cast<uint64_t>(sig >> 9)};
 }
 #endif
 

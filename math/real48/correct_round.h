@@ -41,8 +41,8 @@ static_assert(QV_REAL48_QUAD_STAGE || LDBL_MANT_DIG >= 113,
               "the last stage must be at least IEEE binary128: __float128 is needed");
 
 // A margin of `units` units of the last place of a format with `digits`
-// significand bits, in the units of place_in_last_place (2^-103 of the
-// leading bit's value).
+// significand bits, in the units of Wide::place (2^-103 of the leading
+// bit's value).
 constexpr uint64_t place_units(uint64_t units, int digits) { return units << (104 - digits); }
 
 inline constexpr uint64_t kMarginDoublePlace = place_units(choices::kMarginDouble, DBL_MANT_DIG);
@@ -53,7 +53,7 @@ inline constexpr uint64_t kMarginLongPlace =
 
 // Whether y decides the rounding: y - margin and y + margin round alike.
 constexpr bool decides(const Wide &y, uint64_t margin) {
-    uint64_t t = place_in_last_place(y) + (uint64_t{1} << 63);  // distance above the midpoint below
+    uint64_t t = y.place + (uint64_t{1} << 63);  // distance above the midpoint below
     return t >= margin && t <= ~margin;
 }
 
@@ -77,7 +77,8 @@ struct Kernel {
 // here for the reference check's statistics.
 extern const Kernel kSinKernel, kAtanKernel, kLnKernel, kExpKernel;
 
-// A long double in the working form (exact for significands up to 112 bits).
+// A long double in the working form (its place exact for significands up
+// to 104 bits).
 Wide wide(long double y);
 #if QV_REAL48_QUAD_STAGE
 Wide wide(__float128 y);

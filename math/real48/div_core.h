@@ -14,7 +14,7 @@
 // and a shift by 40: since a < 2^40, a M / 2^40 lies within 1 below
 // a 2^(47 + s) / b, so the estimate is q or q - 1, and the exact remainder,
 // which then lies in [0, 2b), corrects it. Known `nonzero` skips the zero
-// tests, `in_range` round_pack's range tests.
+// tests, `positive` the sign, `in_range` round_pack's range tests.
 #ifndef QV_REAL48_DIV_CORE_H
 #define QV_REAL48_DIV_CORE_H
 
@@ -60,7 +60,8 @@ __attribute__((always_inline)) inline uint64_t div_core(uint64_t vx, uint64_t vy
     uint64_t q = quotient<kDivisor>(a, b, s);
     // value = q 2^(ea - eb - 47 - s) = q 2^(e - kBias - 47)
     int exp = static_cast<int>(vx & 0xFF) - static_cast<int>(vy & 0xFF) + kBias - s;
-    return round_pack<k>(Working{(vx ^ vy) & kSignBit, exp, q});
+    uint64_t sign = k.positive ? 0 : (vx ^ vy) & kSignBit;
+    return round_pack<k>(Working{sign, exp, q});
 }
 
 }  // namespace qv::real48::detail

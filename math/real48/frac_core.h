@@ -7,7 +7,8 @@
 // zero of any bytes included) it is x itself, unchanged; for abs(x) >= 2^39
 // (exponent 168 and up) every bit is above the units place and the result is
 // six zero bytes, as it is for every whole number. The result is exact and
-// never below 2^-39, so round_pack only packs it (Known `exact`).
+// never below 2^-39, so round_pack only packs it (Known `exact`). Known
+// `positive` drops the sign.
 #ifndef QV_REAL48_FRAC_CORE_H
 #define QV_REAL48_FRAC_CORE_H
 
@@ -15,8 +16,11 @@
 
 namespace qv::real48::detail {
 
+template <Known k = Known{}>
 __attribute__((always_inline)) inline uint64_t frac_core(uint64_t v) {
     Working u = unpack(v);
+    if constexpr (k.positive)
+        u.sign = 0;
     if (u.exp < kBias)
         return v;
     // Bits of the working significand below the units place: 47 at

@@ -87,7 +87,8 @@ struct Known {
     bool positive = false;  // no operand (nor a wide value) has its sign bit set
     bool ordered = false;   // add: abs(x) >= abs(y)
     bool near = false;      // add: the exponents differ by less than kIgnoreDifference
-    bool differ = false;    // add: the signs differ (a difference of magnitudes)
+    bool differ = false;    // add: the magnitudes are subtracted (the signs differ,
+                            // or with `positive` the caller asks for x - y)
     bool in_range = false;  // the result's exponent byte stays within 1..255
     bool exact = false;     // the guard byte is zero: rounding changes nothing
     bool no_carry = false;  // rounding never carries out of the significand
@@ -124,30 +125,26 @@ __attribute__((always_inline)) inline uint64_t round_pack(Working w) {
     return (m & kFracField) | static_cast<uint64_t>(exp) | w.sign;
 }
 
-// A value of a wider format in the working form: `below` holds the next 64
-// bits of its significand below the working significand's 48.
+// A value of a wider format in the working form, and the place of the
+// value within the last place of its 40 significant bits: the significand
+// bits below them (the guard byte first), in units of 2^-64 of that place,
+// so that 2^63 is the midpoint of two 48-bit reals.
 struct Wide {
     Working w;
-    uint64_t below;
+    uint64_t place;
 };
 
-// The place of a wide value within the last place of its rounding, in
-// units of 2^-64 of that place: 2^63 is the midpoint of two 48-bit reals.
-constexpr uint64_t place_in_last_place(const Wide &y) {
-    return y.w.sig << (64 - kGuardBits) | y.below >> kGuardBits;  // the guard byte on top
-}
-
 // A double in the working form, exactly: its 53-bit significand split into
-// the top 48 bits and the 5 below. A zero or subnormal double gets an
-// exponent far below 1 (it rounds to zero), an infinity or NaN one far above
-// 255 (out of range).
+// the top 48 bits and the 5 below, its 13 bits below the 40 the place. A
+// zero or subnormal double gets an exponent far below 1 (it rounds to
+// zero), an infinity or NaN one far above 255 (out of range).
 template <Known k = Known{}>
 __attribute__((always_inline)) inline Wide wide(double y) {
     uint64_t b = std::bit_cast<uint64_t>(y);
     uint64_t sign = k.positive ? 0 : (b >> 16) & kSignBit;
     int e = static_cast<int>((b >> 52) & 0x7FF);
     uint64_t sig53 = (b & ((uint64_t{1} << 52) - 1)) | uint64_t{1} << 52;
-    return Wide{Working{sign, e - (1023 - kBias), sig53 >> 5}, sig53 << 59};
+    return Wide{Working{sign, e - (1023 - kBias), sig53 >> 5}, b << (64 - 13)};
 }
 
 // --- Reading images ------------------------------------------------------

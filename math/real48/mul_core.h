@@ -5,7 +5,8 @@
 // bits; its top 48 bits (the working form) go to round_pack, the bits below
 // are dropped, which gives the same result as rounding the exact product
 // (choices.h). A zero operand gives six zero bytes; with Known `nonzero`
-// that test is skipped, with `in_range` round_pack's range tests.
+// that test is skipped, with `positive` the sign, with `in_range`
+// round_pack's range tests.
 #ifndef QV_REAL48_MUL_CORE_H
 #define QV_REAL48_MUL_CORE_H
 
@@ -26,7 +27,8 @@ __attribute__((always_inline)) inline uint64_t mul_core(uint64_t vx, uint64_t vy
     int top = static_cast<int>(m49 >> 48);
     // value = m 2^(31 + top + ea + eb - 2 kBias - 78) = m 2^(e - kBias - 47)
     int exp = static_cast<int>(vx & 0xFF) + static_cast<int>(vy & 0xFF) - kBias + top;
-    return round_pack<k>(Working{(vx ^ vy) & kSignBit, exp, m49 >> top});
+    uint64_t sign = k.positive ? 0 : (vx ^ vy) & kSignBit;
+    return round_pack<k>(Working{sign, exp, m49 >> top});
 }
 
 }  // namespace qv::real48::detail

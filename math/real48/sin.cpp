@@ -111,7 +111,7 @@ constexpr Known kDifference{.nonzero = true, .positive = true, .ordered = true,
                             .near = true, .differ = true, .in_range = true};
 
 __attribute__((always_inline)) inline uint64_t difference(uint64_t big, uint64_t small) {
-    return detail::add_core<kDifference>(big, small ^ detail::kSignBit);
+    return detail::add_core<kDifference>(big, small);  // positive and differ: big - small
 }
 
 // abs(x) >= 2pi: the magnitude of frac(x / 2pi) * 2pi (the sign of x carries
@@ -124,7 +124,7 @@ constexpr Known kQuotient{.nonzero = true, .positive = true, .in_range = true, .
 
 __attribute__((always_inline)) inline uint64_t turn_remainder(uint64_t magnitude) {
     uint64_t q = detail::div_core<kQuotient, kTwoPiBits>(magnitude, kTwoPiBits);
-    uint64_t f = detail::frac_core(q);
+    uint64_t f = detail::frac_core<kReduction>(q);
     if (f == 0)
         return 0;
     return detail::mul_core<kReduction>(f, kTwoPiBits);

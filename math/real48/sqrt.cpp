@@ -29,7 +29,7 @@ uint64_t sqrt_image(uint64_t x) {
     double v = detail::bits_to_double<kRoot>(x);
     double s = std::sqrt(v);
     detail::Wide y = detail::wide<kRoot>(s);
-    if (detail::place_in_last_place(y) == uint64_t{1} << 63 && std::fma(-s, s, v) < 0)
+    if (y.place == uint64_t{1} << 63 && std::fma(-s, s, v) < 0)
         y.w.sig -= 1;
     return detail::round_pack<kRoot>(y.w);
 }
