@@ -55,15 +55,29 @@ long double pow2l(int e) {
     return r;
 }
 
+// Decimal digits of d, two at a time.
 std::size_t put_digits(uint64_t d, char *out) {
+    static const char kPairs[] =
+        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+        "8081828384858687888990919293949596979899";
     char tmp[24];
-    int n = 0;
-    do {
-        tmp[n++] = static_cast<char>('0' + d % 10);
-        d /= 10;
-    } while (d != 0);
-    for (int i = 0; i < n; ++i) out[i] = tmp[n - 1 - i];
-    return static_cast<std::size_t>(n);
+    char *p = tmp + sizeof tmp;
+    while (d >= 100) {
+        uint64_t q = d / 100;
+        p -= 2;
+        std::memcpy(p, kPairs + 2 * (d - q * 100), 2);
+        d = q;
+    }
+    if (d >= 10) {
+        p -= 2;
+        std::memcpy(p, kPairs + 2 * d, 2);
+    } else {
+        *--p = static_cast<char>('0' + d);
+    }
+    auto n = static_cast<std::size_t>(tmp + sizeof tmp - p);
+    std::memcpy(out, p, n);
+    return n;
 }
 
 // Renders sign, digits d[0..n) and the power of ten of the last digit.
