@@ -26,6 +26,12 @@ void baseline_date(benchmark::State &state) {
 }
 BENCHMARK(baseline_date)->Name("baseline/empty");
 
+// The floor of an exported call: FIRSTJD does no work.
+void firstjd(benchmark::State &state) {
+    for (auto _ : state) benchmark::DoNotOptimize(FIRSTJD());
+}
+BENCHMARK(firstjd)->Name("date/FIRSTJD");
+
 void date_jd(benchmark::State &state) {
     const Dates &d = dates();
     std::size_t i = 0;

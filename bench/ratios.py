@@ -59,7 +59,7 @@ PAIRS = [
     ("calc/TAN", "anchor/glibc_tan", None, ""),
     ("calc/ARCSIN", "anchor/glibc_asin", None, ""),
 ]
-ALONE = ["date/CHECK_DATE", "date/DBTOPASDATUM", "r48/cmp", "r48/round",
+ALONE = ["date/FIRSTJD", "date/CHECK_DATE", "date/DBTOPASDATUM", "r48/cmp", "r48/round",
          "bar/SETPOS_no_repaint", "bar/SETPOS_repaint_no_device",
          "bar/SETPOS_repaint_recording", "bar/SETPOS_repaint_raster"]
 BULK_BAR = 5e6  # lines per second
