@@ -44,3 +44,20 @@ function(qv_missing_dependency what debian)
   endif()
   message(FATAL_ERROR "${what} was not found: install Debian's ${debian} (sudo apt-get install ${debian})${off}")
 endfunction()
+
+# MPFR (libmpfr-dev), the reference of the 48-bit real function checks
+# (tests, fuzz targets): the imported target qv::mpfr.
+function(qv_require_mpfr)
+  if(TARGET qv::mpfr)
+    return()
+  endif()
+  find_path(QV_MPFR_INCLUDE_DIR mpfr.h)
+  find_library(QV_MPFR_LIBRARY mpfr)
+  if(NOT QV_MPFR_INCLUDE_DIR OR NOT QV_MPFR_LIBRARY)
+    qv_missing_dependency("MPFR" "libmpfr-dev")
+  endif()
+  add_library(qv::mpfr UNKNOWN IMPORTED GLOBAL)
+  set_target_properties(qv::mpfr PROPERTIES
+    IMPORTED_LOCATION "${QV_MPFR_LIBRARY}"
+    INTERFACE_INCLUDE_DIRECTORIES "${QV_MPFR_INCLUDE_DIR}")
+endfunction()

@@ -2,16 +2,15 @@
 // arbitrary bytes, each result checked against a reference: the slow
 // exact models of tests/real48 for add, subtract, multiply and divide (and
 // square), plain rules for compare, integer to real, round, fractional
-// part and the conversions, and the correctly rounded value computed in
-// __float128 for square root, arc tangent, natural logarithm, the
-// exponential and the sine's approximation after its reduction. A runtime
+// part and the conversions, and MPFR's value rounded to the nearest 48-bit
+// real (tests/real48/mpfr_reference.h) for square root, arc tangent,
+// natural logarithm, the exponential and the sine's approximation after
+// its reduction: these must be equal, bit for bit. A runtime
 // error is observed through the raising routine's hook, which throws; the
 // harness catches it and compares it with the error that the reference
 // expects, and checks the message text.
 //
 // Input: an operation byte, then the operands' bytes.
-#include <quadmath.h>
-
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -20,6 +19,7 @@
 #include "fuzz/fuzz_check.h"
 #include "math/real48/raise.h"
 #include "math/real48/real48.h"
+#include "tests/real48/mpfr_reference.h"
 #include "tests/real48/refmodel.h"
 
 namespace r = qv::real48;
@@ -83,12 +83,9 @@ Real pack(bool neg, int e, uint64_t frac39) {
     return x;
 }
 
-// Rounds a wide value to the nearest 48-bit real, halves away from zero.
-// *close is set when the value lies so near a midpoint that the reference's
-// own error could decide the rounding.
+// Rounds a double to the nearest 48-bit real, halves away from zero.
 template <typename T, typename Frexp>
-Outcome round48(T y, Frexp frexp_fn, bool *close) {
-    if (close) *close = false;
+Outcome round48(T y, Frexp frexp_fn) {
     if (y == 0) return ok(r::kZero);
     const bool neg = y < 0;
     if (neg) y = -y;
@@ -99,7 +96,6 @@ Outcome round48(T y, Frexp frexp_fn, bool *close) {
     const T scaled = (2 * m - 1) * static_cast<T>(549755813888.0);  // * 2^39
     T whole = static_cast<T>(static_cast<uint64_t>(scaled));
     const T rest = scaled - whole;
-    if (close) *close = (rest - 0.5 < 1e-15 && 0.5 - rest < 1e-15);
     uint64_t f = static_cast<uint64_t>(whole) + (rest >= 0.5 ? 1 : 0);
     if (f == (uint64_t{1} << 39)) {
         f = 0;
@@ -111,18 +107,13 @@ Outcome round48(T y, Frexp frexp_fn, bool *close) {
     return ok(pack(neg, e, f));
 }
 
-__float128 frexp_q(__float128 v, int *k) { return frexpq(v, k); }
 double frexp_d(double v, int *k) { return std::frexp(v, k); }
 
-__float128 wide(Real x) { return static_cast<__float128>(exact(x)); }
-
-// A correctly rounded function value: equal, or a neighbour when the exact
-// value lies next to a midpoint.
-void check_correct(const Outcome &got, const Outcome &want, bool close) {
-    if (refmodel::same(got, want)) return;
-    FUZZ_CHECK(close && got.error == 0 && want.error == 0);
-    const double a = exact(got.value), b = exact(want.value);
-    FUZZ_CHECK(std::fabs(a - b) <= std::fabs(b) * 0x1p-39);
+// The correctly rounded f(x) by MPFR, or 205 above the range.
+Outcome nearest(refmodel::MpfrFunction f, Real x) {
+    const refmodel::Reference ref = refmodel::reference(f, exact(x), r::kZero);
+    if (ref.exp > 255) return error(205);
+    return ok(ref.value);
 }
 
 void check_same(const Outcome &got, const Outcome &want) {
@@ -154,8 +145,7 @@ int model_cmp(Real x, Real y) {
 
 // The sine's reduction with the component's own (separately checked)
 // primitives, then the correctly rounded sine of what remains.
-Outcome model_sin(Real x, bool *close) {
-    *close = false;
+Outcome model_sin(Real x) {
     const Real tiny{{0x6C, 0, 0, 0, 0, 0}};  // 2^-21
     if (model_cmp(r::abs(x), tiny) < 0) return ok(x);
     if (model_cmp(r::abs(x), r::kTwoPi) >= 0) x = r::mul(r::frac(r::div(x, r::kTwoPi)), r::kTwoPi);
@@ -167,7 +157,7 @@ Outcome model_sin(Real x, bool *close) {
     }
     if (model_cmp(x, r::kHalfPi) >= 0) x = r::sub(r::kPi, x);
     if (x.b[0] == 0) return ok(r::kZero);
-    Outcome o = round48(sinq(wide(x)), frexp_q, close);
+    Outcome o = nearest(mpfr_sin, x);
     if (flip && o.error == 0 && o.value.b[0] != 0) o.value = r::neg(o.value);
     return o;
 }
@@ -183,7 +173,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     qv::fuzz::Input in(data, size);
     const uint8_t op = in.byte();
     const Real x = take_real(in), y = take_real(in);
-    bool close = false;
     switch (op % 18) {
     case 0: check_same(run([&] { return r::add(x, y); }), refmodel::add(x, y)); break;
     case 1: check_same(run([&] { return r::sub(x, y); }), refmodel::sub(x, y)); break;
@@ -225,40 +214,40 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         Outcome want;
         if (x.b[0] == 0) want = ok(r::kZero);
         else if (x.b[5] & 0x80u) want = error(207);
-        else want = round48(sqrtq(wide(x)), frexp_q, &close);
+        else want = nearest(mpfr_sqrt, x);
         Outcome got = run([&] { return r::sqrt(x); });
         if (x.b[0] == 0) FUZZ_CHECK(got.error == 0 && got.value.b[0] == 0);
-        else check_correct(got, want, close);
+        else check_same(got, want);
         break;
     }
     case 10: {
-        Outcome want = model_sin(x, &close);
-        check_correct(run([&] { return r::sin(x); }), want, close);
+        Outcome want = model_sin(x);
+        check_same(run([&] { return r::sin(x); }), want);
         break;
     }
     case 11: {
-        Outcome want = model_sin(r::sub(r::kHalfPi, x), &close);
-        check_correct(run([&] { return r::cos(x); }), want, close);
+        Outcome want = model_sin(r::sub(r::kHalfPi, x));
+        check_same(run([&] { return r::cos(x); }), want);
         break;
     }
     case 12: {
         const Outcome got = run([&] { return r::atan(x); });
         if (x.b[0] == 0) FUZZ_CHECK(got.error == 0 && got.value.b[0] == 0);
-        else check_correct(got, round48(atanq(wide(x)), frexp_q, &close), close);
+        else check_same(got, nearest(mpfr_atan, x));
         break;
     }
     case 13: {
         Outcome want;
         if (x.b[0] == 0 || (x.b[5] & 0x80u)) want = error(207);
-        else want = round48(logq(wide(x)), frexp_q, &close);
-        check_correct(run([&] { return r::ln(x); }), want, close);
+        else want = nearest(mpfr_log, x);
+        check_same(run([&] { return r::ln(x); }), want);
         break;
     }
     case 14: {
         // e^abs(x) correctly rounded; a negative x then divides 1 by it.
-        Outcome want = round48(expq(wide(r::abs(x))), frexp_q, &close);
+        Outcome want = nearest(mpfr_exp, r::abs(x));
         if (want.error == 0 && (x.b[5] & 0x80u) && x.b[0] != 0) want = refmodel::div(r::kOne, want.value);
-        check_correct(run([&] { return r::exp(x); }), want, close);
+        check_same(run([&] { return r::exp(x); }), want);
         break;
     }
     case 15: {
@@ -284,7 +273,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
             (void)run([&] { return r::from_double(v); });
             break;
         }
-        Outcome want = std::isinf(v) ? error(205) : round48(v, frexp_d, nullptr);
+        Outcome want = std::isinf(v) ? error(205) : round48(v, frexp_d);
         check_same(run([&] { return r::from_double(v); }), want);
         break;
     }

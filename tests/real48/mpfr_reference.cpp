@@ -16,7 +16,9 @@ Reference reference(MpfrFunction f, double x, qv::real48::Real candidate) {
     mpfr_set_d(v, x, MPFR_RNDN);  // exact
     f(y, v, MPFR_RNDZ);
     Reference r{0, qv::real48::kZero, 0};
-    if (!mpfr_zero_p(y)) {
+    if (mpfr_inf_p(y)) {
+        r.exp = 1 << 20;  // far beyond the range
+    } else if (!mpfr_zero_p(y)) {
         long k = mpfr_get_exp(y);  // abs(y) = m 2^k, 0.5 <= m < 1
         mpfr_abs(t, y, MPFR_RNDN);
         mpfr_prec_round(t, 41, MPFR_RNDZ);
