@@ -13,10 +13,11 @@
 // link to one) is opened without creating or truncating and written
 // straight into; it is never replaced or removed.
 //
-// Failures return 0 with errno naming the reason. libpng reports errors by
-// longjmp; nothing with a destructor lives across the setjmp.
+// Failures return 0 with errno naming the reason (ELIBACC when libpng
+// cannot be loaded: it is opened when the first picture is written).
+// libpng reports errors by longjmp; nothing with a destructor lives across
+// the setjmp.
 #include <fcntl.h>
-#include <png.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -28,6 +29,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "device/png_calls.h"
 #include "qv/qvplatform.h"
 
 namespace {
@@ -58,6 +60,14 @@ void sink_flush(png_structp) {}
 // libpng's messages are not printed: the caller reports the failure.
 void png_failed(png_structp png, png_const_charp) { png_longjmp(png, 1); }
 void png_warned(png_structp, png_const_charp) {}
+
+// libpng is opened on the first picture; without it nothing is written.
+bool have_libpng() {
+    if (qvp::png_api() != nullptr)
+        return true;
+    errno = ELIBACC;
+    return false;
+}
 
 bool valid(const uint8_t *rgb, int width, int height) {
     return rgb != nullptr && width > 0 && height > 0 && width <= INT_MAX / 3;
@@ -204,6 +214,8 @@ extern "C" int qv_write_png_fd(int fd, const uint8_t *rgb, int width, int height
         errno = fd < 0 ? EBADF : EINVAL;
         return 0;
     }
+    if (!have_libpng())
+        return 0;
     return write_rows(fd, rgb, width, height);
 }
 
@@ -212,6 +224,8 @@ extern "C" int qv_write_png(const char *path, const uint8_t *rgb, int width, int
         errno = (path != nullptr && *path == '\0') ? ENOENT : EINVAL;
         return 0;
     }
+    if (!have_libpng())
+        return 0;
     struct stat st{};
     if (::lstat(path, &st) != 0)
         return errno == ENOENT ? write_file(path, -1, rgb, width, height) : 0;

@@ -10,15 +10,14 @@
 // advances wide, placed by DT_CENTER/DT_RIGHT and, for DT_SINGLELINE,
 // DT_VCENTER/DT_BOTTOM, and clipped to the rectangle unless DT_NOCLIP.
 // Bytes are read as Windows-1252. Runs under the registry lock, which
-// also serialises FreeType.
+// also serialises FreeType. FreeType and fontconfig are opened when text
+// is first measured or drawn (font_api.h).
 //
 // The last font's face and metrics are kept, and every glyph once
 // rendered is kept per face, size and byte as its advance and its rows of
 // set pixels as spans, so that drawing known text asks FreeType nothing
 // and fills spans.
-#include <fontconfig/fontconfig.h>
-#include <ft2build.h>
-#include FT_FREETYPE_H
+#include "device/font_calls.h"
 
 #include <strings.h>
 
@@ -118,10 +117,10 @@ FT_Face open_face(Fonts &f, const FontKey &key) {
 FT_Face face_for(const LOGFONT &lf) {
     Fonts &f = fonts();
     if (f.library == nullptr && !f.library_failed) {
-        if (FT_Init_FreeType(&f.library) != 0) {
+        if (freetype_api() == nullptr || fontconfig_api() == nullptr || FT_Init_FreeType(&f.library) != 0) {
             f.library = nullptr;
             f.library_failed = true;
-            std::fprintf(stderr, "qvplatform: FreeType could not start; text is not drawn\n");
+            std::fprintf(stderr, "qvplatform: FreeType and fontconfig could not be loaded and started; text is not drawn\n");
         }
     }
     if (f.library == nullptr)

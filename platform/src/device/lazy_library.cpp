@@ -1,0 +1,26 @@
+// lazy_library.cpp - dlopen and dlsym for the libraries loaded on first
+// use. A library that cannot be opened, or lacks a function, counts as
+// absent; it stays mapped once opened.
+#include <dlfcn.h>
+
+#include "device/lazy_library.h"
+
+namespace qvp {
+
+bool lazy_load(LazyLibrary &l) {
+    if (l.state != 0)
+        return l.state > 0;
+    l.state = -1;
+    void *handle = ::dlopen(l.soname, RTLD_NOW | RTLD_LOCAL);
+    if (handle == nullptr)
+        return false;
+    for (int i = 0; i < l.count; ++i) {
+        l.slots[i] = ::dlsym(handle, l.names[i]);
+        if (l.slots[i] == nullptr)
+            return false;
+    }
+    l.state = 1;
+    return true;
+}
+
+}  // namespace qvp
