@@ -16,16 +16,6 @@ namespace qv::date {
 
 namespace {
 
-// All bits set when c holds, none otherwise. The value is hidden from the
-// optimiser, so that choices made with it stay arithmetic instead of
-// becoming branches on the characters of the text.
-inline uint32_t mask_if(bool c)
-{
-    uint32_t m = -static_cast<uint32_t>(c);
-    asm("" : "+r"(m));
-    return m;
-}
-
 struct dmy {
     int16_t day, month, year;
 };
@@ -40,11 +30,11 @@ struct dmy {
     case field_order_t::month_day_year: r = {second, first, third}; break;
     }
     // Signed comparisons: a negative year also gains 2000 (-5 -> 1995).
-    // No overflow: only years below 100 are raised. Added without a branch.
+    // No overflow: only years below 100 are raised.
     constexpr uint32_t below_limit = TWO_DIGIT_YEAR_BASE;            // 80..99: 1900
     constexpr uint32_t below_pivot = 2000 - TWO_DIGIT_YEAR_BASE;     // below 80: 100 more
-    const uint32_t widen = (mask_if(r.year < TWO_DIGIT_YEAR_LIMIT) & below_limit) +
-                           (mask_if(r.year < TWO_DIGIT_YEAR_PIVOT) & below_pivot);
+    const uint32_t widen = (r.year < TWO_DIGIT_YEAR_LIMIT ? below_limit : 0u) +
+                           (r.year < TWO_DIGIT_YEAR_PIVOT ? below_pivot : 0u);
     r.year = static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint32_t>(r.year) + widen));
     return r;
 }

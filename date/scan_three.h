@@ -313,10 +313,16 @@ static_assert(!layouts.collision, "the 64 layouts hash to different slots");
     } else {
         uint32_t b = 16;  // bytes below b are not digits
         uint64_t m = 0;
-        while (m == 0 && b + 64 <= size) {
-            m = digit_mask64(rec + b);
-            if (m == 0)
-                b += 64;
+        while (b + 64 <= size) {  // one test for 64 bytes, the exact mask once
+            const auto *p = reinterpret_cast<const __m128i *>(rec + b);
+            const __m128i any = _mm_or_si128(
+                _mm_or_si128(digit_bytes(_mm_loadu_si128(p)), digit_bytes(_mm_loadu_si128(p + 1))),
+                _mm_or_si128(digit_bytes(_mm_loadu_si128(p + 2)), digit_bytes(_mm_loadu_si128(p + 3))));
+            if (_mm_movemask_epi8(any) != 0) {
+                m = digit_mask64(rec + b);
+                break;
+            }
+            b += 64;
         }
         if (m == 0 && b < size) {
             if (size >= 64) {
