@@ -159,6 +159,9 @@ TEST(QvHostile, OptionsMatchWholeNamesOnly) {
         {"calc", "--keep-goingx", "LOG", "-"},
         {"real48", "encode", "-x"},
         {"dialog", "--x"},
+        {"records", "--layout", "x:real48", "--jsonx", file},
+        {"records", "--layou", "x:real48", file},
+        {"records", "--layout", "x:real48", "-out", "o.csv", file},
     };
     for (const auto &args : unknown) {
         SCOPED_TRACE(args[0] + " " + args[args.size() - 2] + " " + args.back());
@@ -187,9 +190,41 @@ TEST(QvHostile, OptionsMatchWholeNamesOnly) {
         EXPECT_EQ(r.status, 0) << r.err;
         EXPECT_EQ(r.out, g.out);
     }
+    qvtest::Run records = run_qv({"records", "--layout=x:real48", "-o", "-", "--json", "--", file});
+    EXPECT_EQ(records.status, 0) << records.err;
+    EXPECT_EQ(records.out, "{\"x\":10}\n");
     qvtest::Run flag_value = run_qv({"bar", "--show=1"});
     EXPECT_EQ(flag_value.status, 2);
     EXPECT_NE(flag_value.err.find("--show takes no value"), std::string::npos) << flag_value.err;
+}
+
+// The messages of "qv records" about its options: one line each, the
+// arguments' control characters shown as \xNN, status 2.
+TEST(QvHostile, RecordsOptionMessages) {
+    const std::string file = write_file("rec.bin", kTen);
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{"--bogus\x01", file}, "qv: records: unknown option '--bogus\\x01' (try 'qv records --help')\n"},
+        {{"--layout"}, "qv: records: --layout: missing value\n"},
+        {{"--layout", "x:real48", "-o"}, "qv: records: -o: missing value\n"},
+        {{"--json=1", "--layout", "x:real48", file}, "qv: records: --json takes no value\n"},
+        {{"--layout", "x:real48", file, file}, "qv: records: more than one FILE\n"},
+        {{file}, "qv: records: missing --layout (try 'qv records --help')\n"},
+        {{"--layout", "x:real48"}, "qv: records: missing FILE (try 'qv records --help')\n"},
+        {{"--layout", "x:real48", "--encoding", "koi8", file},
+         "qv: records: --encoding: unknown code page 'koi8' (windows-1252 or latin-1)\n"},
+        {{"--layout", "x:int8\x1b", file}, "qv: records: --layout: unknown type 'int8\\x1B'\n"},
+        {{"--layout", "@" + file + "\x7f", file},
+         "qv: records: --layout: cannot read '" + file + "\\x7F': No such file or directory\n"},
+    };
+    for (const auto &[args, err] : cases) {
+        std::vector<std::string> all = {"records"};
+        all.insert(all.end(), args.begin(), args.end());
+        SCOPED_TRACE(args[0]);
+        qvtest::Run r = run_qv(all);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.err, err);
+        EXPECT_EQ(r.out, "");
+    }
 }
 
 struct BulkCase {

@@ -87,7 +87,8 @@ extern "C" int qv_cli_run(int argc, char **argv, FILE *in, FILE *out, FILE *err)
         ctx.command = "bar";
         status = bar_main(ctx, rest);
     } else if (cmd == "records") {
-        status = qv::records::records_main(rest.data(), rest.size(), in, out, err);
+        ctx.command = "records";
+        status = qv::records::records_main(ctx, rest);
     } else if (cmd == "dialog") {
         ctx.command = "dialog";
         status = dialog_main(ctx, rest);

@@ -1,4 +1,5 @@
-// ctx.cpp - error messages and strict number parsing.
+// ctx.cpp - error messages (recorded, then printed as one line) and strict
+// number parsing.
 #include "tools/qv/ctx.h"
 
 #include <cerrno>
@@ -18,16 +19,23 @@ bool fail(Ctx &ctx, const char *format, ...) {
 bool fail_unknown_option(Ctx &ctx, std::string_view arg) {
     char shown[200];
     quote(shown, sizeof shown, arg);
+    if (ctx.hint != nullptr) return fail(ctx, "unknown option %s %s", shown, ctx.hint);
     return fail(ctx, "unknown option %s", shown);
 }
 
 int report(Ctx &ctx) {
     if (ctx.line > 0)
-        std::fprintf(ctx.err, "qv: %s: line %ld: %s\n", ctx.command, ctx.line, ctx.message);
+        std::fprintf(ctx.err, "qv: %s: line %ld: ", ctx.command, ctx.line);
     else if (ctx.command[0] != '\0')
-        std::fprintf(ctx.err, "qv: %s: %s\n", ctx.command, ctx.message);
+        std::fprintf(ctx.err, "qv: %s: ", ctx.command);
     else
-        std::fprintf(ctx.err, "qv: %s\n", ctx.message);
+        std::fputs("qv: ", ctx.err);
+    for (const char *p = ctx.message; *p != '\0'; ++p) {
+        const auto c = static_cast<unsigned char>(*p);
+        if (c < 0x20 || c == 0x7F) std::fprintf(ctx.err, "\\x%02X", c);
+        else std::fputc(c, ctx.err);
+    }
+    std::fputc('\n', ctx.err);
     std::fflush(ctx.err);
     return kExitBadInput;
 }

@@ -28,17 +28,20 @@ struct Ctx {
     const char *command = "";  // "date jd", for messages
     long line = 0;             // line number of bulk input, 0 outside it
     bool keep_going = false;   // bulk input: go on past bad lines
+    const char *hint = nullptr;  // after "unknown option ...": "(try 'qv records --help')"
     char command_buf[48] = {};  // room for a command name built at run time
-    char message[320] = {};
+    char message[1024] = {};
 };
 
 // Records the message (printf format); always returns false.
 bool fail(Ctx &ctx, const char *format, ...) __attribute__((format(printf, 2, 3)));
 
-// Records "unknown option '<arg>'" (quoted as quote() does); returns false.
+// Records "unknown option '<arg>'" (quoted as quote() does, followed by
+// ctx.hint when there is one); returns false.
 bool fail_unknown_option(Ctx &ctx, std::string_view arg);
 
-// Prints the recorded message as one line on ctx.err; returns 2.
+// Prints the recorded message as one line on ctx.err, control characters
+// shown as \xNN (a message may hold a file name or a layout text); returns 2.
 int report(Ctx &ctx);
 
 // Ends what was written straight to ctx.out (a help text, the version):

@@ -1,6 +1,6 @@
-// command.cpp - the options of "qv records" and the two directions' loops:
-// records read in blocks of about a megabyte and written as lines, or the
-// whole text read and written as records.
+// command.cpp - "qv records": its options through the qv option parser, and
+// the two directions' loops: records read in blocks of about a megabyte and
+// written as lines, or the whole text read and written as records.
 #include "tools/records/command.h"
 
 #include <sys/stat.h>
@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/qv/options.h"
 #include "tools/records/backward.h"
 #include "tools/records/codepage.h"
 #include "tools/records/forward.h"
@@ -65,27 +66,54 @@ struct Options {
     std::string layout_text;
     std::string path;
     std::string output;
-    bool json = false, keep_going = false, to_records = false;
+    std::string encoding = "windows-1252";
+    bool have_layout = false, json = false, to_records = false;
     const CodePage *cp = nullptr;
 };
 
-void message(FILE *err, const char *format, ...) __attribute__((format(printf, 2, 3)));
-// One line on standard error. Arguments, file names and layout texts can
-// hold any bytes: control characters are shown as \xNN, so the message
-// stays one line.
-void message(FILE *err, const char *format, ...) {
-    char text[1024];
+// The options in the order of kOptions.
+enum Option : std::size_t { kLayout,
+                            kEncoding,
+                            kOutput,
+                            kOutputShort,
+                            kJson,
+                            kKeepGoing,
+                            kToRecords };
+constexpr cli::OptionSpec kOptions[] = {
+    {"--layout", "value"},
+    {"--encoding", "value"},
+    {"--output", "value"},
+    {"-o", "value"},
+    {"--json", nullptr},
+    {"--keep-going", nullptr},
+    {"--to-records", nullptr},
+};
+
+bool take_option(cli::Ctx &ctx, void *state, std::size_t option, std::string_view value) {
+    auto *o = static_cast<Options *>(state);
+    switch (option) {
+    case kLayout:
+        o->layout_text = std::string(value);
+        o->have_layout = true;
+        break;
+    case kEncoding: o->encoding = std::string(value); break;
+    case kOutput:
+    case kOutputShort: o->output = std::string(value); break;
+    case kJson: o->json = true; break;
+    case kKeepGoing: ctx.keep_going = true; break;
+    case kToRecords: o->to_records = true; break;
+    }
+    return true;
+}
+
+// One message on standard error, for a run that goes on or stops.
+void message(cli::Ctx &ctx, const char *format, ...) __attribute__((format(printf, 2, 3)));
+void message(cli::Ctx &ctx, const char *format, ...) {
     va_list ap;
     va_start(ap, format);
-    std::vsnprintf(text, sizeof text, format, ap);
+    std::vsnprintf(ctx.message, sizeof ctx.message, format, ap);
     va_end(ap);
-    std::fputs("qv: records: ", err);
-    for (const char *p = text; *p != '\0'; ++p) {
-        const auto c = static_cast<unsigned char>(*p);
-        if (c < 0x20 || c == 0x7F) std::fprintf(err, "\\x%02X", c);
-        else std::fputc(c, err);
-    }
-    std::fputc('\n', err);
+    cli::report(ctx);
 }
 
 bool read_all(FILE *f, std::string *out) {
@@ -103,99 +131,62 @@ bool read_file(const std::string &path, std::string *out) {
     return ok;
 }
 
-int parse_options(const std::string_view *args, std::size_t count, Options *o, FILE *out, FILE *err) {
-    bool have_layout = false, have_path = false;
-    std::string encoding = "windows-1252";
-    for (std::size_t i = 0; i < count; ++i) {
-        std::string_view a = args[i];
-        auto value = [&](std::string_view name, std::string *v) -> int {
-            if (a.size() > name.size() && a.substr(0, name.size()) == name && a[name.size()] == '=') {
-                *v = std::string(a.substr(name.size() + 1));
-                return 1;
-            }
-            if (a != name) return 0;
-            if (i + 1 == count) {
-                message(err, "%.*s: missing value", static_cast<int>(name.size()), name.data());
-                return -1;
-            }
-            *v = std::string(args[++i]);
-            return 1;
-        };
-        int r;
-        if (a == "--help" || a == "-h") {
-            help(out);
-            errno = 0;
-            if (std::fflush(out) != 0 || std::ferror(out)) {
-                message(err, "cannot write the output: %s", std::strerror(errno));
-                return -1 - kBadInput;
-            }
-            return -1 - kOk;
-        } else if (a == "--json") {
-            o->json = true;
-        } else if (a == "--keep-going") {
-            o->keep_going = true;
-        } else if (a == "--to-records") {
-            o->to_records = true;
-        } else if ((r = value("--layout", &o->layout_text)) != 0) {
-            if (r < 0) return -1 - kBadInput;
-            have_layout = true;
-        } else if ((r = value("--encoding", &encoding)) != 0) {
-            if (r < 0) return -1 - kBadInput;
-        } else if ((r = value("--output", &o->output)) != 0 || (a == "-o" && (r = value("-o", &o->output)) != 0)) {
-            if (r < 0) return -1 - kBadInput;
-        } else if (a.size() > 1 && a[0] == '-') {
-            message(err, "unknown option '%.*s' (try 'qv records --help')", static_cast<int>(a.size()), a.data());
-            return -1 - kBadInput;
-        } else if (have_path) {
-            message(err, "more than one FILE");
-            return -1 - kBadInput;
-        } else {
-            o->path = std::string(a);
-            have_path = true;
-        }
+// The options and the one FILE; -1 when the run goes on, else the exit
+// status (the help written, or the message reported).
+int parse_options(cli::Ctx &ctx, cli::Args args, Options *o) {
+    cli::Operands operands;
+    switch (cli::parse_options(ctx, args, kOptions, &operands, take_option, o)) {
+    case cli::ParseStatus::kHelp: help(ctx.out); return cli::finish_output(ctx);
+    case cli::ParseStatus::kBad: return cli::report(ctx);
+    case cli::ParseStatus::kOk: break;
     }
-    if (!have_layout) {
-        message(err, "missing --layout (try 'qv records --help')");
-        return -1 - kBadInput;
+    if (operands.count > 1) {
+        message(ctx, "more than one FILE");
+        return kBadInput;
     }
-    if (!have_path) {
-        message(err, "missing FILE (try 'qv records --help')");
-        return -1 - kBadInput;
+    if (!o->have_layout) {
+        message(ctx, "missing --layout (try 'qv records --help')");
+        return kBadInput;
     }
-    o->cp = find_code_page(encoding);
+    if (operands.count == 0) {
+        message(ctx, "missing FILE (try 'qv records --help')");
+        return kBadInput;
+    }
+    o->path = std::string(operands.items[0]);
+    o->cp = find_code_page(o->encoding);
     if (o->cp == nullptr) {
-        message(err, "--encoding: unknown code page '%s' (windows-1252 or latin-1)", encoding.c_str());
-        return -1 - kBadInput;
+        message(ctx, "--encoding: unknown code page '%s' (windows-1252 or latin-1)", o->encoding.c_str());
+        return kBadInput;
     }
     if (!o->layout_text.empty() && o->layout_text[0] == '@') {
         std::string text;
         if (!read_file(o->layout_text.substr(1), &text)) {
-            message(err, "--layout: cannot read '%s': %s", o->layout_text.c_str() + 1, std::strerror(errno));
-            return -1 - kBadInput;
+            message(ctx, "--layout: cannot read '%s': %s", o->layout_text.c_str() + 1, std::strerror(errno));
+            return kBadInput;
         }
         o->layout_text = std::move(text);
     }
-    return 0;
+    return -1;
 }
 
 const char *field_name(const Layout &layout, const Bad &bad) {
     return bad.field < layout.fields.size() ? layout.fields[bad.field].name.c_str() : "";
 }
 
-int run_forward(const Options &o, const Layout &layout, FILE *in, FILE *out, FILE *err) {
-    FILE *src = o.path == "-" ? in : std::fopen(o.path.c_str(), "rb");
+int run_forward(cli::Ctx &ctx, const Options &o, const Layout &layout, FILE *out) {
+    FILE *src = o.path == "-" ? ctx.in : std::fopen(o.path.c_str(), "rb");
     if (src == nullptr) {
-        message(err, "cannot open '%s': %s", o.path.c_str(), std::strerror(errno));
+        message(ctx, "cannot open '%s': %s", o.path.c_str(), std::strerror(errno));
         return kBadInput;
     }
-    std::unique_ptr<FILE, int (*)(FILE *)> closer(src == in ? nullptr : src, std::fclose);
-    struct stat st{};
+    std::unique_ptr<FILE, int (*)(FILE *)> closer(src == ctx.in ? nullptr : src, std::fclose);
+    struct stat st {};
     long long bytes = (fstat(fileno(src), &st) == 0 && S_ISREG(st.st_mode)) ? static_cast<long long>(st.st_size) : -1;
     const std::size_t size = layout.record_size;
     Forward fw(layout, *o.cp, o.json);
     TextOut text(out, fw.max_line());
     fw.header(text);
-    Progress progress(err, bytes / static_cast<long long>(size), bytes);
+    Progress progress(ctx.err, bytes / static_cast<long long>(size), bytes);
     const std::size_t per_block = std::max<std::size_t>(1, (std::size_t{1} << 20) / size);
     std::vector<uint8_t> block(per_block * size);
     long long number = 0, bad_count = 0;
@@ -208,9 +199,9 @@ int run_forward(const Options &o, const Layout &layout, FILE *in, FILE *out, FIL
             Bad bad;
             if (!fw.record(block.data() + r * size, text, &bad)) {
                 progress.clear();
-                message(err, "record %lld: %s: %s", number, field_name(layout, bad), bad.message);
+                message(ctx, "record %lld: %s: %s", number, field_name(layout, bad), bad.message);
                 ++bad_count;
-                if (!o.keep_going) {
+                if (!ctx.keep_going) {
                     text.flush();
                     return kBadInput;
                 }
@@ -220,15 +211,15 @@ int run_forward(const Options &o, const Layout &layout, FILE *in, FILE *out, FIL
         if (got < block.size()) {
             if (std::ferror(src)) {
                 progress.clear();
-                message(err, "cannot read '%s': %s", o.path.c_str(), std::strerror(errno));
+                message(ctx, "cannot read '%s': %s", o.path.c_str(), std::strerror(errno));
                 text.flush();
                 return kBadInput;
             }
             if (got % size != 0) {
                 progress.clear();
-                message(err, "record %lld: the file ends after %zu of its %zu bytes", number + 1, got % size, size);
+                message(ctx, "record %lld: the file ends after %zu of its %zu bytes", number + 1, got % size, size);
                 ++bad_count;
-                if (!o.keep_going) {
+                if (!ctx.keep_going) {
                     text.flush();
                     return kBadInput;
                 }
@@ -239,17 +230,17 @@ int run_forward(const Options &o, const Layout &layout, FILE *in, FILE *out, FIL
     progress.finish();
     errno = 0;
     if (!text.flush() || std::fflush(out) != 0) {
-        message(err, "cannot write the output: %s", std::strerror(errno));
+        message(ctx, "cannot write the output: %s", std::strerror(errno));
         return kBadInput;
     }
     return bad_count > 0 ? kSomeBad : kOk;
 }
 
-int run_backward(const Options &o, const Layout &layout, FILE *in, FILE *out, FILE *err) {
+int run_backward(cli::Ctx &ctx, const Options &o, const Layout &layout, FILE *out) {
     std::string all;
-    bool read_ok = o.path == "-" ? read_all(in, &all) : read_file(o.path, &all);
+    bool read_ok = o.path == "-" ? read_all(ctx.in, &all) : read_file(o.path, &all);
     if (!read_ok) {
-        message(err, "cannot read '%s': %s", o.path.c_str(), std::strerror(errno));
+        message(ctx, "cannot read '%s': %s", o.path.c_str(), std::strerror(errno));
         return kBadInput;
     }
     TextIn reader(all, o.json);
@@ -258,7 +249,7 @@ int run_backward(const Options &o, const Layout &layout, FILE *in, FILE *out, FI
     std::string error;
     if (!o.json) {
         if (!reader.next(&rec, &error) || !error.empty() || !bw.check_header(rec, &error)) {
-            message(err, "line 1: %s", error.empty() ? "missing header line" : error.c_str());
+            message(ctx, "line 1: %s", error.empty() ? "missing header line" : error.c_str());
             return kBadInput;
         }
     }
@@ -270,12 +261,12 @@ int run_backward(const Options &o, const Layout &layout, FILE *in, FILE *out, FI
         Bad bad;
         bool ok = error.empty() && bw.record(rec, record.data(), &bad);
         if (!ok) {
-            if (!error.empty()) message(err, "record %lld (line %ld): %s", number, rec.line, error.c_str());
+            if (!error.empty()) message(ctx, "record %lld (line %ld): %s", number, rec.line, error.c_str());
             else if (bad.field < layout.fields.size())
-                message(err, "record %lld (line %ld): %s: %s", number, rec.line, field_name(layout, bad), bad.message);
-            else message(err, "record %lld (line %ld): %s", number, rec.line, bad.message);
+                message(ctx, "record %lld (line %ld): %s: %s", number, rec.line, field_name(layout, bad), bad.message);
+            else message(ctx, "record %lld (line %ld): %s", number, rec.line, bad.message);
             ++bad_count;
-            if (!o.keep_going) {
+            if (!ctx.keep_going) {
                 bytes.flush();
                 return kBadInput;
             }
@@ -286,7 +277,7 @@ int run_backward(const Options &o, const Layout &layout, FILE *in, FILE *out, FI
     }
     errno = 0;
     if (!bytes.flush() || std::fflush(out) != 0) {
-        message(err, "cannot write the output: %s", std::strerror(errno));
+        message(ctx, "cannot write the output: %s", std::strerror(errno));
         return kBadInput;
     }
     return bad_count > 0 ? kSomeBad : kOk;
@@ -294,29 +285,30 @@ int run_backward(const Options &o, const Layout &layout, FILE *in, FILE *out, FI
 
 }  // namespace
 
-int records_main(const std::string_view *args, std::size_t count, FILE *in, FILE *out, FILE *err) {
+int records_main(cli::Ctx &ctx, cli::Args args) {
+    ctx.hint = "(try 'qv records --help')";
     Options o;
-    int r = parse_options(args, count, &o, out, err);
-    if (r < 0) return -1 - r;
+    int r = parse_options(ctx, args, &o);
+    if (r >= 0) return r;
     Layout layout;
     std::string error;
     if (!parse_layout(o.layout_text, &layout, &error)) {
-        message(err, "--layout: %s", error.c_str());
+        message(ctx, "--layout: %s", error.c_str());
         return kBadInput;
     }
-    FILE *dst = out;
+    FILE *dst = ctx.out;
     std::unique_ptr<FILE, int (*)(FILE *)> closer(nullptr, std::fclose);
     if (!o.output.empty() && o.output != "-") {
         dst = std::fopen(o.output.c_str(), "wb");
         if (dst == nullptr) {
-            message(err, "cannot create '%s': %s", o.output.c_str(), std::strerror(errno));
+            message(ctx, "cannot create '%s': %s", o.output.c_str(), std::strerror(errno));
             return kBadInput;
         }
         closer.reset(dst);
     }
-    int status = o.to_records ? run_backward(o, layout, in, dst, err) : run_forward(o, layout, in, dst, err);
+    int status = o.to_records ? run_backward(ctx, o, layout, dst) : run_forward(ctx, o, layout, dst);
     if (closer && std::fclose(closer.release()) != 0 && status != kBadInput) {
-        message(err, "cannot write '%s'", o.output.c_str());
+        message(ctx, "cannot write '%s'", o.output.c_str());
         return kBadInput;
     }
     return status;

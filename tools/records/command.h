@@ -3,15 +3,14 @@
 #ifndef QV_TOOLS_RECORDS_COMMAND_H
 #define QV_TOOLS_RECORDS_COMMAND_H
 
-#include <cstddef>
-#include <cstdio>
-#include <string_view>
+#include "tools/qv/ctx.h"
 
 namespace qv::records {
 
-// The operands after "records"; returns the exit status: 0, 1 when
-// --keep-going met bad records, 2 for bad input or the first bad record.
-int records_main(const std::string_view *args, std::size_t count, FILE *in, FILE *out, FILE *err);
+// The arguments after "records", with ctx.command "records"; returns the
+// exit status: 0, 1 when --keep-going met bad records, 2 for bad input or
+// the first bad record.
+int records_main(cli::Ctx &ctx, cli::Args args);
 
 }  // namespace qv::records
 
