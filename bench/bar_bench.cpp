@@ -65,8 +65,8 @@ BENCHMARK_CAPTURE(setpos_repaint, none, 0u)->Name("bar/SETPOS_repaint_no_device"
 BENCHMARK_CAPTURE(setpos_repaint, recording, QV_DEVICE_RECORD)->Name("bar/SETPOS_repaint_recording");
 BENCHMARK_CAPTURE(setpos_repaint, raster, QV_DEVICE_RASTER)->Name("bar/SETPOS_repaint_raster");
 
-// Last of the bar measurements: once the display is open, every window
-// made later is an X window.
+// The display is open only while this case runs: windows made while it is
+// open are X windows, and the other cases run interleaved with this one.
 void setpos_repaint_display(benchmark::State &state) {
     const char *why = nullptr;
     if (qv_display_open(&why) != 1) {
@@ -88,6 +88,7 @@ void setpos_repaint_display(benchmark::State &state) {
         benchmark::DoNotOptimize(SendMessage(hwnd, QVBM_SETPOS, 0, pos));
     }
     DestroyWindow(hwnd);
+    qv_display_close();
 }
 BENCHMARK(setpos_repaint_display)->Name("bar/SETPOS_repaint_display");
 

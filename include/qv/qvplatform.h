@@ -489,6 +489,9 @@ QVP_API uint32_t qv_display_window(HWND hwnd);
 QVP_API int qv_display_read(HWND hwnd, uint8_t *rgb, int width, int height);
 /* Returns when the X server has handled every request sent so far. */
 QVP_API void qv_display_sync(void);
+/* Closes the connection: every window is headless from then on (its X
+ * window goes with the connection); qv_display_open connects again. */
+QVP_API void qv_display_close(void);
 
 /* Draws RGB pixels on a terminal with 24-bit colour half-block characters,
  * scaled down to the terminal's width (TIOCGWINSZ, else COLUMNS, else 80)

@@ -203,4 +203,26 @@ TEST_F(Display, AThousandWindowsLeaveNothingBehind) {
     EXPECT_EQ(qv_gdi_live_objects(), objects);
 }
 
+TEST_F(Display, AfterCloseWindowsAreHeadlessUntilTheDisplayOpensAgain) {
+    HWND shown = bar(1, 0, 0);
+    pump();
+    const int before = xprobe::count_windows();
+    qv_display_close();
+    xprobe::sync();
+    EXPECT_EQ(xprobe::count_windows(), before - 1) << "its X window went with the connection";
+    EXPECT_EQ(qv_display_window(shown), 0u);
+    SendMessage(shown, QVBM_SETPOS, 0, 60);  // draws on its raster alone
+    EXPECT_EQ(static_cast<int16_t>(GetWindowWord(shown, QVBW_LASTPCT)), 60);
+    HWND headless = CreateWindow(QVBAR_CLASS, "", WS_POPUP | WS_VISIBLE | 1, 0, 0, 50, 20, 0, 0, 0, nullptr);
+    EXPECT_EQ(qv_display_window(headless), 0u);
+    ASSERT_EQ(qv_display_open(nullptr), 1);
+    HWND again = bar(1, 0, 0);
+    pump();
+    int w = 0, hh = 0;
+    EXPECT_TRUE(screen_of(again, 200, 20) == raster_of(again, &w, &hh));
+    DestroyWindow(shown);
+    DestroyWindow(headless);
+    DestroyWindow(again);
+}
+
 }  // namespace

@@ -136,9 +136,11 @@ bool alive(Connection &k) {
 
 }  // namespace
 
+const char *g_reason = nullptr;  // why the last open failed
+
 bool open(const char **why) {
     Connection &k = conn();
-    static const char *reason = nullptr;
+    const char *&reason = g_reason;
     if (k.c != nullptr || reason != nullptr) {
         if (why != nullptr && reason != nullptr)
             *why = reason;
@@ -168,6 +170,15 @@ bool open(const char **why) {
 }
 
 bool active() { return alive(conn()); }
+
+void close() {
+    Connection &k = conn();
+    if (k.c != nullptr)
+        xcb_disconnect(k.c);
+    std::free(k.keymap);
+    k = Connection{};
+    g_reason = nullptr;
+}
 
 int fd() {
     Connection &k = conn();

@@ -18,6 +18,9 @@ namespace qvx {
 bool open(const char **why);
 bool active();
 int fd();
+// Drops the connection (the server destroys its windows); a later open
+// connects again.
+void close();
 
 // parent 0: a top-level window on the screen's root.
 uint32_t create(uint32_t parent, int x, int y, int width, int height, const char *title);

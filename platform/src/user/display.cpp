@@ -7,7 +7,8 @@
 // WM_CLOSE, buttons, pointer motion and keys post their messages.
 //
 // The connection opens only when a program asks for it
-// (qv_display_open); until then, and when it fails, windows are headless.
+// (qv_display_open); until then, when it fails and after qv_display_close,
+// windows are headless.
 #include <algorithm>
 #include <memory>
 #include <unordered_map>
@@ -254,5 +255,18 @@ int qv_display_read(HWND hwnd, uint8_t *rgb, int width, int height) {
 }
 
 void qv_display_sync(void) { qvx::sync(); }
+
+void qv_display_close(void) {
+    RegistryLock lock(registry_mutex());
+    for (const auto &entry : by_xid()) {
+        if (Window *w = window_find(entry.second)) {
+            surface_set_presenter(w->surface.get(), nullptr);
+            w->display.reset();
+            w->xid = 0;
+        }
+    }
+    by_xid().clear();
+    qvx::close();
+}
 
 }  // extern "C"
