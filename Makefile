@@ -28,6 +28,7 @@ bench:
 	python3 bench/ratios.py build/bench/bin/qv-bench
 	cmake --build --preset bench --target qv
 	python3 bench/bulk_lines.py build/bench/bin/qv
+	python3 bench/startup.py build/bench/bin/qv
 
 # Ten minutes of every fuzz target at once, with a summary (not part of test).
 fuzz-long:

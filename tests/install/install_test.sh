@@ -46,6 +46,10 @@ out=$("$prefix/bin/qv" date jd 1 1 2000)
 test "$out" = 2451545 || { echo "installed qv: '$out'"; exit 1; }
 out=$("$prefix/bin/qv" calc LOG 100)
 test "$out" = "LOG(100) = 2  bytes 82 00 00 00 00 00  flag 0" || { echo "installed qv calc: '$out'"; exit 1; }
+# ... and draws, opening libpng, FreeType and fontconfig on the way.
+"$prefix/bin/qv" bar --png "$work/bar.png" pos 50
+magic=$(head -c 4 "$work/bar.png" | od -An -tx1 | tr -d ' ')
+test "$magic" = 89504e47 || { echo "installed qv bar --png wrote '$magic'"; exit 1; }
 
 expected="DATE_JD(1, 1, 2000) = 2451545
 E() = 82 37 59 54 F8 2D

@@ -1,0 +1,66 @@
+#!/usr/bin/env python3
+"""Times the start-up of a qv date job against `cat`, and prints the
+median, the tenth percentile and their ratios.
+
+    python3 bench/startup.py [QV_BINARY] [--runs K]
+
+`qv date jd 1 1 2000` and `cat /dev/null` are started in turn, K times each
+(default 1000, after 50 of each to warm the caches), with standard output
+on /dev/null; each time is from posix_spawn to the child's exit. The
+tenth percentile is the figure a busy machine disturbs least. The bar: at
+most 1.5x `cat`. Exit status 0 when it ran, whatever the bar.
+"""
+import os
+import shutil
+import statistics
+import sys
+import time
+
+
+def run_once(argv, env):
+    devnull = os.open(os.devnull, os.O_WRONLY)
+    try:
+        t = time.perf_counter()
+        pid = os.posix_spawn(argv[0], argv, env, file_actions=[(os.POSIX_SPAWN_DUP2, devnull, 1)])
+        _, status = os.waitpid(pid, 0)
+        elapsed = time.perf_counter() - t
+    finally:
+        os.close(devnull)
+    if os.waitstatus_to_exitcode(status) != 0:
+        sys.exit(f"{' '.join(argv)} failed")
+    return elapsed
+
+
+def main():
+    args = sys.argv[1:]
+    runs = 1000
+    if "--runs" in args:
+        i = args.index("--runs")
+        runs = int(args[i + 1])
+        del args[i:i + 2]
+    qv = os.path.abspath(args[0] if args else "build/default/bin/qv")
+    cat = shutil.which("cat")
+    env = dict(os.environ, QV_PROFILE="/nonexistent/qv-bench-profile.ini")
+    commands = {"qv date jd 1 1 2000": [qv, "date", "jd", "1", "1", "2000"], "cat /dev/null": [cat, os.devnull]}
+    times = {name: [] for name in commands}
+    for i in range(50 + runs):
+        for name, argv in commands.items():
+            t = run_once(argv, env)
+            if i >= 50:
+                times[name].append(t)
+
+    def p10(values):
+        return sorted(values)[len(values) // 10]
+
+    print(f"start-up, {runs} interleaved runs each (ms): median, 10th percentile")
+    for name, values in times.items():
+        print(f"  {name:22s} {1e3 * statistics.median(values):6.2f} {1e3 * p10(values):6.2f}")
+    q, c = times["qv date jd 1 1 2000"], times["cat /dev/null"]
+    ratio_median = statistics.median(q) / statistics.median(c)
+    ratio_p10 = p10(q) / p10(c)
+    met = "met" if ratio_median <= 1.5 else "not met"
+    print(f"  ratio to cat: median {ratio_median:.2f}x, 10th percentile {ratio_p10:.2f}x (bar <= 1.5x: {met})")
+
+
+if __name__ == "__main__":
+    main()
