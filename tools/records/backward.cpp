@@ -6,7 +6,6 @@
 // forms, texts from UTF-8 through the code page.
 #include "tools/records/backward.h"
 
-#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
@@ -16,16 +15,6 @@
 
 namespace qv::records {
 namespace {
-
-bool fail(Bad *bad, std::size_t field, const char *format, ...) __attribute__((format(printf, 3, 4)));
-bool fail(Bad *bad, std::size_t field, const char *format, ...) {
-    bad->field = field;
-    va_list ap;
-    va_start(ap, format);
-    std::vsnprintf(bad->message, sizeof bad->message, format, ap);
-    va_end(ap);
-    return false;
-}
 
 // The text cut for a message.
 std::string cut(std::string_view s) { return std::string(s.substr(0, 60)) + (s.size() > 60 ? "..." : ""); }

@@ -17,6 +17,16 @@
 #include "tools/records/real_text.h"
 
 namespace qv::records {
+
+bool fail(Bad *bad, std::size_t field, const char *format, ...) {
+    bad->field = field;
+    va_list ap;
+    va_start(ap, format);
+    std::vsnprintf(bad->message, sizeof bad->message, format, ap);
+    va_end(ap);
+    return false;
+}
+
 namespace {
 
 inline uint16_t u16(const uint8_t *p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
@@ -130,16 +140,6 @@ quoted:
     }
     *p++ = '"';
     return p;
-}
-
-bool fail(Bad *bad, std::size_t field, const char *format, ...) __attribute__((format(printf, 3, 4)));
-bool fail(Bad *bad, std::size_t field, const char *format, ...) {
-    bad->field = field;
-    va_list ap;
-    va_start(ap, format);
-    std::vsnprintf(bad->message, sizeof bad->message, format, ap);
-    va_end(ap);
-    return false;
 }
 
 // Bytes as printable text for a message: C escapes for the rest.

@@ -18,6 +18,10 @@ struct Bad {
     char message[300];  // filled only for a bad field
 };
 
+// Fills `bad` with the field and the message (printf format); returns false.
+// Both directions name their bad fields with it.
+bool fail(Bad *bad, std::size_t field, const char *format, ...) __attribute__((format(printf, 3, 4)));
+
 class Forward {
 public:
     Forward(const Layout &layout, const CodePage &cp, bool json);
