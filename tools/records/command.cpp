@@ -173,6 +173,17 @@ const char *field_name(const Layout &layout, const Bad &bad) {
     return bad.field < layout.fields.size() ? layout.fields[bad.field].name.c_str() : "";
 }
 
+// The end of a run in either direction: the output written out, and the
+// status for the bad records it met.
+int finish(cli::Ctx &ctx, TextOut &text, FILE *out, long long bad_count) {
+    errno = 0;
+    if (!text.flush() || std::fflush(out) != 0) {
+        cli::fail_write(ctx, errno);
+        return cli::report(ctx);
+    }
+    return bad_count > 0 ? kSomeBad : kOk;
+}
+
 int run_forward(cli::Ctx &ctx, const Options &o, const Layout &layout, FILE *out) {
     FILE *src = o.path == "-" ? ctx.in : std::fopen(o.path.c_str(), "rb");
     if (src == nullptr) {
@@ -228,12 +239,7 @@ int run_forward(cli::Ctx &ctx, const Options &o, const Layout &layout, FILE *out
         }
     }
     progress.finish();
-    errno = 0;
-    if (!text.flush() || std::fflush(out) != 0) {
-        message(ctx, "cannot write the output: %s", std::strerror(errno));
-        return kBadInput;
-    }
-    return bad_count > 0 ? kSomeBad : kOk;
+    return finish(ctx, text, out, bad_count);
 }
 
 int run_backward(cli::Ctx &ctx, const Options &o, const Layout &layout, FILE *out) {
@@ -275,12 +281,7 @@ int run_backward(cli::Ctx &ctx, const Options &o, const Layout &layout, FILE *ou
         bytes.room();
         bytes.write(record.data(), record.size());
     }
-    errno = 0;
-    if (!bytes.flush() || std::fflush(out) != 0) {
-        message(ctx, "cannot write the output: %s", std::strerror(errno));
-        return kBadInput;
-    }
-    return bad_count > 0 ? kSomeBad : kOk;
+    return finish(ctx, bytes, out, bad_count);
 }
 
 }  // namespace
