@@ -173,6 +173,15 @@ const char *field_name(const Layout &layout, const Bad &bad) {
     return bad.field < layout.fields.size() ? layout.fields[bad.field].name.c_str() : "";
 }
 
+// A bad record, its message reported: counted, and false when the run stops
+// there (no --keep-going), with the output before it written out.
+bool count_bad(const cli::Ctx &ctx, TextOut &text, long long *bad_count) {
+    ++*bad_count;
+    if (ctx.keep_going) return true;
+    text.flush();
+    return false;
+}
+
 // The end of a run in either direction: the output written out, and the
 // status for the bad records it met.
 int finish(cli::Ctx &ctx, TextOut &text, FILE *out, long long bad_count) {
@@ -211,11 +220,7 @@ int run_forward(cli::Ctx &ctx, const Options &o, const Layout &layout, FILE *out
             if (!fw.record(block.data() + r * size, text, &bad)) {
                 progress.clear();
                 message(ctx, "record %lld: %s: %s", number, field_name(layout, bad), bad.message);
-                ++bad_count;
-                if (!ctx.keep_going) {
-                    text.flush();
-                    return kBadInput;
-                }
+                if (!count_bad(ctx, text, &bad_count)) return kBadInput;
             }
             progress.tick(number);
         }
@@ -229,11 +234,7 @@ int run_forward(cli::Ctx &ctx, const Options &o, const Layout &layout, FILE *out
             if (got % size != 0) {
                 progress.clear();
                 message(ctx, "record %lld: the file ends after %zu of its %zu bytes", number + 1, got % size, size);
-                ++bad_count;
-                if (!ctx.keep_going) {
-                    text.flush();
-                    return kBadInput;
-                }
+                if (!count_bad(ctx, text, &bad_count)) return kBadInput;
             }
             break;
         }
@@ -271,11 +272,7 @@ int run_backward(cli::Ctx &ctx, const Options &o, const Layout &layout, FILE *ou
             else if (bad.field < layout.fields.size())
                 message(ctx, "record %lld (line %ld): %s: %s", number, rec.line, field_name(layout, bad), bad.message);
             else message(ctx, "record %lld (line %ld): %s", number, rec.line, bad.message);
-            ++bad_count;
-            if (!ctx.keep_going) {
-                bytes.flush();
-                return kBadInput;
-            }
+            if (!count_bad(ctx, bytes, &bad_count)) return kBadInput;
             continue;
         }
         bytes.room();
