@@ -11,8 +11,13 @@ namespace qv::cli {
 bool fail(Ctx &ctx, const char *format, ...) {
     va_list ap;
     va_start(ap, format);
-    std::vsnprintf(ctx.message, sizeof ctx.message, format, ap);
+    vfail(ctx, format, ap);
     va_end(ap);
+    return false;
+}
+
+bool vfail(Ctx &ctx, const char *format, va_list ap) {
+    std::vsnprintf(ctx.message, sizeof ctx.message, format, ap);
     return false;
 }
 

@@ -7,6 +7,7 @@
 #ifndef QV_TOOLS_QV_CTX_H
 #define QV_TOOLS_QV_CTX_H
 
+#include <cstdarg>
 #include <cstdint>
 #include <cstdio>
 #include <span>
@@ -35,6 +36,7 @@ struct Ctx {
 
 // Records the message (printf format); always returns false.
 bool fail(Ctx &ctx, const char *format, ...) __attribute__((format(printf, 2, 3)));
+bool vfail(Ctx &ctx, const char *format, va_list ap) __attribute__((format(printf, 2, 0)));
 
 // Records "unknown option '<arg>'" (quoted as quote() does, followed by
 // ctx.hint when there is one); returns false.

@@ -111,7 +111,7 @@ void message(cli::Ctx &ctx, const char *format, ...) __attribute__((format(print
 void message(cli::Ctx &ctx, const char *format, ...) {
     va_list ap;
     va_start(ap, format);
-    std::vsnprintf(ctx.message, sizeof ctx.message, format, ap);
+    cli::vfail(ctx, format, ap);
     va_end(ap);
     cli::report(ctx);
 }
