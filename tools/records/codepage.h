@@ -3,6 +3,7 @@
 #define QV_TOOLS_RECORDS_CODEPAGE_H
 
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 namespace qv::records {
@@ -20,6 +21,13 @@ struct CodePage {
 // the five bytes that windows-1252 leaves open (81 8D 8F 90 9D) read as the
 // control characters U+0081 ... U+009D, so that every record reads back.
 const CodePage *find_code_page(std::string_view name);
+
+// Writes the UTF-8 form of byte c at p, which has room for three bytes
+// (all three are copied, whatever the form's length); returns its end.
+inline char *put_utf8(char *p, const CodePage &cp, uint8_t c) {
+    std::memcpy(p, cp.utf8[c], 3);
+    return p + cp.utf8_len[c];
+}
 
 // The byte for a code point; -1 when the code page has none.
 int encode_code_point(const CodePage &cp, uint32_t code_point);

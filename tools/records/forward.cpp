@@ -104,8 +104,7 @@ char *put_text(char *p, const uint8_t *s, std::size_t n, const CodePage &cp) {
                 p[5] = kHex[c & 15];
                 p += 6;
             } else {
-                std::memcpy(p, cp.utf8[c], 3);
-                p += cp.utf8_len[c];
+                p = put_utf8(p, cp, c);
             }
         }
         *p++ = '"';
@@ -120,8 +119,7 @@ char *put_text(char *p, const uint8_t *s, std::size_t n, const CodePage &cp) {
             if (c == ',' || c == '"' || c == '\r' || c == '\n') goto quoted;
             *p++ = static_cast<char>(c);
         } else {
-            std::memcpy(p, cp.utf8[c], 3);
-            p += cp.utf8_len[c];
+            p = put_utf8(p, cp, c);
         }
     }
     return p;
@@ -134,8 +132,7 @@ quoted:
             if (c == '"') *p++ = '"';
             *p++ = static_cast<char>(c);
         } else {
-            std::memcpy(p, cp.utf8[c], 3);
-            p += cp.utf8_len[c];
+            p = put_utf8(p, cp, c);
         }
     }
     *p++ = '"';
