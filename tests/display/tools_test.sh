@@ -34,4 +34,32 @@ for display in "" ":7777"; do
         grep -q "cannot open a window" "$out/no.err" || failed "$cmd with DISPLAY='$display': $(cat "$out/no.err")"
     done
 done
+# A display that goes away while a window is shown: the window is closed
+# and the program ends (an Xvfb of this test's own).
+fifo="$out/displayfd"
+rm -f "$fifo"
+mkfifo "$fifo"
+Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
+xvfb=$!
+if number=$(timeout 20 head -n 1 "$fifo"); then
+    DISPLAY=:$number "$qv" bar --window pos 40 >/dev/null 2>"$out/lost.err" &
+    bar=$!
+    sleep 0.5
+    kill "$xvfb"
+    waited=0
+    while kill -0 "$bar" 2>/dev/null && [ $waited -lt 100 ]; do
+        sleep 0.1
+        waited=$((waited + 1))
+    done
+    if kill -0 "$bar" 2>/dev/null; then
+        kill "$bar"
+        failed "qv bar --window went on after its display went away"
+    else
+        wait "$bar" || failed "qv bar --window after its display went away: exit $?: $(cat "$out/lost.err")"
+    fi
+else
+    kill "$xvfb" 2>/dev/null
+    failed "a second Xvfb did not start"
+fi
+rm -f "$fifo"
 exit $status

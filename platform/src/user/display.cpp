@@ -6,12 +6,16 @@
 // window moves and sizes it (WM_MOVE, WM_SIZE), WM_DELETE_WINDOW posts
 // WM_CLOSE, buttons, pointer motion and keys post their messages.
 //
+// When the connection breaks, every top-level window it showed gets
+// WM_CLOSE, so that a program waiting for its window ends.
+//
 // The connection opens only when a program asks for it
 // (qv_display_open); until then, when it fails and after qv_display_close,
 // windows are headless.
 #include <algorithm>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include "device/display_device.h"
 #include "device/x11.h"
@@ -156,12 +160,45 @@ bool display_active() { return qvx::active(); }
 
 int display_fd() { return qvx::fd(); }
 
+namespace {
+
+// Forgets every X window (their connection is gone or going); returns the
+// top-level windows that were shown there. Caller holds the lock.
+std::vector<HWND> detach_all() {
+    std::vector<HWND> top;
+    for (const auto &entry : by_xid()) {
+        if (Window *w = window_find(entry.second)) {
+            surface_set_presenter(w->surface.get(), nullptr);
+            w->display.reset();
+            w->xid = 0;
+            if (w->parent == 0)
+                top.push_back(w->handle);
+        }
+    }
+    by_xid().clear();
+    return top;
+}
+
+}  // namespace
+
 void display_pump() {
-    if (!qvx::active())
-        return;
     qvx::Event e;
     while (qvx::next(e))
         handle(e);
+    if (qvx::active())
+        return;
+    // A connection that broke (reading it just now may have found out):
+    // the windows it showed are closed, so that a program waiting for its
+    // window to close ends.
+    std::vector<HWND> lost;
+    {
+        RegistryLock lock(registry_mutex());
+        if (by_xid().empty())
+            return;
+        lost = detach_all();
+    }
+    for (HWND hwnd : lost)
+        PostMessage(hwnd, WM_CLOSE, 0, 0);
 }
 
 void display_window_created(HWND hwnd) {
@@ -258,14 +295,7 @@ void qv_display_sync(void) { qvx::sync(); }
 
 void qv_display_close(void) {
     RegistryLock lock(registry_mutex());
-    for (const auto &entry : by_xid()) {
-        if (Window *w = window_find(entry.second)) {
-            surface_set_presenter(w->surface.get(), nullptr);
-            w->display.reset();
-            w->xid = 0;
-        }
-    }
-    by_xid().clear();
+    detach_all();
     qvx::close();
 }
 
