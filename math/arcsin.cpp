@@ -11,19 +11,25 @@
 #include <qv/qvcalc.h>
 
 #include "math/flag.h"
+#include "math/real48/bits.h"
 #include "math/real48/real48.h"
 
-namespace r = qv::real48;
+namespace b = qv::real48::bits;
+using qv::real48::detail::from_bits;
+using qv::real48::detail::image;
+using qv::real48::detail::to_bits;
 
-qv_real48 ARCSIN(qv_real48 x) {
-    const r::Real a = r::abs(x);
-    if (r::cmp(a, r::kOne) > 0) qv::calc::set_error_flag();
-    if (r::cmp(a, r::kOne) == 0) return r::cmp(x, r::kOne) == 0 ? r::kHalfPi : r::kMinusHalfPi;
+qv_real48 ARCSIN(qv_real48 xr) {
+    constexpr uint64_t kOne = image(qv::real48::kOne);
+    uint64_t x = to_bits(xr);
+    const uint64_t a = b::abs(x);
+    if (b::cmp(a, kOne) > 0) qv::calc::set_error_flag();
+    if (b::cmp(a, kOne) == 0) return b::cmp(x, kOne) == 0 ? qv::real48::kHalfPi : qv::real48::kMinusHalfPi;
 
-    x = r::frac(x);
-    const r::Real s = r::sqr(x);
-    const r::Real d = r::sub(r::kOne, s);
-    const r::Real root = r::sqrt(d);
-    const r::Real q = r::div(x, root);
-    return r::atan(q);
+    x = b::frac(x);
+    const uint64_t s = b::sqr(x);
+    const uint64_t d = b::sub(kOne, s);
+    const uint64_t root = b::sqrt(d);
+    const uint64_t q = b::div(x, root);
+    return from_bits(b::atan(q));
 }

@@ -7,13 +7,17 @@
 // with 205 from the exponential. Touches no flag.
 #include <qv/qvcalc.h>
 
+#include "math/real48/bits.h"
 #include "math/real48/real48.h"
 
-namespace r = qv::real48;
+namespace b = qv::real48::bits;
+using qv::real48::detail::from_bits;
+using qv::real48::detail::image;
+using qv::real48::detail::to_bits;
 
 qv_real48 COSH(qv_real48 x) {
-    const r::Real t = r::exp(x);
-    const r::Real rec = r::div(r::kOne, t);
-    const r::Real s = r::add(rec, t);
-    return r::mul(s, r::kHalf);
+    const uint64_t t = b::exp(to_bits(x));
+    const uint64_t rec = b::div(image(qv::real48::kOne), t);
+    const uint64_t s = b::add(rec, t);
+    return from_bits(b::mul(s, image(qv::real48::kHalf)));
 }

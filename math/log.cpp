@@ -12,15 +12,19 @@
 #include <qv/qvcalc.h>
 
 #include "math/flag.h"
+#include "math/real48/bits.h"
 #include "math/real48/real48.h"
 
-namespace r = qv::real48;
+namespace b = qv::real48::bits;
+using qv::real48::detail::from_bits;
+using qv::real48::detail::image;
+using qv::real48::detail::to_bits;
 
 qv_real48 LOG(qv_real48 x) {
-    if (r::cmp(x, r::kZero) <= 0) {
+    const uint64_t v = to_bits(x);
+    if (b::cmp(v, 0) <= 0) {
         qv::calc::set_error_flag();
-        return r::kZero;
+        return qv::real48::kZero;
     }
-    const r::Real lnx = r::ln(x);
-    return r::div(lnx, r::kLnTen);
+    return from_bits(b::div(b::ln(v), image(qv::real48::kLnTen)));
 }

@@ -19,32 +19,37 @@
 #include <qv/qvcalc.h>
 
 #include "math/flag.h"
+#include "math/real48/bits.h"
 #include "math/real48/real48.h"
 
-namespace r = qv::real48;
+namespace b = qv::real48::bits;
+using qv::real48::detail::from_bits;
+using qv::real48::detail::to_bits;
 
-qv_real48 POWER(qv_real48 x, qv_real48 y) {
-    if (r::cmp(x, r::kZero) == 0 && r::cmp(y, r::kZero) == 0) {
+qv_real48 POWER(qv_real48 xr, qv_real48 yr) {
+    const uint64_t x = to_bits(xr);
+    const uint64_t y = to_bits(yr);
+    if (b::cmp(x, 0) == 0 && b::cmp(y, 0) == 0) {
         qv::calc::set_error_flag();
-        return r::kZero;
+        return qv::real48::kZero;
     }
-    if (r::cmp(x, r::kZero) > 0) {
-        const r::Real l = r::ln(x);
-        const r::Real p = r::mul(l, y);
-        return r::exp(p);
+    if (b::cmp(x, 0) > 0) {
+        const uint64_t l = b::ln(x);
+        const uint64_t p = b::mul(l, y);
+        return from_bits(b::exp(p));
     }
-    if (r::cmp(x, r::kZero) == 0) return r::kZero;
+    if (b::cmp(x, 0) == 0) return qv::real48::kZero;
 
-    const r::Real f = r::frac(y);
-    if (r::cmp(f, r::kZero) != 0) {
+    const uint64_t f = b::frac(y);
+    if (b::cmp(f, 0) != 0) {
         qv::calc::set_error_flag();
-        return r::kZero;
+        return qv::real48::kZero;
     }
-    const int32_t n = r::round(y);
-    const r::Real a = r::abs(x);
-    const r::Real l = r::ln(a);
-    const r::Real p = r::mul(l, y);
-    r::Real result = r::exp(p);
-    if ((n & 1) != 0 && !r::is_zero(result)) result = r::neg(result);
-    return result;
+    const int32_t n = b::round(y);
+    const uint64_t a = b::abs(x);
+    const uint64_t l = b::ln(a);
+    const uint64_t p = b::mul(l, y);
+    uint64_t result = b::exp(p);
+    if ((n & 1) != 0 && !b::is_zero(result)) result = b::neg(result);
+    return from_bits(result);
 }

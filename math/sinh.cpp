@@ -9,13 +9,17 @@
 // flag.
 #include <qv/qvcalc.h>
 
+#include "math/real48/bits.h"
 #include "math/real48/real48.h"
 
-namespace r = qv::real48;
+namespace b = qv::real48::bits;
+using qv::real48::detail::from_bits;
+using qv::real48::detail::image;
+using qv::real48::detail::to_bits;
 
 qv_real48 SINH(qv_real48 x) {
-    const r::Real t = r::exp(x);
-    const r::Real rec = r::div(r::kOne, t);
-    const r::Real d = r::sub(t, rec);
-    return r::mul(d, r::kHalf);
+    const uint64_t t = b::exp(to_bits(x));
+    const uint64_t rec = b::div(image(qv::real48::kOne), t);
+    const uint64_t d = b::sub(t, rec);
+    return from_bits(b::mul(d, image(qv::real48::kHalf)));
 }

@@ -10,16 +10,20 @@
 #include <qv/qvcalc.h>
 
 #include "math/flag.h"
+#include "math/real48/bits.h"
 #include "math/real48/real48.h"
 
-namespace r = qv::real48;
+namespace b = qv::real48::bits;
+using qv::real48::detail::from_bits;
+using qv::real48::detail::to_bits;
 
 qv_real48 TAN(qv_real48 x) {
-    const r::Real c = r::cos(x);
-    if (r::cmp(c, r::kZero) == 0) {
+    const uint64_t v = to_bits(x);
+    const uint64_t c = b::cos(v);
+    if (b::cmp(c, 0) == 0) {
         qv::calc::set_error_flag();
-        return r::kZero;
+        return qv::real48::kZero;
     }
-    const r::Real s = r::sin(x);
-    return r::div(s, c);
+    const uint64_t s = b::sin(v);
+    return from_bits(b::div(s, c));
 }

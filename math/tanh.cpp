@@ -9,14 +9,20 @@
 // no flag.
 #include <qv/qvcalc.h>
 
+#include "math/real48/bits.h"
 #include "math/real48/real48.h"
 
-namespace r = qv::real48;
+namespace b = qv::real48::bits;
+using qv::real48::detail::from_bits;
+using qv::real48::detail::image;
+using qv::real48::detail::to_bits;
 
 qv_real48 TANH(qv_real48 x) {
-    const r::Real u = r::mul(r::kTwo, x);
-    const r::Real t = r::exp(u);
-    const r::Real s = r::add(t, r::kOne);
-    const r::Real q = r::div(r::kTwo, s);
-    return r::sub(r::kOne, q);
+    constexpr uint64_t kOne = image(qv::real48::kOne);
+    constexpr uint64_t kTwo = image(qv::real48::kTwo);
+    const uint64_t u = b::mul(kTwo, to_bits(x));
+    const uint64_t t = b::exp(u);
+    const uint64_t s = b::add(t, kOne);
+    const uint64_t q = b::div(kTwo, s);
+    return from_bits(b::sub(kOne, q));
 }

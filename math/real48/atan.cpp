@@ -9,6 +9,7 @@
 // pi/2 constant (atan(-1e30) is the -pi/2 constant). Never fails.
 #include <cmath>
 
+#include "math/real48/bits.h"
 #include "math/real48/correct_round.h"
 
 namespace qv::real48 {
@@ -18,12 +19,19 @@ constexpr Kernel kAtanKernel = QV_REAL48_KERNEL([](double v) { return std::atan(
 
 }  // namespace detail
 
-Real atan(Real x) {
-    uint64_t v = detail::to_bits(x);
+namespace {
+
+__attribute__((always_inline)) inline uint64_t atan_image(uint64_t v) {
     if ((v & 0xFF) == 0)
-        return kZero;
-    return detail::from_bits(detail::correctly_rounded(
-        detail::kAtanKernel, detail::bits_to_double<detail::Known{.nonzero = true}>(v)));
+        return 0;
+    return detail::correctly_rounded(detail::kAtanKernel,
+                                     detail::bits_to_double<detail::Known{.nonzero = true}>(v));
 }
+
+}  // namespace
+
+uint64_t bits::atan(uint64_t x) { return atan_image(x); }
+
+Real atan(Real x) { return detail::from_bits(atan_image(detail::to_bits(x))); }
 
 }  // namespace qv::real48

@@ -17,6 +17,7 @@
 
 #include "math/real48/correct_round.h"
 #include "math/real48/div_core.h"
+#include "math/real48/bits.h"
 #include "math/real48/raise.h"
 
 namespace qv::real48 {
@@ -28,7 +29,7 @@ constexpr Kernel kExpKernel = QV_REAL48_KERNEL([](double v) { return std::exp(v)
 
 namespace {
 
-uint64_t exp_image(uint64_t v) {
+__attribute__((always_inline)) inline uint64_t exp_image(uint64_t v) {
     if ((v & 0xFF) == 0)
         return detail::image(kOne);
     double a = detail::bits_to_double<detail::Known{.nonzero = true, .positive = true}>(
@@ -49,6 +50,13 @@ __attribute__((noinline)) Real exp(Real x) {
     if (detail::failed(r)) [[unlikely]]
         raise_error(detail::error_code(r), __builtin_return_address(0));
     return detail::from_bits(r);
+}
+
+__attribute__((noinline)) uint64_t bits::exp(uint64_t x) {
+    uint64_t r = exp_image(x);
+    if (detail::failed(r)) [[unlikely]]
+        raise_error(detail::error_code(r), __builtin_return_address(0));
+    return r;
 }
 
 }  // namespace qv::real48

@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "math/real48/correct_round.h"
+#include "math/real48/bits.h"
 #include "math/real48/raise.h"
 
 namespace qv::real48 {
@@ -22,7 +23,7 @@ constexpr Kernel kLnKernel = QV_REAL48_KERNEL([](double v) { return std::log(v);
 
 namespace {
 
-uint64_t ln_image(uint64_t v) {
+__attribute__((always_inline)) inline uint64_t ln_image(uint64_t v) {
     if ((v & 0xFF) == 0 || (v & detail::kSignBit))
         return detail::error(kInvalidArgument);
     if (v == detail::image(kOne))
@@ -38,6 +39,13 @@ __attribute__((noinline)) Real ln(Real x) {
     if (detail::failed(r)) [[unlikely]]
         raise_error(detail::error_code(r), __builtin_return_address(0));
     return detail::from_bits(r);
+}
+
+__attribute__((noinline)) uint64_t bits::ln(uint64_t x) {
+    uint64_t r = ln_image(x);
+    if (detail::failed(r)) [[unlikely]]
+        raise_error(detail::error_code(r), __builtin_return_address(0));
+    return r;
 }
 
 }  // namespace qv::real48

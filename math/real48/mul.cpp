@@ -1,5 +1,6 @@
 // mul.cpp - multiply and square: the entries over mul_core (mul_core.h). A
 // result above the range raises 205 with the entry's return address.
+#include "math/real48/bits.h"
 #include "math/real48/mul_core.h"
 #include "math/real48/raise.h"
 
@@ -18,6 +19,20 @@ __attribute__((noinline)) Real sqr(Real x) {
     if (detail::failed(r)) [[unlikely]]
         raise_error(detail::error_code(r), __builtin_return_address(0));
     return detail::from_bits(r);
+}
+
+__attribute__((noinline)) uint64_t bits::mul(uint64_t x, uint64_t y) {
+    uint64_t r = detail::mul_core(x, y);
+    if (detail::failed(r)) [[unlikely]]
+        raise_error(detail::error_code(r), __builtin_return_address(0));
+    return r;
+}
+
+__attribute__((noinline)) uint64_t bits::sqr(uint64_t x) {
+    uint64_t r = detail::mul_core(x, x);
+    if (detail::failed(r)) [[unlikely]]
+        raise_error(detail::error_code(r), __builtin_return_address(0));
+    return r;
 }
 
 }  // namespace qv::real48

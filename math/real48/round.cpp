@@ -5,6 +5,7 @@
 // in -2^31 .. 2^31 - 1, else runtime error 207, raised with the entry's
 // return address; so -2^31 is accepted and 2^31 - 0.5 (which rounds to
 // 2^31) fails.
+#include "math/real48/bits.h"
 #include "math/real48/internal.h"
 #include "math/real48/raise.h"
 
@@ -17,7 +18,7 @@ constexpr int kExpTwo32 = detail::kBias + 32;
 constexpr int kExpHalf = detail::kBias - 1;
 
 // The integer in the low 32 bits, or an error.
-uint64_t round_image(uint64_t v) {
+__attribute__((always_inline)) inline uint64_t round_image(uint64_t v) {
     detail::Working u = detail::unpack(v);
     if (u.exp < kExpHalf)
         return 0;
@@ -36,6 +37,13 @@ uint64_t round_image(uint64_t v) {
 
 __attribute__((noinline)) int32_t round(Real x) {
     uint64_t r = round_image(detail::to_bits(x));
+    if (detail::failed(r)) [[unlikely]]
+        raise_error(detail::error_code(r), __builtin_return_address(0));
+    return static_cast<int32_t>(static_cast<uint32_t>(r));
+}
+
+__attribute__((noinline)) int32_t bits::round(uint64_t x) {
+    uint64_t r = round_image(x);
     if (detail::failed(r)) [[unlikely]]
         raise_error(detail::error_code(r), __builtin_return_address(0));
     return static_cast<int32_t>(static_cast<uint32_t>(r));

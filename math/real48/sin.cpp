@@ -28,6 +28,7 @@
 #include <cmath>
 
 #include "math/real48/add_core.h"
+#include "math/real48/bits.h"
 #include "math/real48/correct_round.h"
 #include "math/real48/div_core.h"
 #include "math/real48/frac_core.h"
@@ -143,7 +144,7 @@ __attribute__((always_inline)) inline uint64_t kernel_reduced(uint64_t v) {
 // values whose signs are known: the magnitude of x, then non-negative
 // values, whose order is that of magnitude_key (a zero orders as the
 // smallest, below every bound compared with).
-uint64_t sin_image(uint64_t v) {
+__attribute__((always_inline)) inline uint64_t sin_image(uint64_t v) {
     constexpr uint64_t kTinyKey = magnitude_key(static_cast<uint64_t>(choices::kSinTinyExp));
     uint64_t key = magnitude_key(v);
     if (key < kTinyKey)
@@ -183,6 +184,10 @@ Real sin_kernel(Real x) {
         return kZero;
     return detail::from_bits(detail::correctly_rounded(detail::kSinKernel, detail::bits_to_double(v)));
 }
+
+uint64_t bits::sin(uint64_t x) { return sin_image(x); }
+
+uint64_t bits::cos(uint64_t x) { return sin_image(detail::add_core(kHalfPiBits, x ^ detail::kSignBit)); }
 
 Real sin(Real x) { return detail::from_bits(sin_image(detail::to_bits(x))); }
 

@@ -13,6 +13,7 @@
 // negative x raises 207 with the entry's return address.
 #include <cmath>
 
+#include "math/real48/bits.h"
 #include "math/real48/internal.h"
 #include "math/real48/raise.h"
 
@@ -21,7 +22,7 @@ namespace {
 
 constexpr detail::Known kRoot{.nonzero = true, .positive = true, .in_range = true};
 
-uint64_t sqrt_image(uint64_t x) {
+__attribute__((always_inline)) inline uint64_t sqrt_image(uint64_t x) {
     if ((x & 0xFF) == 0)
         return 0;
     if (x & detail::kSignBit)
@@ -41,6 +42,13 @@ __attribute__((noinline)) Real sqrt(Real x) {
     if (detail::failed(r)) [[unlikely]]
         raise_error(detail::error_code(r), __builtin_return_address(0));
     return detail::from_bits(r);
+}
+
+__attribute__((noinline)) uint64_t bits::sqrt(uint64_t x) {
+    uint64_t r = sqrt_image(x);
+    if (detail::failed(r)) [[unlikely]]
+        raise_error(detail::error_code(r), __builtin_return_address(0));
+    return r;
 }
 
 }  // namespace qv::real48
