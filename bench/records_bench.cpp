@@ -2,7 +2,7 @@
 // 32-byte records in memory to CSV and to JSON Lines (written to
 // /dev/null), and the fields alone read into binary values (reals to
 // doubles, dates checked and split, the name scanned), so that the time of
-// writing text is the difference. Reported in bytes of records a second.
+// writing text is the difference, and the reals' shortest decimals alone. Reported in bytes of records a second.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -15,6 +15,7 @@
 #include "math/real48/real48.h"
 #include "tools/records/forward.h"
 #include "tools/records/layout.h"
+#include "tools/records/real_text.h"
 
 namespace {
 
@@ -100,8 +101,25 @@ void records_fields(benchmark::State &state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(data.size()));
 }
 
+// The two reals of each record as shortest decimals alone, in values a
+// second.
+void records_reals(benchmark::State &state) {
+    const auto &data = records();
+    char text[qr::kRealTextMax];
+    for (auto _ : state) {
+        std::size_t total = 0;
+        for (std::size_t i = 0; i < kRecords; ++i) {
+            total += qr::format_real(data.data() + i * 32 + 8, text);
+            total += qr::format_real(data.data() + i * 32 + 14, text);
+        }
+        benchmark::DoNotOptimize(total);
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * 2 * static_cast<int64_t>(kRecords));
+}
+
 }  // namespace
 
 BENCHMARK(records_csv)->Name("records/csv")->Unit(benchmark::kMillisecond);
 BENCHMARK(records_json)->Name("records/json")->Unit(benchmark::kMillisecond);
 BENCHMARK(records_fields)->Name("records/fields")->Unit(benchmark::kMillisecond);
+BENCHMARK(records_reals)->Name("records/reals")->Unit(benchmark::kMillisecond);

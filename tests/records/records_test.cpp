@@ -134,6 +134,34 @@ TEST(RealText, ShortestReadsBackAndFastAgreesWithSlow) {
     EXPECT_LT(undecided, kCount / 20);  // the slow path stays rare
 }
 
+// Values whose interval ends or halfway points fall on exact decimals:
+// short mantissas (low bits zero) over every exponent, and magnitudes
+// around 2^36..2^50 where the ends are whole numbers. The fast path
+// decides all of them but the smallest real, and agrees with libqvdata.
+TEST(RealText, ExactEndsAndHalfwayValuesAgreeWithSlow) {
+    std::mt19937_64 rng(4813);
+    int undecided = 0;
+    for (int i = 0; i < 200000; ++i) {
+        uint64_t bits = rng();
+        uint64_t f = bits & ((uint64_t{1} << 39) - 1);
+        f &= ~((uint64_t{1} << (bits >> 40) % 40) - 1);
+        uint8_t b[6];
+        b[0] = static_cast<uint8_t>(i % 2 ? 1 + (bits >> 48) % 255 : 129 + 36 + (bits >> 48) % 15);
+        for (int k = 0; k < 5; ++k) b[1 + k] = static_cast<uint8_t>(f >> (8 * k));
+        b[5] |= static_cast<uint8_t>((bits >> 63) << 7);
+        char fast[qr::kRealTextMax], slow[qr::kRealTextMax];
+        std::size_t nf = 0;
+        std::size_t ns = qr::format_real_slow(b, slow);
+        if (!qr::format_real_fast(b, fast, &nf)) {
+            EXPECT_TRUE(b[0] == 1 && f == 0) << std::string(slow, ns);
+            ++undecided;
+            continue;
+        }
+        ASSERT_EQ(std::string(fast, nf), std::string(slow, ns));
+    }
+    EXPECT_LT(undecided, 1000);
+}
+
 TEST(RealText, FormsAndParsing) {
     struct Case { double v; const char *text; } cases[] = {
         {10, "10"}, {0.1, "0.1"}, {-250, "-250"}, {1e11, "100000000000"}, {1e12, "1e+12"},
