@@ -1,6 +1,6 @@
-// The drawing libraries are mapped only once something is drawn: a program
-// that calls the date and math libraries maps none of FreeType, fontconfig
-// and libpng, and its first picture brings libpng in.
+// The drawing and display libraries are mapped only once they are used: a
+// program that calls the date and math libraries maps none of FreeType,
+// fontconfig, libpng and libxcb, and its first picture brings libpng in.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -17,9 +17,10 @@
 
 namespace {
 
-// The drawing libraries in this process's mappings, space-separated.
+// The drawing and display libraries in this process's mappings,
+// space-separated.
 std::string mapped_drawing_libraries() {
-    static const char *const kNames[] = {"libfontconfig", "libfreetype", "libpng"};
+    static const char *const kNames[] = {"libfontconfig", "libfreetype", "libpng", "libxcb"};
     std::set<std::string> found;
     std::ifstream maps("/proc/self/maps");
     for (std::string line; std::getline(maps, line);)

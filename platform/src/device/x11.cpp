@@ -6,6 +6,8 @@
 // pixel, either byte order, channel shifts taken from the visual's masks).
 #include <xcb/xcb.h>
 
+#include "device/xcb_calls.h"
+
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -149,6 +151,8 @@ bool open(const char **why) {
     const char *name = std::getenv("DISPLAY");
     if (name == nullptr || name[0] == '\0') {
         reason = "DISPLAY is not set";
+    } else if (qvp::xcb_api() == nullptr) {
+        reason = "libxcb cannot be loaded";
     } else {
         xcb_connection_t *c = xcb_connect(name, nullptr);
         if (xcb_connection_has_error(c)) {

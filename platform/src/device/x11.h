@@ -13,8 +13,9 @@
 
 namespace qvx {
 
-// Connects once. False with the reason if there is no DISPLAY, the server
-// cannot be reached, or its screen has no 24-bit true-colour visual.
+// Connects once. False with the reason if there is no DISPLAY, libxcb
+// cannot be loaded, the server cannot be reached, or its screen has no
+// 24-bit true-colour visual.
 bool open(const char **why);
 bool active();
 int fd();
