@@ -304,6 +304,49 @@ TEST(RoundTrip, TextsThatNeedQuotingAndEscapes) {
     }
 }
 
+// Texts are scanned eight bytes at a time: a byte that needs quoting or
+// a code-page character at any place of a long text, in or past the first
+// eight, still gives the quoted field, and reads back.
+TEST(RoundTrip, SpecialBytesAtEveryPlaceOfALongText) {
+    qr::Layout l = layout_of("c:chars[18]");
+    const char kBase[] = "abcdefghijklmnopqr";
+    for (char special : {',', '"', '\r', '\n', '\xe9', ' '}) {
+        for (std::size_t at = 0; at < 18; ++at) {
+            std::vector<uint8_t> rec(kBase, kBase + 18);
+            rec[at] = static_cast<uint8_t>(special);
+            std::string field(kBase, 18);
+            field[at] = special;
+            if (special == '\xe9') field.replace(at, 1, "\xc3\xa9");
+            if (special == '"') field.replace(at, 1, "\"\"");
+            if (special != '\xe9' && special != ' ') field = '"' + field + '"';
+            std::string csv = to_text(l, rec, false);
+            EXPECT_EQ(csv, "c\r\n" + field + "\r\n") << at << " " << int(special);
+            std::vector<std::string> bad;
+            EXPECT_EQ(to_records(l, csv, false, &bad), rec) << at << " " << int(special);
+        }
+    }
+}
+
+// The eight bytes of a database date are checked all at once: a byte just
+// below '0' or above '9' at any place makes the record bad; digits give
+// the ISO date.
+TEST(Bad, DatabaseDateWithANonDigitAtEachPlace) {
+    qr::Layout l = layout_of("d:dbdate");
+    std::vector<uint8_t> good = {'2', '0', '2', '4', '0', '2', '2', '9'};
+    EXPECT_EQ(to_text(l, good, false), "d\r\n2024-02-29\r\n");
+    EXPECT_EQ(to_text(l, good, true), "{\"d\":\"2024-02-29\"}\n");
+    for (std::size_t at = 0; at < 8; ++at) {
+        for (uint8_t c : {uint8_t{'/'}, uint8_t{':'}, uint8_t{' '}, uint8_t{0xB0}}) {
+            std::vector<uint8_t> rec = good;
+            rec[at] = c;
+            std::vector<std::string> bad;
+            to_text(l, rec, false, &bad);
+            ASSERT_EQ(bad.size(), 1u) << at << " " << int(c);
+            EXPECT_NE(bad[0].find("is not a valid date yyyymmdd"), std::string::npos) << bad[0];
+        }
+    }
+}
+
 TEST(Bad, RecordsThatCannotReadBack) {
     struct Case { const char *layout; std::vector<uint8_t> bytes; const char *message; } cases[] = {
         {"x:real48", {0x00, 0x01, 0, 0, 0, 0}, "x: a zero with a non-zero fraction"},

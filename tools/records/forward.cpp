@@ -82,6 +82,18 @@ inline char *put_no_date(char *p) {
     return p;
 }
 
+// A byte of w equal to c, or a byte of w at 0x80 and above.
+constexpr uint64_t kOnes = 0x0101010101010101ULL, kHighs = 0x8080808080808080ULL;
+inline uint64_t has_byte(uint64_t w, uint8_t c) {
+    uint64_t x = w ^ (kOnes * c);
+    return (x - kOnes) & ~x & kHighs;
+}
+// Eight bytes that CSV writes as they stand: ASCII, no comma, quote or
+// line break.
+inline bool plain_csv(uint64_t w) {
+    return ((w & kHighs) | has_byte(w, ',') | has_byte(w, '"') | has_byte(w, '\r') | has_byte(w, '\n')) == 0;
+}
+
 // Text bytes through the code page, quoted as the format needs.
 template <bool kJson>
 char *put_text(char *p, const uint8_t *s, std::size_t n, const CodePage &cp) {
@@ -110,10 +122,19 @@ char *put_text(char *p, const uint8_t *s, std::size_t n, const CodePage &cp) {
         *p++ = '"';
         return p;
     }
-    // One pass for the usual text; a comma, quote or line break found on
-    // the way starts the field again, quoted.
+    // One pass for the usual text, eight plain bytes at a time where it
+    // can; a comma, quote or line break found on the way starts the field
+    // again, quoted.
     char *start = p;
-    for (std::size_t i = 0; i < n; ++i) {
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        uint64_t w;
+        std::memcpy(&w, s + i, 8);
+        if (!plain_csv(w)) break;
+        std::memcpy(p, &w, 8);
+        p += 8;
+    }
+    for (; i < n; ++i) {
         uint8_t c = s[i];
         if (c < 0x80) {
             if (c == ',' || c == '"' || c == '\r' || c == '\n') goto quoted;
@@ -232,13 +253,15 @@ bool Forward::record_as(const uint8_t *rec, TextOut &out, Bad *bad) const {
             break;
         }
         case Type::DbDate: {
-            static const uint8_t kBlank[8] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
-            if (std::memcmp(v, kBlank, 8) == 0) {
+            uint64_t w;
+            std::memcpy(&w, v, 8);
+            if (w == 0x2020202020202020ULL) {  // eight blanks
                 p = put_no_date<kJson>(p);
                 break;
             }
-            bool digits = true;
-            for (int k = 0; k < 8; ++k) digits &= v[k] >= '0' && v[k] <= '9';
+            // All eight bytes '0'..'9': none below 0x30, none above 0x39.
+            bool digits =
+                (((w - 0x3030303030303030ULL) | (w + 0x4646464646464646ULL) | w) & 0x8080808080808080ULL) == 0;
             int y = 0, m = 0, d = 0;
             if (digits) {
                 y = (v[0] - '0') * 1000 + (v[1] - '0') * 100 + (v[2] - '0') * 10 + (v[3] - '0');
@@ -250,7 +273,15 @@ bool Forward::record_as(const uint8_t *rec, TextOut &out, Bad *bad) const {
                 shown(v, 8, s, sizeof s);
                 return fail(bad, i, "'%s' is not a valid date yyyymmdd", s);
             }
-            p = put_iso<kJson>(p, d, m, y);
+            // The digits are the ISO date's own: yyyy-mm-dd from yyyymmdd.
+            if (kJson) *p++ = '"';
+            std::memcpy(p, v, 4);
+            p[4] = '-';
+            std::memcpy(p + 5, v + 4, 2);
+            p[7] = '-';
+            std::memcpy(p + 8, v + 6, 2);
+            p += 10;
+            if (kJson) *p++ = '"';
             break;
         }
         case Type::Date: {
