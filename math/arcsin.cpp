@@ -7,29 +7,33 @@
 //                The result is always defined.
 //   abs(x) = 1   the 48-bit pi/2 constant for x = 1, -pi/2 for x = -1.
 // Nothing can fail: after the fractional part abs(x) < 1, so the root gets
-// a positive value and the divisor is not zero.
+// a positive value and the divisor is not zero. So the steps are the
+// primitives' own cores and steps, inline in one body on images.
 #include <qv/qvcalc.h>
 
 #include "math/flag.h"
+#include "math/real48/add_core.h"
 #include "math/real48/bits.h"
+#include "math/real48/div_core.h"
+#include "math/real48/frac_core.h"
+#include "math/real48/mul_core.h"
 #include "math/real48/real48.h"
+#include "math/real48/steps.h"
 
 namespace b = qv::real48::bits;
-using qv::real48::detail::from_bits;
-using qv::real48::detail::image;
-using qv::real48::detail::to_bits;
+namespace d = qv::real48::detail;
 
 qv_real48 ARCSIN(qv_real48 xr) {
-    constexpr uint64_t kOne = image(qv::real48::kOne);
-    uint64_t x = to_bits(xr);
+    constexpr uint64_t kOne = d::image(qv::real48::kOne);
+    uint64_t x = d::to_bits(xr);
     const uint64_t a = b::abs(x);
     if (b::cmp(a, kOne) > 0) qv::calc::set_error_flag();
     if (b::cmp(a, kOne) == 0) return b::cmp(x, kOne) == 0 ? qv::real48::kHalfPi : qv::real48::kMinusHalfPi;
 
-    x = b::frac(x);
-    const uint64_t s = b::sqr(x);
-    const uint64_t d = b::sub(kOne, s);
-    const uint64_t root = b::sqrt(d);
-    const uint64_t q = b::div(x, root);
-    return from_bits(b::atan(q));
+    x = d::frac_core(x);
+    const uint64_t s = d::mul_core(x, x);
+    const uint64_t diff = d::add_core(kOne, b::neg(s));
+    const uint64_t root = d::sqrt_step(diff);
+    const uint64_t q = d::div_core(x, root);
+    return d::from_bits(d::atan_step(q));
 }
