@@ -12,19 +12,28 @@
 #include <qv/qvcalc.h>
 
 #include "math/flag.h"
+#include "math/real48/add_core.h"
 #include "math/real48/bits.h"
+#include "math/real48/div_core.h"
+#include "math/real48/mul_core.h"
 #include "math/real48/real48.h"
+#include "math/real48/steps.h"
 
 namespace b = qv::real48::bits;
-using qv::real48::detail::from_bits;
-using qv::real48::detail::image;
-using qv::real48::detail::to_bits;
+namespace d = qv::real48::detail;
 
 qv_real48 LOG(qv_real48 x) {
-    const uint64_t v = to_bits(x);
+    constexpr uint64_t kLnTen = d::image(qv::real48::kLnTen);
+    const uint64_t v = d::to_bits(x);
     if (b::cmp(v, 0) <= 0) {
         qv::calc::set_error_flag();
         return qv::real48::kZero;
     }
-    return from_bits(b::div(b::ln(v), image(qv::real48::kLnTen)));
+    uint64_t l = d::ln_step(v);
+    if (d::failed(l)) [[unlikely]]
+        l = b::ln(v);
+    uint64_t r = d::div_core<d::Known{}, kLnTen>(l, kLnTen);
+    if (d::failed(r)) [[unlikely]]
+        r = b::div(l, kLnTen);
+    return d::from_bits(r);
 }

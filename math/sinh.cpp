@@ -9,17 +9,31 @@
 // flag.
 #include <qv/qvcalc.h>
 
+#include "math/real48/add_core.h"
 #include "math/real48/bits.h"
+#include "math/real48/div_core.h"
+#include "math/real48/mul_core.h"
 #include "math/real48/real48.h"
+#include "math/real48/steps.h"
 
 namespace b = qv::real48::bits;
-using qv::real48::detail::from_bits;
-using qv::real48::detail::image;
-using qv::real48::detail::to_bits;
+namespace d = qv::real48::detail;
 
 qv_real48 SINH(qv_real48 x) {
-    const uint64_t t = b::exp(to_bits(x));
-    const uint64_t rec = b::div(image(qv::real48::kOne), t);
-    const uint64_t d = b::sub(t, rec);
-    return from_bits(b::mul(d, image(qv::real48::kHalf)));
+    constexpr uint64_t kOne = d::image(qv::real48::kOne);
+    constexpr uint64_t kHalf = d::image(qv::real48::kHalf);
+    const uint64_t v = d::to_bits(x);
+    uint64_t t = d::exp_step(v);
+    if (d::failed(t)) [[unlikely]]
+        t = b::exp(v);
+    uint64_t rec = d::div_core(kOne, t);
+    if (d::failed(rec)) [[unlikely]]
+        rec = b::div(kOne, t);
+    uint64_t diff = d::add_core(t, b::neg(rec));
+    if (d::failed(diff)) [[unlikely]]
+        diff = b::sub(t, rec);
+    uint64_t r = d::mul_core(diff, kHalf);
+    if (d::failed(r)) [[unlikely]]
+        r = b::mul(diff, kHalf);
+    return d::from_bits(r);
 }

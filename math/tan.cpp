@@ -10,20 +10,26 @@
 #include <qv/qvcalc.h>
 
 #include "math/flag.h"
+#include "math/real48/add_core.h"
 #include "math/real48/bits.h"
+#include "math/real48/div_core.h"
+#include "math/real48/mul_core.h"
 #include "math/real48/real48.h"
+#include "math/real48/steps.h"
 
 namespace b = qv::real48::bits;
-using qv::real48::detail::from_bits;
-using qv::real48::detail::to_bits;
+namespace d = qv::real48::detail;
 
 qv_real48 TAN(qv_real48 x) {
-    const uint64_t v = to_bits(x);
+    const uint64_t v = d::to_bits(x);
     const uint64_t c = b::cos(v);
     if (b::cmp(c, 0) == 0) {
         qv::calc::set_error_flag();
         return qv::real48::kZero;
     }
     const uint64_t s = b::sin(v);
-    return from_bits(b::div(s, c));
+    uint64_t r = d::div_core(s, c);
+    if (d::failed(r)) [[unlikely]]
+        r = b::div(s, c);
+    return d::from_bits(r);
 }

@@ -9,20 +9,34 @@
 // no flag.
 #include <qv/qvcalc.h>
 
+#include "math/real48/add_core.h"
 #include "math/real48/bits.h"
+#include "math/real48/div_core.h"
+#include "math/real48/mul_core.h"
 #include "math/real48/real48.h"
+#include "math/real48/steps.h"
 
 namespace b = qv::real48::bits;
-using qv::real48::detail::from_bits;
-using qv::real48::detail::image;
-using qv::real48::detail::to_bits;
+namespace d = qv::real48::detail;
 
 qv_real48 TANH(qv_real48 x) {
-    constexpr uint64_t kOne = image(qv::real48::kOne);
-    constexpr uint64_t kTwo = image(qv::real48::kTwo);
-    const uint64_t u = b::mul(kTwo, to_bits(x));
-    const uint64_t t = b::exp(u);
-    const uint64_t s = b::add(t, kOne);
-    const uint64_t q = b::div(kTwo, s);
-    return from_bits(b::sub(kOne, q));
+    constexpr uint64_t kOne = d::image(qv::real48::kOne);
+    constexpr uint64_t kTwo = d::image(qv::real48::kTwo);
+    const uint64_t v = d::to_bits(x);
+    uint64_t u = d::mul_core(kTwo, v);
+    if (d::failed(u)) [[unlikely]]
+        u = b::mul(kTwo, v);
+    uint64_t t = d::exp_step(u);
+    if (d::failed(t)) [[unlikely]]
+        t = b::exp(u);
+    uint64_t s = d::add_core(t, kOne);
+    if (d::failed(s)) [[unlikely]]
+        s = b::add(t, kOne);
+    uint64_t q = d::div_core(kTwo, s);
+    if (d::failed(q)) [[unlikely]]
+        q = b::div(kTwo, s);
+    uint64_t r = d::add_core(kOne, b::neg(q));
+    if (d::failed(r)) [[unlikely]]
+        r = b::sub(kOne, q);
+    return d::from_bits(r);
 }

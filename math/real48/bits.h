@@ -7,6 +7,11 @@
 // return address, the place of the call in the function that chains them.
 // An image passes in and out in one register, where a six-byte Real is
 // assembled byte by byte at every call.
+//
+// A function may also chain the inline cores and steps (add_core.h, ...,
+// steps.h) and, where one gives an error, call the entry of the same
+// operation, which raises: the call is then in that function's own body,
+// the place of the error as when it calls the entry every time.
 #ifndef QV_REAL48_BITS_H
 #define QV_REAL48_BITS_H
 

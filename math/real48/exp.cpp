@@ -12,48 +12,27 @@
 // last argument that succeeds is 87 E2 C7 33 0F 30 (about 88.0296919310931)
 // and the next one fails, for both signs. A negative x gives 1 / e^abs(x)
 // through the divide core (a second rounding), which never underflows to
-// zero. A zero of either sign gives 1.
-#include <cmath>
-
-#include "math/real48/correct_round.h"
-#include "math/real48/div_core.h"
+// zero. A zero of either sign gives 1. The step is exp_step (steps.h).
 #include "math/real48/bits.h"
 #include "math/real48/raise.h"
+#include "math/real48/steps.h"
 
 namespace qv::real48 {
 namespace detail {
 
-constexpr Kernel kExpKernel = QV_REAL48_KERNEL([](double v) { return std::exp(v); }, exp);
+constexpr Kernel kExpKernel = kExpStages;
 
 }  // namespace detail
 
-namespace {
-
-__attribute__((always_inline)) inline uint64_t exp_image(uint64_t v) {
-    if ((v & 0xFF) == 0)
-        return detail::image(kOne);
-    double a = detail::bits_to_double<detail::Known{.nonzero = true, .positive = true}>(
-        v & detail::kMagMask);
-    if (a >= choices::kExpAtOnce)
-        return detail::kOverflow;
-    uint64_t t = detail::correctly_rounded<detail::Known{.positive = true}>(detail::kExpKernel, a);
-    if (detail::failed(t) || !(v & detail::kSignBit))
-        return t;
-    // 1 / t with t in [1, 2^127): in range.
-    return detail::div_core<detail::Known{.nonzero = true, .in_range = true}>(detail::image(kOne), t);
-}
-
-}  // namespace
-
 __attribute__((noinline)) Real exp(Real x) {
-    uint64_t r = exp_image(detail::to_bits(x));
+    uint64_t r = detail::exp_step(detail::to_bits(x));
     if (detail::failed(r)) [[unlikely]]
         raise_error(detail::error_code(r), __builtin_return_address(0));
     return detail::from_bits(r);
 }
 
 __attribute__((noinline)) uint64_t bits::exp(uint64_t x) {
-    uint64_t r = exp_image(x);
+    uint64_t r = detail::exp_step(x);
     if (detail::failed(r)) [[unlikely]]
         raise_error(detail::error_code(r), __builtin_return_address(0));
     return r;

@@ -7,42 +7,27 @@
 //
 // ln(1) is exactly zero; a zero of either sign or a negative argument gives
 // 207, raised with the entry's return address. The result always lies well
-// inside the range.
-#include <cmath>
-
-#include "math/real48/correct_round.h"
+// inside the range. The step is ln_step (steps.h).
 #include "math/real48/bits.h"
 #include "math/real48/raise.h"
+#include "math/real48/steps.h"
 
 namespace qv::real48 {
 namespace detail {
 
-constexpr Kernel kLnKernel = QV_REAL48_KERNEL([](double v) { return std::log(v); }, log);
+constexpr Kernel kLnKernel = kLnStages;
 
 }  // namespace detail
 
-namespace {
-
-__attribute__((always_inline)) inline uint64_t ln_image(uint64_t v) {
-    if ((v & 0xFF) == 0 || (v & detail::kSignBit))
-        return detail::error(kInvalidArgument);
-    if (v == detail::image(kOne))
-        return 0;
-    return detail::correctly_rounded<detail::Known{.in_range = true}>(
-        detail::kLnKernel, detail::bits_to_double<detail::Known{.nonzero = true, .positive = true}>(v));
-}
-
-}  // namespace
-
 __attribute__((noinline)) Real ln(Real x) {
-    uint64_t r = ln_image(detail::to_bits(x));
+    uint64_t r = detail::ln_step(detail::to_bits(x));
     if (detail::failed(r)) [[unlikely]]
         raise_error(detail::error_code(r), __builtin_return_address(0));
     return detail::from_bits(r);
 }
 
 __attribute__((noinline)) uint64_t bits::ln(uint64_t x) {
-    uint64_t r = ln_image(x);
+    uint64_t r = detail::ln_step(x);
     if (detail::failed(r)) [[unlikely]]
         raise_error(detail::error_code(r), __builtin_return_address(0));
     return r;

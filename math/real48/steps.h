@@ -13,12 +13,21 @@
 //
 // Arc tangent: correctly rounded (correct_round.h) from glibc's atan and
 // the wider stages; a zero of either sign gives six zero bytes. Never fails.
+//
+// Natural logarithm: correctly rounded from glibc's log; ln(1) is exactly
+// zero; a zero of either sign or a negative argument gives the error 207.
+//
+// Exponential: e^abs(x) correctly rounded from glibc's exp; abs(x) at or
+// above 128 ln 2, or a rounded e^abs(x) of 2^127 or more, gives the error
+// 205 (choices.h); a negative x gives 1 / e^abs(x) through the divide core.
+// A zero of either sign gives 1.
 #ifndef QV_REAL48_STEPS_H
 #define QV_REAL48_STEPS_H
 
 #include <cmath>
 
 #include "math/real48/correct_round.h"
+#include "math/real48/div_core.h"
 
 namespace qv::real48::detail {
 
@@ -42,6 +51,32 @@ __attribute__((always_inline)) inline uint64_t atan_step(uint64_t v) {
     if ((v & 0xFF) == 0)
         return 0;
     return correctly_rounded(kAtanStages, bits_to_double<Known{.nonzero = true}>(v));
+}
+
+inline constexpr Kernel kLnStages = QV_REAL48_KERNEL([](double v) { return std::log(v); }, log);
+
+__attribute__((always_inline)) inline uint64_t ln_step(uint64_t v) {
+    if ((v & 0xFF) == 0 || (v & kSignBit))
+        return error(kInvalidArgument);
+    if (v == image(kOne))
+        return 0;
+    return correctly_rounded<Known{.in_range = true}>(
+        kLnStages, bits_to_double<Known{.nonzero = true, .positive = true}>(v));
+}
+
+inline constexpr Kernel kExpStages = QV_REAL48_KERNEL([](double v) { return std::exp(v); }, exp);
+
+__attribute__((always_inline)) inline uint64_t exp_step(uint64_t v) {
+    if ((v & 0xFF) == 0)
+        return image(kOne);
+    double a = bits_to_double<Known{.nonzero = true, .positive = true}>(v & kMagMask);
+    if (a >= choices::kExpAtOnce)
+        return kOverflow;
+    uint64_t t = correctly_rounded<Known{.positive = true}>(kExpStages, a);
+    if (failed(t) || !(v & kSignBit))
+        return t;
+    // 1 / t with t in [1, 2^127): in range.
+    return div_core<Known{.nonzero = true, .in_range = true}>(image(kOne), t);
 }
 
 }  // namespace qv::real48::detail
