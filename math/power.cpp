@@ -20,27 +20,36 @@
 
 #include "math/flag.h"
 #include "math/real48/bits.h"
+#include "math/real48/frac_core.h"
+#include "math/real48/mul_core.h"
 #include "math/real48/real48.h"
+#include "math/real48/steps.h"
 
 namespace b = qv::real48::bits;
-using qv::real48::detail::from_bits;
-using qv::real48::detail::to_bits;
+namespace d = qv::real48::detail;
 
 qv_real48 POWER(qv_real48 xr, qv_real48 yr) {
-    const uint64_t x = to_bits(xr);
-    const uint64_t y = to_bits(yr);
+    const uint64_t x = d::to_bits(xr);
+    const uint64_t y = d::to_bits(yr);
     if (b::cmp(x, 0) == 0 && b::cmp(y, 0) == 0) {
         qv::calc::set_error_flag();
         return qv::real48::kZero;
     }
     if (b::cmp(x, 0) > 0) {
-        const uint64_t l = b::ln(x);
-        const uint64_t p = b::mul(l, y);
-        return from_bits(b::exp(p));
+        uint64_t l = d::ln_step(x);
+        if (d::failed(l)) [[unlikely]]
+            l = b::ln(x);
+        uint64_t p = d::mul_core(l, y);
+        if (d::failed(p)) [[unlikely]]
+            p = b::mul(l, y);
+        uint64_t r = d::exp_step(p);
+        if (d::failed(r)) [[unlikely]]
+            r = b::exp(p);
+        return d::from_bits(r);
     }
     if (b::cmp(x, 0) == 0) return qv::real48::kZero;
 
-    const uint64_t f = b::frac(y);
+    const uint64_t f = d::frac_core(y);
     if (b::cmp(f, 0) != 0) {
         qv::calc::set_error_flag();
         return qv::real48::kZero;
@@ -51,5 +60,5 @@ qv_real48 POWER(qv_real48 xr, qv_real48 yr) {
     const uint64_t p = b::mul(l, y);
     uint64_t result = b::exp(p);
     if ((n & 1) != 0 && !b::is_zero(result)) result = b::neg(result);
-    return from_bits(result);
+    return d::from_bits(result);
 }
