@@ -34,15 +34,24 @@ inline uint32_t u32(const uint8_t *p) {
     return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
 }
 
+// Counts the digits, then writes them from the last, two at a time.
 inline char *put_uint(char *p, uint32_t v) {
-    char tmp[12];
-    int n = 0;
-    do {
-        tmp[n++] = static_cast<char>('0' + v % 10);
-        v /= 10;
-    } while (v != 0);
-    while (n > 0) *p++ = tmp[--n];
-    return p;
+    if (v < 10) {
+        *p = static_cast<char>('0' + v);
+        return p + 1;
+    }
+    int n = 2;
+    for (uint32_t t = v; t >= 100; t /= 10) ++n;
+    char *end = p + n, *q = end;
+    while (v >= 100) {
+        uint32_t h = v / 100;
+        q -= 2;
+        std::memcpy(q, kDigitPairs + 2 * (v - h * 100), 2);
+        v = h;
+    }
+    if (v >= 10) std::memcpy(q - 2, kDigitPairs + 2 * v, 2);
+    else q[-1] = static_cast<char>('0' + v);
+    return end;
 }
 
 inline char *put_int(char *p, int32_t v) {

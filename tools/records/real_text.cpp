@@ -23,6 +23,8 @@
 
 #include <qv/qvdata.h>
 
+#include "tools/records/text_out.h"
+
 namespace qv::records {
 namespace {
 
@@ -42,10 +44,7 @@ constexpr Pow5Table kPow5;
 
 constexpr uint64_t kPow10[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
 
-constexpr char kPairs[] =
-    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-    "8081828384858687888990919293949596979899";
+constexpr const char *kPairs = kDigitPairs;
 
 // x 2^e / 10^k as its integer part i and fraction f: `half` is f >= 1/2,
 // `rest` is f other than 0 and 1/2.
