@@ -257,6 +257,10 @@ def main():
             fields = median(byte_rates["records/fields"])
             print("%-32s %12.1f MB/s   reading fields %.0f%% of the CSV time, writing text %.0f%%"
                   % ("records/fields", fields / 1e6, 100 * csv / fields, 100 - 100 * csv / fields))
+        if "records/reals" in rate:
+            reals = median(rate["records/reals"])
+            print("%-32s %12.1f ns   per shortest decimal, %.0f%% of the CSV time"
+                  % ("records/reals", 1e9 / reals, 100 * (2 * 1e9 / reals) / (32 * 1e9 / csv)))
     print()
     m, x = data_tables(ns, values)
     met += m
