@@ -78,6 +78,8 @@ double sinh_d(double x);
 double tanh_d(double x);
 double tan_d(double x);
 double asin_d(double x);
+double log10_d(double x);
+double cosh_d(double x);
 
 }  // namespace qv::bench::anchor
 

@@ -25,5 +25,7 @@ double sinh_d(double x) { return std::sinh(x); }
 double tanh_d(double x) { return std::tanh(x); }
 double tan_d(double x) { return std::tan(x); }
 double asin_d(double x) { return std::asin(x); }
+double log10_d(double x) { return std::log10(x); }
+double cosh_d(double x) { return std::cosh(x); }
 
 }  // namespace qv::bench::anchor

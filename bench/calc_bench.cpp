@@ -1,8 +1,8 @@
 // calc_bench.cpp - exports of libqvcalc.so, called as a host calls them,
-// next to glibc's double versions for comparison (no bar is set for these).
+// next to glibc's double functions of the same name (bench/ratios.py: at most 3x).
 //
-// Domains: POWER base 0.1..10 and exponent -10..10, SINH -80..80, TANH
-// -40..40, TAN -1.5..1.5, ARCSIN -1..1.
+// Domains: LOG 1e-10..1e10, POWER base 0.1..10 and exponent -10..10, SINH
+// and COSH -80..80, TANH -40..40, TAN -1.5..1.5, ARCSIN -1..1.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -35,6 +35,10 @@ Args make(std::vector<double> x, std::vector<double> y) {
     return a;
 }
 
+const Args &log_args() {
+    static const Args a = make(log_uniform_reals(30, 1e-10, 1e10, false), {});
+    return a;
+}
 const Args &power_args() {
     static const Args a = make(log_uniform_reals(31, 0.1, 10, false), uniform_reals(32, -10, 10));
     return a;
@@ -84,7 +88,9 @@ void calc_unary(benchmark::State &state) {
     std::size_t i = 0;
     for (auto _ : state) benchmark::DoNotOptimize(f(a.rx[i++ & kMask]));
 }
+BENCHMARK(calc_unary<log_args, LOG>)->Name("calc/LOG");
 BENCHMARK(calc_unary<sinh_args, SINH>)->Name("calc/SINH");
+BENCHMARK(calc_unary<sinh_args, COSH>)->Name("calc/COSH");
 BENCHMARK(calc_unary<tanh_args, TANH>)->Name("calc/TANH");
 BENCHMARK(calc_unary<tan_args, TAN>)->Name("calc/TAN");
 BENCHMARK(calc_unary<arcsin_args, ARCSIN>)->Name("calc/ARCSIN");
@@ -95,7 +101,9 @@ void double_unary(benchmark::State &state) {
     std::size_t i = 0;
     for (auto _ : state) benchmark::DoNotOptimize(F(a.x[i++ & kMask]));
 }
+BENCHMARK(double_unary<log_args, anchor::log10_d>)->Name("anchor/glibc_log10");
 BENCHMARK(double_unary<sinh_args, anchor::sinh_d>)->Name("anchor/glibc_sinh");
+BENCHMARK(double_unary<sinh_args, anchor::cosh_d>)->Name("anchor/glibc_cosh");
 BENCHMARK(double_unary<tanh_args, anchor::tanh_d>)->Name("anchor/glibc_tanh");
 BENCHMARK(double_unary<tan_args, anchor::tan_d>)->Name("anchor/glibc_tan");
 BENCHMARK(double_unary<arcsin_args, anchor::asin_d>)->Name("anchor/glibc_asin");

@@ -32,8 +32,11 @@ qv_real48 ARCSIN(qv_real48 xr) {
 
     x = d::frac_core(x);
     const uint64_t s = d::mul_core(x, x);
-    const uint64_t diff = d::add_core(kOne, b::neg(s));
+    // 1 - s with 0 <= s < 1 (s has a clear sign): the subtract core told so.
+    constexpr d::Known kLess{.positive = true, .ordered = true, .differ = true, .in_range = true};
+    const uint64_t diff = d::add_core<kLess>(kOne, s);
     const uint64_t root = d::sqrt_step(diff);
-    const uint64_t q = d::div_core(x, root);
+    // abs(x) <= abs(q) < 2^20: in range.
+    const uint64_t q = d::div_core<d::Known{.in_range = true}>(x, root);
     return d::from_bits(d::atan_step(q));
 }
