@@ -22,12 +22,13 @@ namespace d = qv::real48::detail;
 
 qv_real48 TAN(qv_real48 x) {
     const uint64_t v = d::to_bits(x);
-    const uint64_t c = b::cos(v);
+    // The sine is formed together with the cosine (it never fails), and
+    // used only past the test.
+    const auto [s, c] = b::sin_cos(v);
     if (b::cmp(c, 0) == 0) {
         qv::calc::set_error_flag();
         return qv::real48::kZero;
     }
-    const uint64_t s = b::sin(v);
     uint64_t r = d::div_core(s, c);
     if (d::failed(r)) [[unlikely]]
         r = b::div(s, c);

@@ -31,6 +31,11 @@ uint64_t frac(uint64_t x);
 uint64_t sqrt(uint64_t x);
 uint64_t sin(uint64_t x);
 uint64_t cos(uint64_t x);
+// Both at once, in one body (the sine of x, the cosine of x).
+struct SinCos {
+    uint64_t sin, cos;
+};
+SinCos sin_cos(uint64_t x);
 uint64_t atan(uint64_t x);
 uint64_t ln(uint64_t x);
 uint64_t exp(uint64_t x);

@@ -189,6 +189,10 @@ uint64_t bits::sin(uint64_t x) { return sin_image(x); }
 
 uint64_t bits::cos(uint64_t x) { return sin_image(detail::add_core(kHalfPiBits, x ^ detail::kSignBit)); }
 
+bits::SinCos bits::sin_cos(uint64_t x) {
+    return SinCos{sin_image(x), sin_image(detail::add_core(kHalfPiBits, x ^ detail::kSignBit))};
+}
+
 Real sin(Real x) { return detail::from_bits(sin_image(detail::to_bits(x))); }
 
 Real cos(Real x) {

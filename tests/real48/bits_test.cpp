@@ -91,3 +91,13 @@ TEST(Real48Bits, RoundAndCompareMatchTheRealOnes) {
         ASSERT_EQ(b::cmp(image_of(x), image_of(y)), r48::cmp(x, y)) << r48test::H(x) << " " << r48test::H(y);
     }
 }
+
+TEST(Real48Bits, SineAndCosineTogetherMatchTheRealOnes) {
+    uint64_t s = 74;
+    for (int i = 0; i < kCount; ++i) {
+        r48::Real x = argument(s);
+        b::SinCos sc = b::sin_cos(image_of(x));
+        ASSERT_EQ(sc.sin, image_of(r48::sin(x))) << r48test::H(x);
+        ASSERT_EQ(sc.cos, image_of(r48::cos(x))) << r48test::H(x);
+    }
+}
