@@ -21,9 +21,9 @@ class Rng {
 public:
     explicit Rng(uint64_t seed) : s_(seed) {}
     uint64_t next();
-    double uniform(double lo, double hi);        // [lo, hi)
-    double log_uniform(double lo, double hi);    // magnitudes spread over decades, lo > 0
-    int64_t range(int64_t lo, int64_t hi);       // [lo, hi]
+    double uniform(double lo, double hi);      // [lo, hi)
+    double log_uniform(double lo, double hi);  // magnitudes spread over decades, lo > 0
+    int64_t range(int64_t lo, int64_t hi);     // [lo, hi]
 
 private:
     uint64_t s_;
@@ -31,10 +31,10 @@ private:
 
 struct Dates {
     std::vector<int16_t> day, month, year;
-    std::vector<int32_t> jd;              // the same dates as day numbers
-    std::vector<qv_short_string> typed;   // as a user types them, day first
-    std::vector<std::vector<char>> typed_c;  // the same, zero-terminated
-    std::vector<qv_short_string> db;      // database form yyyymmdd
+    std::vector<int32_t> jd;                  // the same dates as day numbers
+    std::vector<qv_short_string> typed;       // as a user types them, day first
+    std::vector<std::vector<char>> typed_c;   // the same, zero-terminated
+    std::vector<qv_short_string> db;          // database form yyyymmdd
     std::vector<qv_short_string> typed_junk;  // the typed texts after leading non-digits, 255 bytes
 };
 

@@ -46,27 +46,27 @@ d::date_settings core_settings(const qv_date_settings &s) {
 }
 
 // The core's loops, one element at a time.
-#define QV_DATE_LOOPS(suffix, attr)                                                          \
-    [[maybe_unused]] attr void to_jd_##suffix(const int16_t *day, const int16_t *month,      \
-                                              const int16_t *year, std::size_t n,            \
-                                              int32_t *jd, qv_bool *valid) {                 \
-        for (std::size_t i = 0; i < n; ++i) {                                                \
-            jd[i] = d::DATE_JD(day[i], month[i], year[i]);                                   \
-            valid[i] = d::CHECK_DATE(day[i], month[i], year[i]) ? 1 : 0;                     \
-        }                                                                                    \
-    }                                                                                        \
-    attr void to_date_##suffix(const int32_t *jd, std::size_t n, int16_t *day,               \
-                               int16_t *month, int16_t *year, unsigned *any_invalid) {       \
-        unsigned bad = 0;                                                                    \
-        for (std::size_t i = 0; i < n; ++i) {                                                \
-            int16_t dd, mm, yy;                                                              \
-            d::JD_DATE(jd[i], &dd, &mm, &yy);                                                \
-            day[i] = dd;                                                                     \
-            month[i] = mm;                                                                   \
-            year[i] = yy;                                                                    \
-            bad |= d::CHECK_JD(jd[i]) ? 0u : 1u;                                             \
-        }                                                                                    \
-        *any_invalid = bad;                                                                  \
+#define QV_DATE_LOOPS(suffix, attr)                                                     \
+    [[maybe_unused]] attr void to_jd_##suffix(const int16_t *day, const int16_t *month, \
+                                              const int16_t *year, std::size_t n,       \
+                                              int32_t *jd, qv_bool *valid) {            \
+        for (std::size_t i = 0; i < n; ++i) {                                           \
+            jd[i] = d::DATE_JD(day[i], month[i], year[i]);                              \
+            valid[i] = d::CHECK_DATE(day[i], month[i], year[i]) ? 1 : 0;                \
+        }                                                                               \
+    }                                                                                   \
+    attr void to_date_##suffix(const int32_t *jd, std::size_t n, int16_t *day,          \
+                               int16_t *month, int16_t *year, unsigned *any_invalid) {  \
+        unsigned bad = 0;                                                               \
+        for (std::size_t i = 0; i < n; ++i) {                                           \
+            int16_t dd, mm, yy;                                                         \
+            d::JD_DATE(jd[i], &dd, &mm, &yy);                                           \
+            day[i] = dd;                                                                \
+            month[i] = mm;                                                              \
+            year[i] = yy;                                                               \
+            bad |= d::CHECK_JD(jd[i]) ? 0u : 1u;                                        \
+        }                                                                               \
+        *any_invalid = bad;                                                             \
     }
 
 QV_DATE_LOOPS(portable, )
@@ -99,8 +99,8 @@ inline uint32_t div100(uint32_t y) { return ((y >> 2) * 5243) >> 17; }
 
 template <int Width>
 inline __attribute__((always_inline)) unsigned to_jd_lanes(const int16_t *day, const int16_t *month,
-                                                          const int16_t *year, std::size_t n,
-                                                          int32_t *jd, qv_bool *valid) {
+                                                           const int16_t *year, std::size_t n,
+                                                           int32_t *jd, qv_bool *valid) {
     unsigned outside = 0;
     for (std::size_t i = 0; i < n; ++i) {
         const uint32_t m = static_cast<uint16_t>(month[i]);

@@ -28,7 +28,8 @@ constexpr int64_t kSaturate = int64_t{1} << 60;
 
 int64_t saturating_add(int64_t a, int64_t b) {
     const int64_t s = a + b;  // both within +-2^61
-    return s > kSaturate ? kSaturate : s < -kSaturate ? -kSaturate : s;
+    return s > kSaturate ? kSaturate : s < -kSaturate ? -kSaturate
+                                                      : s;
 }
 
 // q = floor(a / b) for a quotient below 2^44; a is left as the remainder.
@@ -75,9 +76,9 @@ qv_data_status round_decimal(bool negative, const char *digits, int n, int64_t e
     else b.shift_left(-s);
     const uint64_t q = small_quotient(a, b);  // 2^41 <= q < 2^43
     const int bits = 64 - __builtin_clzll(q);
-    int64_t k = bits - 1 - s;                 // 2^k <= value < 2^(k+1)
-    const uint64_t top = q >> (bits - 41);    // 41 bits
-    uint64_t sig = (top >> 1) + (top & 1);    // 40 bits, halves away from zero
+    int64_t k = bits - 1 - s;               // 2^k <= value < 2^(k+1)
+    const uint64_t top = q >> (bits - 41);  // 41 bits
+    uint64_t sig = (top >> 1) + (top & 1);  // 40 bits, halves away from zero
     if (sig == uint64_t{1} << 40) {
         sig >>= 1;
         ++k;

@@ -14,7 +14,9 @@
 
 namespace qv::data {
 
-enum class Path { scalar, avx2, avx512 };
+enum class Path { scalar,
+                  avx2,
+                  avx512 };
 
 // Decodes n contiguous records; returns the index of the first zero of
 // another form than six zero bytes (n if none). Every value is written.

@@ -59,7 +59,11 @@ inline uint64_t double_bits(uint64_t w) {
 // A zero of another form than six zero bytes.
 inline bool odd_zero(uint64_t w) { return (w & 0xFF) == 0 && w != 0; }
 
-enum class Encoded { ok, underflow, range, nan, infinite };
+enum class Encoded { ok,
+                     underflow,
+                     range,
+                     nan,
+                     infinite };
 
 // The 48-bit word nearest the double with the given bits, and how it went.
 // On a failure the word is 0.

@@ -143,7 +143,7 @@ __attribute__((target("avx2"))) std::size_t encode_avx2(const double *in, std::s
 QV_AVX512 std::size_t decode_avx512(const unsigned char *src, std::size_t n, double *out) {
     // Lane j takes bytes 6j..6j+5; bytes 6 and 7 of every lane are zeroed.
     alignas(64) static const uint8_t kSpread[64] = {
-        0,  1,  2,  3,  4,  5,  0, 0, 6,  7,  8,  9,  10, 11, 0, 0,
+        0, 1, 2, 3, 4, 5, 0, 0, 6, 7, 8, 9, 10, 11, 0, 0,
         12, 13, 14, 15, 16, 17, 0, 0, 18, 19, 20, 21, 22, 23, 0, 0,
         24, 25, 26, 27, 28, 29, 0, 0, 30, 31, 32, 33, 34, 35, 0, 0,
         36, 37, 38, 39, 40, 41, 0, 0, 42, 43, 44, 45, 46, 47, 0, 0};
@@ -176,10 +176,10 @@ QV_AVX512 std::size_t encode_avx512(const double *in, std::size_t n, unsigned ch
                                     std::size_t *first_underflow) {
     // Byte k of the 48 record bytes comes from lane k / 6, byte k % 6.
     alignas(64) static const uint8_t kGather[64] = {
-        0,  1,  2,  3,  4,  5,  8,  9,  10, 11, 12, 13, 16, 17, 18, 19,
+        0, 1, 2, 3, 4, 5, 8, 9, 10, 11, 12, 13, 16, 17, 18, 19,
         20, 21, 24, 25, 26, 27, 28, 29, 32, 33, 34, 35, 36, 37, 40, 41,
         42, 43, 44, 45, 48, 49, 50, 51, 52, 53, 56, 57, 58, 59, 60, 61,
-        0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0};
+        0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
     const __m512i gather = _mm512_load_si512(kGather);
     const __mmask64 record_bytes = (1ull << 48) - 1;
     const __m512i sign64 = _mm512_set1_epi64(static_cast<long long>(kSign64));

@@ -107,7 +107,8 @@ __attribute__((target("avx2"))) unsigned makejds_lanes(const unsigned char *buff
         _mm_store_si128(reinterpret_cast<__m128i *>(nums[k]), _mm_madd_epi16(_mm_maddubs_epi16(d, tens), hundreds));
     }
     // The order's assignment and the two-digit years (GETTMJ).
-    const int di = order == 1 ? 0 : order == 2 ? 2 : 1;
+    const int di = order == 1 ? 0 : order == 2 ? 2
+                                               : 1;
     const int mi = order == 1 || order == 2 ? 1 : 0;
     const int yi = order == 2 ? 0 : 2;
     int16_t day[256], month[256], year[256];
@@ -115,7 +116,8 @@ __attribute__((target("avx2"))) unsigned makejds_lanes(const unsigned char *buff
         const int32_t y = nums[k][yi];
         day[k] = static_cast<int16_t>(nums[k][di]);
         month[k] = static_cast<int16_t>(nums[k][mi]);
-        year[k] = static_cast<int16_t>(y < 80 ? y + 2000 : y < 100 ? y + 1900 : y);
+        year[k] = static_cast<int16_t>(y < 80 ? y + 2000 : y < 100 ? y + 1900
+                                                                   : y);
     }
     int32_t lanes_jd[256];
     qv_bool valid[256];

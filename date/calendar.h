@@ -85,8 +85,7 @@ inline constexpr uint8_t thirty_day_months[4] = {4, 6, 9, 11};
 // divisible by 25, otherwise by 4": a year divisible by 100 is one
 // divisible by 25 and by 4, and it is divisible by 400 exactly when also
 // by 16; a year divisible by 25 but not by 4 fails both forms.
-inline constexpr bool is_leap_year(uint16_t year)
-{
+inline constexpr bool is_leap_year(uint16_t year) {
     return (year & (year % 25 == 0 ? 15u : 3u)) == 0;
 }
 
@@ -95,8 +94,7 @@ namespace detail {
 // a month that is not February (2 for the 30-day months, 3 for the others,
 // the byte 2 of a month other than exactly 2 included). Bytes from 16 on
 // are never a 30-day month.
-constexpr uint64_t month_excess()
-{
+constexpr uint64_t month_excess() {
     uint64_t bits = 0;
     for (uint32_t m = 0; m < 32; ++m) {
         uint64_t days = 31;
@@ -116,10 +114,9 @@ inline constexpr uint64_t month_excess_bits = month_excess();
 // 1..12 fall under the last two rules. February is a branch: it takes the
 // leap rule off the way of every other month, and costs a rare
 // misprediction.
-inline constexpr uint32_t month_length(int16_t month, int16_t year)
-{
-    const uint32_t low = static_cast<uint8_t>(month);                 // 0..255
-    const uint32_t place = low < 31 ? low : 31;                       // 0..31
+inline constexpr uint32_t month_length(int16_t month, int16_t year) {
+    const uint32_t low = static_cast<uint8_t>(month);                                            // 0..255
+    const uint32_t place = low < 31 ? low : 31;                                                  // 0..31
     const auto excess = static_cast<uint32_t>((detail::month_excess_bits >> (2 * place)) & 3u);  // 2..3
     if (__builtin_expect(month == 2, 0))
         return is_leap_year(static_cast<uint16_t>(year)) ? 29 : 28;
@@ -134,8 +131,7 @@ uint8_t ANZ_TAGE(int16_t month, int16_t year);
 // side, without a branch, and combined; the result is the same as checking
 // them in turn and stopping at the first that fails, since none has an
 // effect.
-inline bool CHECK_DATE(int16_t day, int16_t month, int16_t year)
-{
+inline bool CHECK_DATE(int16_t day, int16_t month, int16_t year) {
     const bool year_ok = static_cast<uint32_t>(int32_t{year} - FIRSTJ) <=
                          static_cast<uint32_t>(LASTJ - FIRSTJ);
     const bool month_ok = static_cast<uint32_t>(int32_t{month} - 1) <= 11u;
@@ -143,45 +139,42 @@ inline bool CHECK_DATE(int16_t day, int16_t month, int16_t year)
     return year_ok & month_ok & day_ok;
 }
 
-inline bool CHECK_JD(int32_t jd)
-{
+inline bool CHECK_JD(int32_t jd) {
     return jd >= FIRSTJD && jd <= LASTJD;
 }
 
 // DATE_JD: calendar date to Julian day number, ACM Algorithm 199 (the
 // derivation of this form is in the opening comment).
-inline int32_t DATE_JD(int16_t day, int16_t month, int16_t year)
-{
+inline int32_t DATE_JD(int16_t day, int16_t month, int16_t year) {
     const uint32_t jan_feb = static_cast<uint8_t>(month) <= 2 ? 1u : 0u;
     const uint32_t y = static_cast<uint16_t>(static_cast<uint16_t>(year) - jan_feb);  // 0..65535
     // y / 100 and y / 400 from one product (exact for any 32-bit y).
     const uint64_t hundredths = uint64_t{y} * 0x51EB851Fu;
     const uint32_t century = static_cast<uint32_t>(hundredths >> 37);  // y / 100: 0..655
     const uint32_t quad = static_cast<uint32_t>(hundredths >> 39);     // y / 400: 0..163
-    uint32_t years = 1461 * y / 4 - century + quad;                  // 0..9348342 after the wrap
-    if (__builtin_expect(y >= 25600, 0))  // never within the domain
+    uint32_t years = 1461 * y / 4 - century + quad;                    // 0..9348342 after the wrap
+    if (__builtin_expect(y >= 25600, 0))                               // never within the domain
         years -= y >= 51200 ? 2 * 9350208u : 9350208u;
-    const uint64_t big_m = static_cast<uint16_t>(month) + 12 * jan_feb;  // 3..65547
+    const uint64_t big_m = static_cast<uint16_t>(month) + 12 * jan_feb;                 // 3..65547
     const uint32_t months = static_cast<uint32_t>((4010803 * big_m - 11953766) >> 17);  // 0..1002670
-    const uint32_t d = static_cast<uint16_t>(day);                    // 0..65535
+    const uint32_t d = static_cast<uint16_t>(day);                                      // 0..65535
     return static_cast<int32_t>(years + months + d + static_cast<uint32_t>(JD_EPOCH));
 }
 
 // JD_DATE: Julian day number to calendar date, the inverse of DATE_JD
 // (see the opening comment). The out arguments are written day, month,
 // year.
-inline void JD_DATE(int32_t jd, int16_t *day, int16_t *month, int16_t *year)
-{
+inline void JD_DATE(int32_t jd, int16_t *day, int16_t *month, int16_t *year) {
     const uint32_t n = static_cast<uint32_t>(jd) - static_cast<uint32_t>(JD_EPOCH + 1);  // 0..11968205
-    const uint32_t x = 4 * n + 3;                     // 3..47872823
-    const uint32_t c = x / 146097;                    // 0..327
-    const uint32_t d = x % 146097 / 4;                // 0..36524
-    const uint32_t t = 4 * d + 3;                     // 3..146099
-    const uint32_t a = t / 1461;                      // 0..99
-    const uint32_t e = t % 1461 / 4;                  // 0..365
-    const uint32_t md = 2141 * e + 197913;            // 197913..979378
-    const uint32_t m = md >> 16;                      // 3..14
-    const uint32_t dd = (md & 0xFFFFu) / 2141 + 1;    // 1..31
+    const uint32_t x = 4 * n + 3;                                                        // 3..47872823
+    const uint32_t c = x / 146097;                                                       // 0..327
+    const uint32_t d = x % 146097 / 4;                                                   // 0..36524
+    const uint32_t t = 4 * d + 3;                                                        // 3..146099
+    const uint32_t a = t / 1461;                                                         // 0..99
+    const uint32_t e = t % 1461 / 4;                                                     // 0..365
+    const uint32_t md = 2141 * e + 197913;                                               // 197913..979378
+    const uint32_t m = md >> 16;                                                         // 3..14
+    const uint32_t dd = (md & 0xFFFFu) / 2141 + 1;                                       // 1..31
     const uint32_t jan_feb = m > 12 ? 1u : 0u;
     *day = static_cast<int16_t>(dd);
     *month = static_cast<int16_t>(m - 12 * jan_feb);

@@ -23,8 +23,8 @@ inline constexpr int PROFILE_BUFFER_SIZE = 202;
 // of 80..99 is 1980..1999, so the usual two-digit years of a user's recent
 // past and near future mean what the user meant; 100 and above stand as
 // typed (signed comparisons, so a negative year also gains 2000).
-inline constexpr int16_t TWO_DIGIT_YEAR_PIVOT = 80;      // below: + 2000
-inline constexpr int16_t TWO_DIGIT_YEAR_LIMIT = 100;     // below: + 1900
+inline constexpr int16_t TWO_DIGIT_YEAR_PIVOT = 80;   // below: + 2000
+inline constexpr int16_t TWO_DIGIT_YEAR_LIMIT = 100;  // below: + 1900
 inline constexpr int16_t TWO_DIGIT_YEAR_BASE = 1900;
 
 // The digit-run cut: a number text keeps its first 10 digits (further

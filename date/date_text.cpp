@@ -19,8 +19,7 @@ namespace {
 // written where it is kept, one character at a time, with no intermediate
 // copy: a wide read of bytes just written one by one would stall.
 template <typename Put>
-__attribute__((always_inline)) inline void emit_date(const date_settings &s, int16_t day, int16_t month, int16_t year, Put &put)
-{
+__attribute__((always_inline)) inline void emit_date(const date_settings &s, int16_t day, int16_t month, int16_t year, Put &put) {
     // The month is always in the middle; the year is first or last.
     const field_order_t order = field_order(s);
     const bool year_first = order == field_order_t::year_month_day;
@@ -41,8 +40,7 @@ __attribute__((always_inline)) inline void emit_date(const date_settings &s, int
 
 namespace detail {
 
-void date_text_by_fields(const date_settings &s, qv_short_string *r, int16_t day, int16_t month, int16_t year)
-{
+void date_text_by_fields(const date_settings &s, qv_short_string *r, int16_t day, int16_t month, int16_t year) {
     uint8_t n = 0;
     auto put = [&](char ch) { r->text[n++] = ch; };
     emit_date(s, day, month, year, put);
@@ -50,8 +48,7 @@ void date_text_by_fields(const date_settings &s, qv_short_string *r, int16_t day
 }
 
 char *date_str_by_fields(const date_settings &s, char *buffer, int16_t day, int16_t month, int16_t year,
-                         int16_t maxlen)
-{
+                         int16_t maxlen) {
     const int16_t limit = maxlen < 0 ? 0 : maxlen;
     int16_t n = 0;
     auto put = [&](char ch) {

@@ -32,8 +32,7 @@ namespace detail {
 // "00" to "99", two characters a pair.
 struct digit_pair_table {
     char c[200];
-    constexpr digit_pair_table() : c{}
-    {
+    constexpr digit_pair_table() : c{} {
         for (int i = 0; i < 100; ++i) {
             c[2 * i] = static_cast<char>('0' + i / 10);
             c[2 * i + 1] = static_cast<char>('0' + i % 10);
@@ -43,8 +42,7 @@ struct digit_pair_table {
 inline constexpr digit_pair_table digit_pairs{};
 
 // The two characters of 0..99 as a word, the first in its low byte.
-inline uint64_t pair_of(uint32_t v)
-{
+inline uint64_t pair_of(uint32_t v) {
     uint16_t w;
     std::memcpy(&w, digit_pairs.c + 2 * v, 2);
     if constexpr (std::endian::native == std::endian::big)
@@ -56,13 +54,12 @@ inline uint64_t pair_of(uint32_t v)
 // in `tail`, each first character in the low byte. False for any other
 // date.
 [[gnu::always_inline]] inline bool usual_date(const date_settings &s, int16_t day, int16_t month, int16_t year,
-                                              uint64_t &head, uint64_t &tail)
-{
+                                              uint64_t &head, uint64_t &tail) {
     if (!(static_cast<uint16_t>(day) < 100 && static_cast<uint16_t>(month) < 100 &&
           static_cast<uint16_t>(year - 1000) < 9000))
         return false;
-    const uint32_t y = static_cast<uint32_t>(year);             // 1000..9999
-    const uint32_t century = y * 5243 >> 19;                    // y / 100: 10..99
+    const uint32_t y = static_cast<uint32_t>(year);  // 1000..9999
+    const uint32_t century = y * 5243 >> 19;         // y / 100: 10..99
     const uint64_t dd = pair_of(static_cast<uint32_t>(day)), mm = pair_of(static_cast<uint32_t>(month));
     const uint64_t yh = pair_of(century), yl = pair_of(y - 100 * century);
     const uint64_t sep = static_cast<uint8_t>(s.DATE_SEPARATOR);
@@ -85,8 +82,7 @@ inline uint64_t pair_of(uint32_t v)
 
 // Stores a word's bytes, its low byte first, at p.
 template <typename T>
-inline void store_le(char *p, T v)
-{
+inline void store_le(char *p, T v) {
     if constexpr (std::endian::native == std::endian::big) {
         if constexpr (sizeof v == 8)
             v = __builtin_bswap64(v);
@@ -105,8 +101,7 @@ char *date_str_by_fields(const date_settings &s, char *buffer, int16_t day, int1
                          int16_t maxlen);
 
 [[gnu::always_inline]] inline char *date_str(const date_settings &s, char *buffer, int16_t day, int16_t month,
-                                             int16_t year, int16_t maxlen)
-{
+                                             int16_t year, int16_t maxlen) {
     // The joined text is at most 17 characters, so the cut to 20 characters
     // never shortens it; the cut to the maximum length keeps its first
     // characters, which go straight into the caller's buffer.
@@ -122,8 +117,7 @@ char *date_str_by_fields(const date_settings &s, char *buffer, int16_t day, int1
 
 // Zeroes the whole record in 16 wide stores (a string instruction costs
 // more than the rest of the call).
-inline void clear_record(qv_short_string *r)
-{
+inline void clear_record(qv_short_string *r) {
 #if defined(__SSE2__)
     auto *p = reinterpret_cast<__m128i *>(r);
     const __m128i zero = _mm_setzero_si128();
@@ -139,8 +133,7 @@ inline void clear_record(qv_short_string *r)
 
 // The joined text of three fields and two separators is at most 17
 // characters; none of these validates the date it is given.
-inline qv_short_string MAKEDATESTRING(const date_settings &s, int16_t day, int16_t month, int16_t year)
-{
+inline qv_short_string MAKEDATESTRING(const date_settings &s, int16_t day, int16_t month, int16_t year) {
     qv_short_string r;  // every byte past the text is zero
     detail::clear_record(&r);
     uint64_t head, tail;
@@ -157,15 +150,13 @@ inline qv_short_string MAKEDATESTRING(const date_settings &s, int16_t day, int16
 // Writes the text cut to maxlen and a zero byte; a negative maxlen writes
 // only the zero byte. Never more than min(maxlen + 1, 18) bytes.
 inline char *MAKEDATESTR(const date_settings &s, char *buffer, int16_t day, int16_t month, int16_t year,
-                         int16_t maxlen)
-{
+                         int16_t maxlen) {
     return detail::date_str(s, buffer, day, month, year, maxlen);
 }
 
 // As MAKEDATESTR for the date of jd, or of day 0, month 0, year 0 when jd
 // is outside FIRSTJD..LASTJD.
-inline char *JD_DATESTR(const date_settings &s, char *buffer, int32_t jd, int16_t maxlen)
-{
+inline char *JD_DATESTR(const date_settings &s, char *buffer, int32_t jd, int16_t maxlen) {
     int16_t day = 0;
     int16_t month = 0;
     int16_t year = 0;

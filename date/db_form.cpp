@@ -13,8 +13,7 @@
 
 namespace qv::date {
 
-qv_short_string MAKEDBSTRING(int16_t day, int16_t month, int16_t year)
-{
+qv_short_string MAKEDBSTRING(int16_t day, int16_t month, int16_t year) {
     qv_short_string r;  // every byte past the text is zero
     detail::clear_record(&r);
     uint8_t n = 0;  // at most 15
@@ -33,8 +32,7 @@ struct piece {
 };
 
 // Positions first..last (1-based) of the text, cut at its end.
-piece take(const qv_short_string *text, uint8_t first, uint8_t last)
-{
+piece take(const qv_short_string *text, uint8_t first, uint8_t last) {
     piece p{};
     for (uint8_t i = first; i <= last && i <= text->len; ++i)
         p.c[p.len++] = text->text[i - 1];
@@ -42,8 +40,7 @@ piece take(const qv_short_string *text, uint8_t first, uint8_t last)
 }
 }  // namespace
 
-void DBTOPASDATUM(const date_settings &s, qv_short_string *text)
-{
+void DBTOPASDATUM(const date_settings &s, qv_short_string *text) {
     const piece y = take(text, 1, 4);
     const piece m = take(text, 5, 6);
     const piece d = take(text, 7, 8);

@@ -19,8 +19,7 @@ int32_t LASTJD(void) { return d::LASTJD; }
 int16_t FIRSTJ(void) { return d::FIRSTJ; }
 int16_t LASTJ(void) { return d::LASTJ; }
 
-qv_bool CHECK_DATE(int16_t day, int16_t month, int16_t year)
-{
+qv_bool CHECK_DATE(int16_t day, int16_t month, int16_t year) {
     return d::CHECK_DATE(day, month, year) ? 1 : 0;
 }
 
@@ -28,15 +27,13 @@ qv_bool SCHALTJAHR(int16_t year) { return d::SCHALTJAHR(year) ? 1 : 0; }
 
 uint8_t ANZ_TAGE(int16_t month, int16_t year) { return d::ANZ_TAGE(month, year); }
 
-void JD_DATE(int32_t jd, int16_t *day, int16_t *month, int16_t *year)
-{
+void JD_DATE(int32_t jd, int16_t *day, int16_t *month, int16_t *year) {
     d::JD_DATE(jd, day, month, year);
 }
 
 int32_t DATE_JD(int16_t day, int16_t month, int16_t year) { return d::DATE_JD(day, month, year); }
 
-qv_bool GETDATUM(const qv_short_string *text, int16_t *day, int16_t *month, int16_t *year)
-{
+qv_bool GETDATUM(const qv_short_string *text, int16_t *day, int16_t *month, int16_t *year) {
     return d::GETDATUM(d::library_settings, text, day, month, year) ? 1 : 0;
 }
 
@@ -44,44 +41,37 @@ int32_t MAKEJDS(const qv_short_string *text) { return d::MAKEJDS(d::library_sett
 
 void DBTOPASDATUM(qv_short_string *text) { d::DBTOPASDATUM(d::library_settings, text); }
 
-qv_short_string MAKEDBSTRING(int16_t day, int16_t month, int16_t year)
-{
+qv_short_string MAKEDBSTRING(int16_t day, int16_t month, int16_t year) {
     return d::MAKEDBSTRING(day, month, year);
 }
 
 void GETTMJ(int16_t first, int16_t second, int16_t third,
-            int16_t *day, int16_t *month, int16_t *year)
-{
+            int16_t *day, int16_t *month, int16_t *year) {
     d::GETTMJ(d::library_settings, first, second, third, day, month, year);
 }
 
-char *JD_DATESTR(char *buffer, int32_t jd, int16_t maxlen)
-{
+char *JD_DATESTR(char *buffer, int32_t jd, int16_t maxlen) {
     return d::JD_DATESTR(d::library_settings, buffer, jd, maxlen);
 }
 
 qv_bool CHECK_JD(int32_t jd) { return d::CHECK_JD(jd) ? 1 : 0; }
 
-char *MAKEDATESTR(char *buffer, int16_t day, int16_t month, int16_t year, int16_t maxlen)
-{
+char *MAKEDATESTR(char *buffer, int16_t day, int16_t month, int16_t year, int16_t maxlen) {
     return d::MAKEDATESTR(d::library_settings, buffer, day, month, year, maxlen);
 }
 
-qv_short_string MAKEDATESTRING(int16_t day, int16_t month, int16_t year)
-{
+qv_short_string MAKEDATESTRING(int16_t day, int16_t month, int16_t year) {
     return d::MAKEDATESTRING(d::library_settings, day, month, year);
 }
 
 // The exit entry: the date library has nothing to undo.
-int16_t WEP(int16_t reason)
-{
+int16_t WEP(int16_t reason) {
     (void)reason;
     return 1;
 }
 
 // Not in the export table: the settings in force, for the qv tool.
-void qv_date_settings_query(qv_date_settings_in_force *out)
-{
+void qv_date_settings_query(qv_date_settings_in_force *out) {
     static_assert(sizeof out->format == sizeof d::library_format.c);
     out->order = d::library_settings.DATE_ORDER;
     out->separator = d::library_settings.DATE_SEPARATOR;

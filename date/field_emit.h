@@ -15,8 +15,7 @@ namespace qv::date {
 // the value is below 10 (the field then keeps its first FIELD_MAX
 // characters), leading blanks up to `width`.
 template <typename Put>
-__attribute__((always_inline)) inline void emit_field(int16_t value, bool zero_below_10, uint8_t width, Put &put)
-{
+__attribute__((always_inline)) inline void emit_field(int16_t value, bool zero_below_10, uint8_t width, Put &put) {
     // The usual fields first: a day or month of 0..99 is two digits, a year
     // of 1000..9999 four, exactly as the general rule below gives them.
     if (zero_below_10 && value >= 0 && value < 100) {

@@ -37,8 +37,7 @@ const qv_export exports[] = {
     {19, "WEP", proc(&WEP)},
 };
 
-int init(HINSTANCE)
-{
+int init(HINSTANCE) {
     // Room for a value of 199 characters and its zero byte, with two bytes
     // to spare; zero-filled so the settings scan never meets stale bytes.
     char format[qv::date::PROFILE_BUFFER_SIZE] = {};

@@ -21,8 +21,7 @@ struct dmy {
 };
 
 // GETTMJ's assignment and two-digit-year rule, on values.
-[[gnu::always_inline]] inline dmy assign(const date_settings &s, int16_t first, int16_t second, int16_t third)
-{
+[[gnu::always_inline]] inline dmy assign(const date_settings &s, int16_t first, int16_t second, int16_t third) {
     dmy r;
     switch (field_order(s)) {
     case field_order_t::day_month_year: r = {first, second, third}; break;
@@ -31,8 +30,8 @@ struct dmy {
     }
     // Signed comparisons: a negative year also gains 2000 (-5 -> 1995).
     // No overflow: only years below 100 are raised.
-    constexpr uint32_t below_limit = TWO_DIGIT_YEAR_BASE;            // 80..99: 1900
-    constexpr uint32_t below_pivot = 2000 - TWO_DIGIT_YEAR_BASE;     // below 80: 100 more
+    constexpr uint32_t below_limit = TWO_DIGIT_YEAR_BASE;         // 80..99: 1900
+    constexpr uint32_t below_pivot = 2000 - TWO_DIGIT_YEAR_BASE;  // below 80: 100 more
     const uint32_t widen = (r.year < TWO_DIGIT_YEAR_LIMIT ? below_limit : 0u) +
                            (r.year < TWO_DIGIT_YEAR_PIVOT ? below_pivot : 0u);
     r.year = static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint32_t>(r.year) + widen));
@@ -40,8 +39,7 @@ struct dmy {
 }
 
 [[gnu::always_inline]] inline bool getdatum_of(const date_settings &s, const scan_result &n,
-                                              int16_t *day, int16_t *month, int16_t *year)
-{
+                                               int16_t *day, int16_t *month, int16_t *year) {
     if (!n.three)
         return false;
     const dmy r = assign(s, n.n[0], n.n[1], n.n[2]);
@@ -51,8 +49,7 @@ struct dmy {
     return CHECK_DATE(r.day, r.month, r.year);
 }
 
-[[gnu::always_inline]] inline int32_t makejds_of(const date_settings &s, const scan_result &n)
-{
+[[gnu::always_inline]] inline int32_t makejds_of(const date_settings &s, const scan_result &n) {
     if (!n.three)
         return 0;
     const dmy r = assign(s, n.n[0], n.n[1], n.n[2]);
@@ -68,13 +65,11 @@ namespace detail {
 // the SSE4.1 one reads the usual layouts with no frame and hands every
 // other text on to the portable one.
 [[gnu::noinline]] bool getdatum_portable(const date_settings &s, const qv_short_string *text,
-                                         int16_t *day, int16_t *month, int16_t *year)
-{
+                                         int16_t *day, int16_t *month, int16_t *year) {
     return getdatum_of(s, scan_three_portable(text), day, month, year);
 }
 
-[[gnu::noinline]] int32_t makejds_portable(const date_settings &s, const qv_short_string *text)
-{
+[[gnu::noinline]] int32_t makejds_portable(const date_settings &s, const qv_short_string *text) {
     return makejds_of(s, scan_three_portable(text));
 }
 
@@ -82,8 +77,7 @@ namespace detail {
 // Texts that are not one of the layouts from their first character on.
 [[gnu::target("sse4.1"), gnu::noinline]] bool getdatum_sse41_rest(const date_settings &s, const qv_short_string *text,
                                                                   int16_t *day, int16_t *month, int16_t *year,
-                                                                  __m128i head, uint32_t mask)
-{
+                                                                  __m128i head, uint32_t mask) {
     scan_result n;
     if (detail::scan_rest_sse41(text, head, mask, n))
         return getdatum_of(s, n, day, month, year);
@@ -91,8 +85,7 @@ namespace detail {
 }
 
 [[gnu::target("sse4.1"), gnu::noinline]] int32_t makejds_sse41_rest(const date_settings &s, const qv_short_string *text,
-                                                                    __m128i head, uint32_t mask)
-{
+                                                                    __m128i head, uint32_t mask) {
     scan_result n;
     if (detail::scan_rest_sse41(text, head, mask, n))
         return makejds_of(s, n);
@@ -100,8 +93,7 @@ namespace detail {
 }
 
 [[gnu::target("sse4.1"), gnu::noinline]] bool getdatum_sse41(const date_settings &s, const qv_short_string *text,
-                                                             int16_t *day, int16_t *month, int16_t *year)
-{
+                                                             int16_t *day, int16_t *month, int16_t *year) {
     scan_result n;
     __m128i head;
     uint32_t mask;
@@ -110,8 +102,7 @@ namespace detail {
     return getdatum_sse41_rest(s, text, day, month, year, head, mask);
 }
 
-[[gnu::target("sse4.1"), gnu::noinline]] int32_t makejds_sse41(const date_settings &s, const qv_short_string *text)
-{
+[[gnu::target("sse4.1"), gnu::noinline]] int32_t makejds_sse41(const date_settings &s, const qv_short_string *text) {
     scan_result n;
     __m128i head;
     uint32_t mask;
@@ -124,8 +115,7 @@ namespace detail {
 }  // namespace detail
 
 void GETTMJ(const date_settings &s, int16_t first, int16_t second, int16_t third,
-            int16_t *day, int16_t *month, int16_t *year)
-{
+            int16_t *day, int16_t *month, int16_t *year) {
     const dmy r = assign(s, first, second, third);
     *day = r.day;
     *month = r.month;

@@ -26,8 +26,7 @@ int32_t makejds_sse41(const date_settings &s, const qv_short_string *text);
 // arguments untouched; otherwise writes them (through GETTMJ's rule) and
 // returns CHECK_DATE of what it wrote. The path is the one chosen at load.
 inline bool GETDATUM(const date_settings &s, const qv_short_string *text,
-                     int16_t *day, int16_t *month, int16_t *year)
-{
+                     int16_t *day, int16_t *month, int16_t *year) {
 #if QV_DATE_SSE41_SCAN
     if (use_sse41)
         return detail::getdatum_sse41(s, text, day, month, year);
@@ -41,8 +40,7 @@ void GETTMJ(const date_settings &s, int16_t first, int16_t second, int16_t third
             int16_t *day, int16_t *month, int16_t *year);
 
 // DATE_JD of the text's date, or 0 when GETDATUM rejects it.
-inline int32_t MAKEJDS(const date_settings &s, const qv_short_string *text)
-{
+inline int32_t MAKEJDS(const date_settings &s, const qv_short_string *text) {
 #if QV_DATE_SSE41_SCAN
     if (use_sse41)
         return detail::makejds_sse41(s, text);

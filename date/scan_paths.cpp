@@ -5,8 +5,7 @@
 namespace qv::date {
 
 namespace {
-bool detect_sse41()
-{
+bool detect_sse41() {
 #if QV_DATE_SSE41_SCAN
     __builtin_cpu_init();
     return __builtin_cpu_supports("sse4.1");

@@ -20,14 +20,12 @@ namespace qv::date {
 
 namespace {
 
-constexpr bool is_digit(char ch)
-{
+constexpr bool is_digit(char ch) {
     return ch >= '0' && ch <= '9';
 }
 
 // The first position from p on (1-based) that holds a digit, or len + 1.
-uint16_t skip_non_digits(const qv_short_string *text, uint16_t p, uint16_t len)
-{
+uint16_t skip_non_digits(const qv_short_string *text, uint16_t p, uint16_t len) {
 #if defined(__SSE2__)
     while (p + 15 <= len) {  // positions p..p + 15 are all in the text
         const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text->text + p - 1));
@@ -52,12 +50,11 @@ uint16_t skip_non_digits(const qv_short_string *text, uint16_t p, uint16_t len)
     return p;
 }
 
-bool scan_number(const qv_short_string *text, uint16_t *pos, int16_t *value)
-{
-    const uint16_t len = text->len;  // 0..255
+bool scan_number(const qv_short_string *text, uint16_t *pos, int16_t *value) {
+    const uint16_t len = text->len;                 // 0..255
     uint16_t p = skip_non_digits(text, *pos, len);  // 1..256
-    uint64_t number = 0;             // 0..9999999999
-    uint8_t kept = 0;                // 0..NUMBER_DIGITS_KEPT
+    uint64_t number = 0;                            // 0..9999999999
+    uint8_t kept = 0;                               // 0..NUMBER_DIGITS_KEPT
     while (p <= len && is_digit(text->text[p - 1])) {
         if (kept < NUMBER_DIGITS_KEPT) {
             number = number * 10 + static_cast<uint64_t>(text->text[p - 1] - '0');
@@ -74,8 +71,7 @@ bool scan_number(const qv_short_string *text, uint16_t *pos, int16_t *value)
 
 }  // namespace
 
-[[gnu::noinline]] scan_result scan_three_by_steps(const qv_short_string *text)
-{
+[[gnu::noinline]] scan_result scan_three_by_steps(const qv_short_string *text) {
     scan_result r{};
     uint16_t pos = 1;
     r.three = scan_number(text, &pos, &r.n[0]) && scan_number(text, &pos, &r.n[1]) &&

@@ -8,8 +8,7 @@
 namespace qv::date {
 
 namespace {
-constexpr format_text default_format_text()
-{
+constexpr format_text default_format_text() {
     format_text t{};
     for (unsigned i = 0; DEFAULT_FORMAT[i] != '\0'; ++i)
         t.c[i] = DEFAULT_FORMAT[i];
@@ -21,8 +20,7 @@ date_settings library_settings = default_settings;
 
 format_text library_format = default_format_text();
 
-void load_settings(const char *format)
-{
+void load_settings(const char *format) {
     std::strncpy(library_format.c, format, PROFILE_BUFFER_SIZE - 1);
     library_format.c[PROFILE_BUFFER_SIZE - 1] = '\0';
     library_settings = settings_from_format(format);

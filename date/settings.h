@@ -22,12 +22,13 @@ struct date_settings {
 
 // The three orders of the fields in date text; the month is always in the
 // middle.
-enum class field_order_t : uint8_t { month_day_year, day_month_year, year_month_day };
+enum class field_order_t : uint8_t { month_day_year,
+                                     day_month_year,
+                                     year_month_day };
 
 // The order of the settings: 1 and 2 are day first and year first, every
 // other value of DATE_ORDER month first.
-constexpr field_order_t field_order(const date_settings &s)
-{
+constexpr field_order_t field_order(const date_settings &s) {
     return s.DATE_ORDER == 1   ? field_order_t::day_month_year
            : s.DATE_ORDER == 2 ? field_order_t::year_month_day
                                : field_order_t::month_day_year;
@@ -39,8 +40,7 @@ constexpr field_order_t field_order(const date_settings &s)
 // the letters d, m and y of either case are stepped over, and the first
 // other character, as it stands, is the separator; reaching the
 // terminating zero makes the separator the zero character.
-constexpr date_settings settings_from_format(const char *format)
-{
+constexpr date_settings settings_from_format(const char *format) {
     auto upper = [](char ch) {
         return (ch >= 'a' && ch <= 'z') ? static_cast<char>(ch - 'a' + 'A') : ch;
     };

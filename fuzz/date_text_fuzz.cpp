@@ -23,8 +23,8 @@ using namespace qv::fuzz;
 namespace {
 
 constexpr uint8_t kGuard = 0xA5;
-constexpr size_t kFront = 16;   // guard bytes before the buffer
-constexpr size_t kRoom = 300;   // buffer and guard bytes after it
+constexpr size_t kFront = 16;  // guard bytes before the buffer
+constexpr size_t kRoom = 300;  // buffer and guard bytes after it
 
 // What a writer may leave in the buffer: the text cut to the maximum
 // length, then one zero byte; a negative maximum length writes only it.

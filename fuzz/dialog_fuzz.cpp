@@ -25,7 +25,7 @@ void check_inside(std::string_view s) {
     const auto *p = reinterpret_cast<const uint8_t *>(s.data());
     // A predefined class name is the reader's own text, not the template's.
     if (p < g_begin || p >= g_end) return;
-    FUZZ_CHECK(p + s.size() < g_end);   // its zero byte follows inside
+    FUZZ_CHECK(p + s.size() < g_end);  // its zero byte follows inside
     FUZZ_CHECK(p[s.size()] == 0);
     FUZZ_CHECK(std::memchr(p, 0, s.size()) == nullptr);
 }

@@ -74,7 +74,8 @@ char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' +
 void check_settings(const std::string &format) {
     const qv::date::date_settings s = qv::date::settings_from_format(format.c_str());
     const char first = upper(format.empty() ? '\0' : format[0]);
-    FUZZ_CHECK(s.DATE_ORDER == (first == 'M' ? 0 : first == 'Y' ? 2 : 1));
+    FUZZ_CHECK(s.DATE_ORDER == (first == 'M' ? 0 : first == 'Y' ? 2
+                                                                : 1));
     char sep = '\0';
     for (size_t i = 1; i < format.size(); ++i) {
         const char c = upper(format[i]);

@@ -91,8 +91,8 @@ Outcome round48(T y, Frexp frexp_fn) {
     if (neg) y = -y;
     if (!(y < static_cast<T>(1e60))) return error(205);  // far above the range, or infinite
     int k;
-    const T m = frexp_fn(y, &k);  // y = m * 2^k, 0.5 <= m < 1
-    --k;                           // y = (2m) * 2^k, 1 <= 2m < 2
+    const T m = frexp_fn(y, &k);                                    // y = m * 2^k, 0.5 <= m < 1
+    --k;                                                            // y = (2m) * 2^k, 1 <= 2m < 2
     const T scaled = (2 * m - 1) * static_cast<T>(549755813888.0);  // * 2^39
     T whole = static_cast<T>(static_cast<uint64_t>(scaled));
     const T rest = scaled - whole;
@@ -139,7 +139,8 @@ int model_cmp(Real x, Real y) {
         return m;
     };
     const uint64_t a = mag(x), b = mag(y);
-    const int c = a < b ? -1 : a > b ? 1 : 0;
+    const int c = a < b ? -1 : a > b ? 1
+                                     : 0;
     return nx ? -c : c;
 }
 

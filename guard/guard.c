@@ -27,18 +27,18 @@ void qv_guard_runtime_error(int code, const char *text) {
 
 const char *qv_guard_last_message(void) { return g_message; }
 
-#define GUARDED(call)                      \
-    jmp_buf env;                           \
-    jmp_buf *outer = g_armed;              \
-    int code = setjmp(env);                \
-    if (code == 0) {                       \
-        g_armed = &env;                    \
-        qv_real48 result = call;           \
-        g_armed = outer;                   \
-        *out = result;                     \
-        return 0;                          \
-    }                                      \
-    g_armed = outer;                       \
+#define GUARDED(call)            \
+    jmp_buf env;                 \
+    jmp_buf *outer = g_armed;    \
+    int code = setjmp(env);      \
+    if (code == 0) {             \
+        g_armed = &env;          \
+        qv_real48 result = call; \
+        g_armed = outer;         \
+        *out = result;           \
+        return 0;                \
+    }                            \
+    g_armed = outer;             \
     return code
 
 int qv_guard_call0(qv_guard_fn0 fn, qv_real48 *out) { GUARDED(fn()); }

@@ -58,7 +58,7 @@ struct Control {
     int16_t x = 0, y = 0, cx = 0, cy = 0;
     int16_t id = 0;
     uint32_t style = 0;
-    uint8_t class_code = 0;  // 0x80..0x85 for a predefined class, else 0
+    uint8_t class_code = 0;       // 0x80..0x85 for a predefined class, else 0
     std::string_view class_name;  // the name, or the predefined class's name
     Name text;
     std::span<const uint8_t> data;

@@ -36,7 +36,13 @@ const qv_resource kResources[] = {
 }  // namespace
 
 constinit const qv_module qv::shell::library_module = {
-    "QVBAR", kExports, 2, kResources, 1, &qv::bar::BarInit, &WEP,
+    "QVBAR",
+    kExports,
+    2,
+    kResources,
+    1,
+    &qv::bar::BarInit,
+    &WEP,
 };
 
 // The exit entry: records the exit code; the library installs no exit

@@ -18,14 +18,14 @@
 #define QVBM_SETPOS 0x0403
 
 /* Window extra-byte offsets of the per-window state (24 bytes). */
-#define QVBW_POS 2        /* 32-bit position */
-#define QVBW_FRAMEPEN 6   /* 16-bit pen handle */
-#define QVBW_BARPEN 8     /* 16-bit pen handle */
-#define QVBW_FONT 10      /* 16-bit font handle */
-#define QVBW_MIN 12       /* 32-bit minimum */
-#define QVBW_MAX 16       /* 32-bit maximum */
-#define QVBW_SHOWTEXT 20  /* 16-bit show-text flag */
-#define QVBW_LASTPCT 22   /* 16-bit last percentage drawn */
+#define QVBW_POS 2       /* 32-bit position */
+#define QVBW_FRAMEPEN 6  /* 16-bit pen handle */
+#define QVBW_BARPEN 8    /* 16-bit pen handle */
+#define QVBW_FONT 10     /* 16-bit font handle */
+#define QVBW_MIN 12      /* 32-bit minimum */
+#define QVBW_MAX 16      /* 32-bit maximum */
+#define QVBW_SHOWTEXT 20 /* 16-bit show-text flag */
+#define QVBW_LASTPCT 22  /* 16-bit last percentage drawn */
 #define QVBW_EXTRA 24
 
 /* Identifier of the properties dialog template resource. */

@@ -24,20 +24,20 @@
 typedef enum qv_data_status {
     QV_DATA_OK = 0,
     /* Notes: the result is delivered. */
-    QV_DATA_UNDERFLOW = 1,    /* a non-zero value below 2^-128 became six zero bytes */
-    QV_DATA_ZERO_FORM = 2,    /* a zero other than six zero bytes (negative zero or
-                                 fraction bits set) was read as 0 */
+    QV_DATA_UNDERFLOW = 1, /* a non-zero value below 2^-128 became six zero bytes */
+    QV_DATA_ZERO_FORM = 2, /* a zero other than six zero bytes (negative zero or
+                              fraction bits set) was read as 0 */
     /* Failures. */
-    QV_DATA_RANGE = 3,        /* magnitude at or beyond the largest 48-bit real plus
-                                 half a unit of its last place */
-    QV_DATA_NAN = 4,          /* not a number */
-    QV_DATA_INFINITE = 5,     /* an infinity */
-    QV_DATA_SYNTAX = 6,       /* the text is not a decimal number */
-    QV_DATA_SPACE = 7,        /* the output buffer is too small */
-    QV_DATA_ARGUMENT = 8,     /* a null pointer, an unknown mode, a bad digit count */
-    QV_DATA_BOUNDS = 9,       /* records reach past the end of the buffer */
-    QV_DATA_DATE = 10,        /* an invalid date or a day number outside the range */
-    QV_DATA_LENGTH = 11       /* a text longer than its field or than a short string */
+    QV_DATA_RANGE = 3,    /* magnitude at or beyond the largest 48-bit real plus
+                             half a unit of its last place */
+    QV_DATA_NAN = 4,      /* not a number */
+    QV_DATA_INFINITE = 5, /* an infinity */
+    QV_DATA_SYNTAX = 6,   /* the text is not a decimal number */
+    QV_DATA_SPACE = 7,    /* the output buffer is too small */
+    QV_DATA_ARGUMENT = 8, /* a null pointer, an unknown mode, a bad digit count */
+    QV_DATA_BOUNDS = 9,   /* records reach past the end of the buffer */
+    QV_DATA_DATE = 10,    /* an invalid date or a day number outside the range */
+    QV_DATA_LENGTH = 11   /* a text longer than its field or than a short string */
 } qv_data_status;
 
 #define QV_DATA_FAILED(status) ((status) >= QV_DATA_RANGE)
@@ -143,9 +143,9 @@ QV_API qv_data_status qv_real48_encode_array(const double *in, size_t count, voi
 
 /* The order and separator of date text, as QVDATE keeps them. */
 typedef struct qv_date_settings {
-    uint8_t order;   /* 0 month day year, 1 day month year, 2 year month day;
-                        other values as 0 */
-    char separator;  /* may be the zero character */
+    uint8_t order;  /* 0 month day year, 1 day month year, 2 year month day;
+                       other values as 0 */
+    char separator; /* may be the zero character */
 } qv_date_settings;
 
 /* The settings of a short-date format such as "dd.MM.yyyy", by the rule of

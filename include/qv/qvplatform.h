@@ -30,12 +30,12 @@ typedef uint8_t BYTE;
 typedef uint16_t WORD;
 typedef uint32_t DWORD;
 typedef int32_t LONG;
-typedef uint16_t UINT;       /* message numbers, flags */
+typedef uint16_t UINT; /* message numbers, flags */
 typedef uint16_t ATOM;
 typedef uintptr_t WPARAM;
 typedef intptr_t LPARAM;
 typedef intptr_t LRESULT;
-typedef uint32_t COLORREF;   /* 0x00BBGGRR */
+typedef uint32_t COLORREF; /* 0x00BBGGRR */
 typedef const char *LPCSTR;
 typedef char *LPSTR;
 
@@ -68,7 +68,7 @@ typedef LRESULT (*WNDPROC)(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 #define GetRValue(c) ((uint8_t)(c))
 #define GetGValue(c) ((uint8_t)((c) >> 8))
 #define GetBValue(c) ((uint8_t)((c) >> 16))
-#define LOWORD(l) ((WORD)((DWORD)(l) & 0xFFFFu))
+#define LOWORD(l) ((WORD)((DWORD)(l)&0xFFFFu))
 #define HIWORD(l) ((WORD)(((DWORD)(l) >> 16) & 0xFFFFu))
 
 typedef struct RECT {
@@ -114,19 +114,19 @@ QVP_API BOOL LocalInit(HINSTANCE instance, UINT size);
  * resources, reached through the one symbol qv_module_entry. */
 typedef struct qv_export {
     uint16_t ordinal;
-    const char *name;   /* NULL: exported by ordinal only */
+    const char *name; /* NULL: exported by ordinal only */
     FARPROC proc;
 } qv_export;
 
 typedef struct qv_resource {
-    uint16_t type;      /* RT_DIALOG, ... */
+    uint16_t type; /* RT_DIALOG, ... */
     uint16_t id;
     const void *data;
     uint32_t size;
 } qv_resource;
 
 typedef struct qv_module {
-    const char *name;                   /* module name, "QVDATE" */
+    const char *name; /* module name, "QVDATE" */
     const qv_export *exports;
     uint16_t export_count;
     const qv_resource *resources;
@@ -326,9 +326,9 @@ QVP_API BOOL MoveWindow(HWND hwnd, int16_t x, int16_t y, int16_t cx, int16_t cy,
 QVP_API LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 QVP_API LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 QVP_API WORD GetWindowWord(HWND hwnd, int offset);
-QVP_API WORD SetWindowWord(HWND hwnd, int offset, WORD value);   /* previous value */
+QVP_API WORD SetWindowWord(HWND hwnd, int offset, WORD value); /* previous value */
 QVP_API LONG GetWindowLong(HWND hwnd, int offset);
-QVP_API LONG SetWindowLong(HWND hwnd, int offset, LONG value);   /* previous value */
+QVP_API LONG SetWindowLong(HWND hwnd, int offset, LONG value); /* previous value */
 QVP_API BOOL GetClientRect(HWND hwnd, RECT *rect);
 QVP_API BOOL InflateRect(RECT *rect, int16_t dx, int16_t dy);
 QVP_API BOOL SetRect(RECT *rect, int16_t left, int16_t top, int16_t right, int16_t bottom);
@@ -343,7 +343,7 @@ QVP_API BOOL InvalidateRect(HWND hwnd, const RECT *rect, BOOL erase);
 QVP_API BOOL ValidateRect(HWND hwnd, const RECT *rect);
 QVP_API BOOL GetUpdateRect(HWND hwnd, RECT *rect, BOOL erase);
 QVP_API BOOL UpdateWindow(HWND hwnd);
-QVP_API BOOL ShowWindow(HWND hwnd, int16_t cmd);   /* previous visibility */
+QVP_API BOOL ShowWindow(HWND hwnd, int16_t cmd); /* previous visibility */
 QVP_API BOOL IsWindowVisible(HWND hwnd);
 QVP_API BOOL SetWindowText(HWND hwnd, LPCSTR text);
 QVP_API int16_t GetWindowText(HWND hwnd, LPSTR buffer, int16_t size);
@@ -358,12 +358,12 @@ QVP_API HWND GetParent(HWND hwnd);
  * key-down's lParam carries the key's character in its scan-code field
  * (bits 16..23, 0 for none); TranslateMessage posts WM_CHAR for it. */
 QVP_API BOOL PostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
-QVP_API BOOL GetMessage(MSG *msg, HWND hwnd, UINT first, UINT last);   /* FALSE for WM_QUIT */
+QVP_API BOOL GetMessage(MSG *msg, HWND hwnd, UINT first, UINT last); /* FALSE for WM_QUIT */
 QVP_API BOOL PeekMessage(MSG *msg, HWND hwnd, UINT first, UINT last, UINT remove);
 QVP_API BOOL TranslateMessage(const MSG *msg);
 QVP_API LRESULT DispatchMessage(const MSG *msg);
 QVP_API void PostQuitMessage(int16_t exitCode);
-QVP_API UINT SetTimer(HWND hwnd, UINT id, UINT elapse, TIMERPROC proc);  /* 0 on failure */
+QVP_API UINT SetTimer(HWND hwnd, UINT id, UINT elapse, TIMERPROC proc); /* 0 on failure */
 QVP_API BOOL KillTimer(HWND hwnd, UINT id);
 QVP_API DWORD GetTickCount(void);
 
@@ -437,13 +437,13 @@ QVP_API HGDIOBJ GetStockObject(int16_t index);
 QVP_API int16_t GetObject(HGDIOBJ object, int16_t size, void *buffer);
 /* Stock objects are never freed; FALSE for them and for unknown handles. */
 QVP_API BOOL DeleteObject(HGDIOBJ object);
-QVP_API HGDIOBJ SelectObject(HDC hdc, HGDIOBJ object);  /* previous of its kind */
+QVP_API HGDIOBJ SelectObject(HDC hdc, HGDIOBJ object); /* previous of its kind */
 QVP_API int16_t SaveDC(HDC hdc);
-QVP_API BOOL RestoreDC(HDC hdc, int16_t saved);          /* -1: the last saved */
-QVP_API int16_t SetBkMode(HDC hdc, int16_t mode);        /* previous mode */
-QVP_API COLORREF SetTextColor(HDC hdc, COLORREF color);  /* previous colour */
+QVP_API BOOL RestoreDC(HDC hdc, int16_t saved);         /* -1: the last saved */
+QVP_API int16_t SetBkMode(HDC hdc, int16_t mode);       /* previous mode */
+QVP_API COLORREF SetTextColor(HDC hdc, COLORREF color); /* previous colour */
 QVP_API BOOL Rectangle(HDC hdc, int16_t left, int16_t top, int16_t right, int16_t bottom);
-QVP_API DWORD MoveTo(HDC hdc, int16_t x, int16_t y);    /* previous point, x low */
+QVP_API DWORD MoveTo(HDC hdc, int16_t x, int16_t y); /* previous point, x low */
 QVP_API BOOL LineTo(HDC hdc, int16_t x, int16_t y);
 QVP_API int16_t DrawText(HDC hdc, LPCSTR text, int16_t count, RECT *rect, UINT format);
 
@@ -453,7 +453,7 @@ QVP_API int16_t DrawText(HDC hdc, LPCSTR text, int16_t count, RECT *rect, UINT f
  * renders to a 24-bit pixel buffer of the client area's size. */
 #define QV_DEVICE_RECORD 0x1u
 #define QV_DEVICE_RASTER 0x2u
-QVP_API void qv_set_default_devices(unsigned devices);  /* windows made later */
+QVP_API void qv_set_default_devices(unsigned devices); /* windows made later */
 QVP_API void qv_window_set_devices(HWND hwnd, unsigned devices);
 
 /* The lines recorded for the window since the last clear, each ended by

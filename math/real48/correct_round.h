@@ -68,9 +68,11 @@ struct Kernel {
 };
 
 #if QV_REAL48_QUAD_STAGE
-#define QV_REAL48_KERNEL(double_stage, f) ::qv::real48::detail::Kernel{double_stage, ::f##l, ::f##q}
+#define QV_REAL48_KERNEL(double_stage, f) \
+    ::qv::real48::detail::Kernel { double_stage, ::f##l, ::f##q }
 #else
-#define QV_REAL48_KERNEL(double_stage, f) ::qv::real48::detail::Kernel{double_stage, ::f##l}
+#define QV_REAL48_KERNEL(double_stage, f) \
+    ::qv::real48::detail::Kernel { double_stage, ::f##l }
 #endif
 
 // Each correctly rounded function's kernel, defined in its own file; named

@@ -26,9 +26,9 @@ namespace qv::real48::detail {
 
 inline constexpr int kGuardBits = choices::kGuardBits;
 inline constexpr uint64_t kLead = uint64_t{1} << (choices::kWorkingBits - 1);  // bit 47
-inline constexpr uint64_t kCarry = kLead << 1;                               // bit 48
-inline constexpr uint64_t kFracMask = (uint64_t{1} << 39) - 1;  // the 39 stored fraction bits
-inline constexpr uint64_t kFracField = kFracMask << 8;          // the fraction in an image
+inline constexpr uint64_t kCarry = kLead << 1;                                 // bit 48
+inline constexpr uint64_t kFracMask = (uint64_t{1} << 39) - 1;                 // the 39 stored fraction bits
+inline constexpr uint64_t kFracField = kFracMask << 8;                         // the fraction in an image
 inline constexpr uint64_t kSignBit = uint64_t{1} << 47;
 inline constexpr uint64_t kMagMask = kSignBit - 1;  // everything but the sign
 inline constexpr int kBias = 129;

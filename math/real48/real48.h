@@ -43,8 +43,8 @@ Words to_words(Real x);
 Real from_words(Words w);
 
 // Conversions (for the implementation's own use).
-double to_double(Real x);                // exact
-Real from_double(double v);              // halves away from zero; 205 above range
+double to_double(Real x);    // exact
+Real from_double(double v);  // halves away from zero; 205 above range
 
 // Primitives. Each failing one raises with the address of its caller.
 Real add(Real x, Real y);
@@ -52,7 +52,7 @@ Real sub(Real x, Real y);
 Real mul(Real x, Real y);
 Real sqr(Real x);
 Real div(Real x, Real y);
-int cmp(Real x, Real y);                 // -1 less, 0 equal, 1 greater
+int cmp(Real x, Real y);  // -1 less, 0 equal, 1 greater
 Real from_int(int32_t n);
 int32_t round(Real x);
 Real frac(Real x);
@@ -68,8 +68,14 @@ Real exp(Real x);
 Real sin_kernel(Real x);
 
 // Sign helpers on the sign bit alone.
-inline Real neg(Real x) { x.b[5] ^= 0x80; return x; }
-inline Real abs(Real x) { x.b[5] &= 0x7F; return x; }
+inline Real neg(Real x) {
+    x.b[5] ^= 0x80;
+    return x;
+}
+inline Real abs(Real x) {
+    x.b[5] &= 0x7F;
+    return x;
+}
 inline bool is_zero(Real x) { return x.b[0] == 0; }
 
 }  // namespace qv::real48

@@ -56,7 +56,7 @@ constexpr uint64_t kTwoPiBits = image(kTwoPi);
 // over 10^6), well inside the double stage's margin (choices.h). Plain
 // products and sums: without a target that has them, fused multiply-adds
 // would be library calls. Other arguments go to glibc's sin.
-constexpr double kHalfPiHi = 1.5707963267948966;    // pi/2 rounded to a double
+constexpr double kHalfPiHi = 1.5707963267948966;     // pi/2 rounded to a double
 constexpr double kHalfPiLo = 6.123233995736766e-17;  // pi/2 - kHalfPiHi
 constexpr double kHalfPiMax = 1.5707963267948966;
 
@@ -108,8 +108,7 @@ constexpr Known kReduction{.nonzero = true, .positive = true, .in_range = true};
 // most 1 in the last two, and in 2pi - abs(x) at most 39, abs(x) being at
 // least 2^-21 or, after the first step, at least 2^-39 2pi (the smallest
 // non-zero fractional part of a quotient of at least 1, times 2pi).
-constexpr Known kDifference{.nonzero = true, .positive = true, .ordered = true,
-                            .near = true, .differ = true, .in_range = true};
+constexpr Known kDifference{.nonzero = true, .positive = true, .ordered = true, .near = true, .differ = true, .in_range = true};
 
 __attribute__((always_inline)) inline uint64_t difference(uint64_t big, uint64_t small) {
     return detail::add_core<kDifference>(big, small);  // positive and differ: big - small

@@ -5,8 +5,7 @@
 
 #include <qv/qvdata.h>
 
-int qvdata_c_calls(void)
-{
+int qvdata_c_calls(void) {
     qv_real48 r;
     char text[QV_REAL48_SHORTEST_SIZE];
     size_t len = 0, first = 0;

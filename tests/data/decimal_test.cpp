@@ -256,10 +256,10 @@ TEST(Format, Buffers) {
 uint64_t random_word(std::mt19937_64 &rng, int i) {
     uint64_t w = rng() & 0xFFFFFFFFFFFF;
     switch (i % 8) {
-    case 0: w = (w & ~uint64_t{0xFF}) | 1; break;              // smallest binade
-    case 1: w = (w & ~uint64_t{0xFF}) | 0xFF; break;           // largest binade
-    case 2: w &= 0x8000000000FF; break;                        // powers of two
-    case 3: w |= 0x7FFFFFFFFF00; break;                        // all fraction bits
+    case 0: w = (w & ~uint64_t{0xFF}) | 1; break;     // smallest binade
+    case 1: w = (w & ~uint64_t{0xFF}) | 0xFF; break;  // largest binade
+    case 2: w &= 0x8000000000FF; break;               // powers of two
+    case 3: w |= 0x7FFFFFFFFF00; break;               // all fraction bits
     default: break;
     }
     if ((w & 0xFF) == 0) w |= 0x81;
@@ -314,12 +314,13 @@ TEST(Format, FixedAgainstReference) {
         const std::string t = fixed(w, decimals ? QV_REAL48_DECIMALS : QV_REAL48_SIGNIFICANT, n);
         mpfr_ref::value_of(w, x);
         mpfr_strtofr(y, t.c_str(), nullptr, 10, MPFR_RNDN);  // exact at 2000 bits
-        long last;  // power of ten of the last digit shown
+        long last;                                           // power of ten of the last digit shown
         if (decimals) {
             last = -n;
             const std::size_t dot = t.find('.');
             ASSERT_EQ(n == 0 ? std::string::npos : t.size() - dot - 1,
-                      n == 0 ? std::string::npos : static_cast<std::size_t>(n)) << t;
+                      n == 0 ? std::string::npos : static_cast<std::size_t>(n))
+                << t;
         } else {
             // Count the digits shown, from the first non-zero one; an
             // integer without a point may end in zeros that only pad.

@@ -28,9 +28,9 @@ std::vector<Path> paths() {
 }
 
 uint64_t boundary_word(std::mt19937_64 &rng) {
-    static const uint64_t words[] = {0,           0x800000000000, 0xFFFFFFFFFF00, 0x000000000100,
-                                     0x81,        0x800000000081, 0x7FFFFFFFFFFF, 0xFFFFFFFFFFFF,
-                                     0x01,        0x800000000001, 0x7FFFFFFFFF01, 0x4921A2DA0F82};
+    static const uint64_t words[] = {0, 0x800000000000, 0xFFFFFFFFFF00, 0x000000000100,
+                                     0x81, 0x800000000081, 0x7FFFFFFFFFFF, 0xFFFFFFFFFFFF,
+                                     0x01, 0x800000000001, 0x7FFFFFFFFF01, 0x4921A2DA0F82};
     return words[rng() % (sizeof words / sizeof words[0])];
 }
 
@@ -89,7 +89,8 @@ TEST(Real48Array, DecodeStridesAndBounds) {
     EXPECT_EQ(qv::data::decode_array(Path::scalar, buf.data(), 100, huge, 6, 1, out.data(), &first), QV_DATA_BOUNDS);
     EXPECT_EQ(qv::data::decode_array(Path::scalar, buf.data(), 100, 0, huge / 2 + 2, 3, out.data(), &first), QV_DATA_BOUNDS);
     EXPECT_EQ(qv::data::decode_array(Path::scalar, buf.data(), 100, 1000000000000000000, 1000000000000000000, 20,
-                                     out.data(), &first), QV_DATA_BOUNDS);
+                                     out.data(), &first),
+              QV_DATA_BOUNDS);
     EXPECT_EQ(qv::data::decode_array(Path::scalar, buf.data(), 5, 0, 6, 1, out.data(), &first), QV_DATA_BOUNDS);
     EXPECT_EQ(qv::data::decode_array(Path::scalar, nullptr, 100, 0, 6, 1, out.data(), &first), QV_DATA_ARGUMENT);
     EXPECT_EQ(qv::data::decode_array(Path::scalar, nullptr, 0, 0, 6, 0, nullptr, &first), QV_DATA_OK);
@@ -98,7 +99,7 @@ TEST(Real48Array, DecodeStridesAndBounds) {
 
 double random_double(std::mt19937_64 &rng) {
     switch (rng() % 10) {
-    case 0: return std::ldexp(1.0 - std::ldexp(1.0, -41), -128);  // rounds up to 2^-128
+    case 0: return std::ldexp(1.0 - std::ldexp(1.0, -41), -128);             // rounds up to 2^-128
     case 1: return std::ldexp(static_cast<double>(rng() % 1000 + 1), -140);  // underflow
     case 2: return 0.0;
     case 3: return -0.0;

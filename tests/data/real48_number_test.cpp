@@ -54,7 +54,7 @@ TEST(Number, FromDoubleStatuses) {
         {-0.0, QV_DATA_OK, 0},
         {1.0, QV_DATA_OK, 0x81},
         {-2.0, QV_DATA_OK, 0x800000000082},
-        {1.0 + std::ldexp(1.0, -40), QV_DATA_OK, 0x181},      // halfway: away from zero
+        {1.0 + std::ldexp(1.0, -40), QV_DATA_OK, 0x181},  // halfway: away from zero
         {1.0 + std::ldexp(1.0, -41), QV_DATA_OK, 0x81},
         {max, QV_DATA_OK, 0x7FFFFFFFFFFF},
         {std::nextafter(halfway_above_max, 0.0), QV_DATA_OK, 0x7FFFFFFFFFFF},

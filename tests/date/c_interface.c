@@ -5,8 +5,7 @@
 
 #include <qv/qvdate.h>
 
-int qvdate_c_calls(char *text, int size)
-{
+int qvdate_c_calls(char *text, int size) {
     qv_short_string s;
     qv_short_string typed;
     int16_t d = 0, m = 0, y = 0;

@@ -14,27 +14,23 @@ namespace chr = std::chrono;
 namespace {
 
 // Julian day number of a civil date: day 0 of sys_days is JD 2440588.
-int32_t chrono_jd(int y, unsigned m, unsigned d)
-{
+int32_t chrono_jd(int y, unsigned m, unsigned d) {
     const chr::sys_days sd{chr::year{y} / chr::month{m} / chr::day{d}};
     return static_cast<int32_t>(sd.time_since_epoch().count()) + 2440588;
 }
 
-chr::year_month_day chrono_date(int32_t jd)
-{
+chr::year_month_day chrono_date(int32_t jd) {
     return chr::year_month_day{chr::sys_days{chr::days{jd - 2440588}}};
 }
 
 }  // namespace
 
-TEST(DateCalendar, RangeConstantsDescribeTheSameSpan)
-{
+TEST(DateCalendar, RangeConstantsDescribeTheSameSpan) {
     EXPECT_EQ(FIRSTJD, chrono_jd(FIRSTJ, 1, 1));
     EXPECT_EQ(LASTJD, chrono_jd(LASTJ, 12, 31));
 }
 
-TEST(DateCalendar, EverySupportedDayRoundTripsAndAgreesWithChrono)
-{
+TEST(DateCalendar, EverySupportedDayRoundTripsAndAgreesWithChrono) {
     for (int32_t jd = FIRSTJD; jd <= LASTJD; ++jd) {
         int16_t d = -1, m = -1, y = -1;
         JD_DATE(jd, &d, &m, &y);
@@ -49,8 +45,7 @@ TEST(DateCalendar, EverySupportedDayRoundTripsAndAgreesWithChrono)
 
 // The stated domains reach far beyond the supported range: JD_DATE up to
 // 31 December 32767, DATE_JD for shifted years 0..25599.
-TEST(DateCalendar, WholeJdDateDomainAgreesWithChrono)
-{
+TEST(DateCalendar, WholeJdDateDomainAgreesWithChrono) {
     for (int32_t jd = 1721120; jd <= 13689325; ++jd) {
         int16_t d, m, y;
         JD_DATE(jd, &d, &m, &y);
@@ -61,8 +56,7 @@ TEST(DateCalendar, WholeJdDateDomainAgreesWithChrono)
     }
 }
 
-TEST(DateCalendar, WholeDateJdDomainAgreesWithChrono)
-{
+TEST(DateCalendar, WholeDateJdDomainAgreesWithChrono) {
     // From 1 March of year 0 to 29 February 25600.
     const chr::sys_days first{chr::year{0} / 3 / 1};
     const chr::sys_days last{chr::year{25600} / 2 / 29};
@@ -76,25 +70,34 @@ TEST(DateCalendar, WholeDateJdDomainAgreesWithChrono)
     }
 }
 
-TEST(DateCalendar, LeapYearsAndMonthLengthsAgreeWithChrono)
-{
+TEST(DateCalendar, LeapYearsAndMonthLengthsAgreeWithChrono) {
     for (int y = 1; y <= 9999; ++y) {
         const int16_t y16 = static_cast<int16_t>(y);
         ASSERT_EQ(SCHALTJAHR(y16), chr::year{y}.is_leap()) << y;
         for (unsigned m = 1; m <= 12; ++m) {
             const chr::year_month_day_last last{chr::year{y} / chr::month{m} / chr::last};
             ASSERT_EQ(ANZ_TAGE(static_cast<int16_t>(m), y16),
-                      static_cast<unsigned>(last.day())) << y << '-' << m;
+                      static_cast<unsigned>(last.day()))
+                << y << '-' << m;
         }
     }
 }
 
-TEST(DateCalendar, LeapYearReadsTheYearUnsigned)
-{
-    struct Case { int16_t year; bool leap; };
+TEST(DateCalendar, LeapYearReadsTheYearUnsigned) {
+    struct Case {
+        int16_t year;
+        bool leap;
+    };
     const Case cases[] = {
-        {1600, true}, {2000, true}, {2400, true}, {1996, true}, {0, true},
-        {1700, false}, {1900, false}, {2100, false}, {1999, false},
+        {1600, true},
+        {2000, true},
+        {2400, true},
+        {1996, true},
+        {0, true},
+        {1700, false},
+        {1900, false},
+        {2100, false},
+        {1999, false},
         {-100, true},    // 65436: remainder 36, and 65436 is divisible by 4
         {-4, true},      // 65532
         {-1, false},     // 65535
@@ -106,13 +109,25 @@ TEST(DateCalendar, LeapYearReadsTheYearUnsigned)
         EXPECT_EQ(SCHALTJAHR(c.year), c.leap) << c.year;
 }
 
-TEST(DateCalendar, MonthLengthUsesLowByteButOnlyExactlyTwoIsFebruary)
-{
-    struct Case { int16_t month, year; uint8_t days; };
+TEST(DateCalendar, MonthLengthUsesLowByteButOnlyExactlyTwoIsFebruary) {
+    struct Case {
+        int16_t month, year;
+        uint8_t days;
+    };
     const Case cases[] = {
-        {2, 1900, 28}, {2, 2000, 29}, {4, 1995, 30}, {9, 1, 30}, {1, 1995, 31}, {12, 1995, 31},
-        {0, 2000, 31}, {13, 2000, 31}, {-1, 2000, 31},
-        {256 + 4, 1995, 30}, {256 + 6, 1995, 30}, {512 + 9, 1995, 30}, {-256 + 11, 1995, 30},
+        {2, 1900, 28},
+        {2, 2000, 29},
+        {4, 1995, 30},
+        {9, 1, 30},
+        {1, 1995, 31},
+        {12, 1995, 31},
+        {0, 2000, 31},
+        {13, 2000, 31},
+        {-1, 2000, 31},
+        {256 + 4, 1995, 30},
+        {256 + 6, 1995, 30},
+        {512 + 9, 1995, 30},
+        {-256 + 11, 1995, 30},
         {256 + 2, 2000, 31},  // low byte 2, but not February
         {-254, 2000, 31},     // low byte 2 as well
         {2, -100, 29},
@@ -121,70 +136,106 @@ TEST(DateCalendar, MonthLengthUsesLowByteButOnlyExactlyTwoIsFebruary)
         EXPECT_EQ(ANZ_TAGE(c.month, c.year), c.days) << c.month << '/' << c.year;
 }
 
-TEST(DateCalendar, CheckDate)
-{
-    struct Case { int16_t d, m, y; bool ok; };
+TEST(DateCalendar, CheckDate) {
+    struct Case {
+        int16_t d, m, y;
+        bool ok;
+    };
     const Case cases[] = {
-        {1, 1, 1582, true}, {31, 12, 2399, true}, {29, 2, 2000, true}, {15, 10, 1582, true},
-        {31, 12, 1581, false}, {1, 1, 2400, false}, {29, 2, 1900, false}, {31, 4, 1995, false},
-        {0, 1, 2000, false}, {1, 0, 2000, false}, {1, 13, 2000, false}, {-1, 1, 2000, false},
-        {32, 1, 2000, false}, {1, 256 + 1, 2000, false}, {1, 1, -1582, false},
+        {1, 1, 1582, true},
+        {31, 12, 2399, true},
+        {29, 2, 2000, true},
+        {15, 10, 1582, true},
+        {31, 12, 1581, false},
+        {1, 1, 2400, false},
+        {29, 2, 1900, false},
+        {31, 4, 1995, false},
+        {0, 1, 2000, false},
+        {1, 0, 2000, false},
+        {1, 13, 2000, false},
+        {-1, 1, 2000, false},
+        {32, 1, 2000, false},
+        {1, 256 + 1, 2000, false},
+        {1, 1, -1582, false},
         {4, 260, 2000, false},
     };
     for (const Case &c : cases)
         EXPECT_EQ(CHECK_DATE(c.d, c.m, c.y), c.ok) << c.d << '.' << c.m << '.' << c.y;
 }
 
-TEST(DateCalendar, CheckJd)
-{
-    struct Case { int32_t jd; bool ok; };
+TEST(DateCalendar, CheckJd) {
+    struct Case {
+        int32_t jd;
+        bool ok;
+    };
     const Case cases[] = {
-        {2298873, false}, {2298874, true}, {2451545, true}, {2597641, true}, {2597642, false},
-        {0, false}, {-1, false}, {-2298874, false}, {INT32_MIN, false}, {INT32_MAX, false},
+        {2298873, false},
+        {2298874, true},
+        {2451545, true},
+        {2597641, true},
+        {2597642, false},
+        {0, false},
+        {-1, false},
+        {-2298874, false},
+        {INT32_MIN, false},
+        {INT32_MAX, false},
     };
     for (const Case &c : cases)
         EXPECT_EQ(CHECK_JD(c.jd), c.ok) << c.jd;
 }
 
-TEST(DateCalendar, DateToJdEdgeCases)
-{
-    struct Case { int16_t d, m, y; int32_t jd; };
+TEST(DateCalendar, DateToJdEdgeCases) {
+    struct Case {
+        int16_t d, m, y;
+        int32_t jd;
+    };
     const Case cases[] = {
-        {1, 1, 2000, 2451545}, {1, 1, 1582, FIRSTJD}, {31, 12, 2399, LASTJD},
-        {15, 10, 1582, 2299161}, {14, 10, 1582, 2299160}, {1, 1, 1900, 2415021},
-        {31, 4, 2000, 2451666}, {1, 5, 2000, 2451666},   // 31 April counts on
-        {0, 3, 2000, 2451604}, {29, 2, 2000, 2451604},   // day 0 is the day before
-        {1, 13, 1999, 2451545},                          // month 13: January next year
-        {1, 0, 2000, 2451514},                           // month 0: December before
+        {1, 1, 2000, 2451545},
+        {1, 1, 1582, FIRSTJD},
+        {31, 12, 2399, LASTJD},
+        {15, 10, 1582, 2299161},
+        {14, 10, 1582, 2299160},
+        {1, 1, 1900, 2415021},
+        {31, 4, 2000, 2451666},
+        {1, 5, 2000, 2451666},  // 31 April counts on
+        {0, 3, 2000, 2451604},
+        {29, 2, 2000, 2451604},  // day 0 is the day before
+        {1, 13, 1999, 2451545},  // month 13: January next year
+        {1, 0, 2000, 2451514},   // month 0: December before
         {1, 3, 0, 1721120},
-        {1, 256 + 1, 2000, 2451545 + 7834},              // low byte 1: year before, m = 266
+        {1, 256 + 1, 2000, 2451545 + 7834},  // low byte 1: year before, m = 266
     };
     for (const Case &c : cases)
         EXPECT_EQ(DATE_JD(c.d, c.m, c.y), c.jd) << c.d << '.' << c.m << '.' << c.y;
 }
 
-TEST(DateCalendar, DateToJdAddsTheDayUnsigned)
-{
+TEST(DateCalendar, DateToJdAddsTheDayUnsigned) {
     // Day -1 is 65535: 65536 days after day 0 of the month.
     EXPECT_EQ(DATE_JD(-1, 1, 2000), DATE_JD(0, 1, 2000) + 65535);
     EXPECT_EQ(DATE_JD(-32768, 1, 2000), DATE_JD(0, 1, 2000) + 32768);
 }
 
-TEST(DateCalendar, DateToJdKeepsTheCenturyInEightBits)
-{
+TEST(DateCalendar, DateToJdKeepsTheCenturyInEightBits) {
     // 1 March 25600 has the shifted year 25600, century 256, which wraps
     // to century 0: the number of 1 March of year 0.
     EXPECT_EQ(DATE_JD(1, 3, 25600), DATE_JD(1, 3, 0));
     EXPECT_EQ(DATE_JD(1, 3, 25601), DATE_JD(1, 3, 1));
 }
 
-TEST(DateCalendar, JdToDateEdgeCases)
-{
-    struct Case { int32_t jd; int16_t d, m, y; };
+TEST(DateCalendar, JdToDateEdgeCases) {
+    struct Case {
+        int32_t jd;
+        int16_t d, m, y;
+    };
     const Case cases[] = {
-        {2451545, 1, 1, 2000}, {2299161, 15, 10, 1582}, {2299160, 14, 10, 1582},
-        {2440588, 1, 1, 1970}, {1721120, 1, 3, 0}, {13689325, 31, 12, 32767},
-        {FIRSTJD, 1, 1, 1582}, {LASTJD, 31, 12, 2399},
+        {2451545, 1, 1, 2000},
+        {2299161, 15, 10, 1582},
+        {2299160, 14, 10, 1582},
+        {2440588, 1, 1, 1970},
+        {1721120, 1, 3, 0},
+        {13689325, 31, 12, 32767},
+        {FIRSTJD, 1, 1, 1582},
+        {LASTJD, 31, 12, 2399},
     };
     for (const Case &c : cases) {
         int16_t d, m, y;
@@ -198,8 +249,7 @@ TEST(DateCalendar, JdToDateEdgeCases)
 // Outside their domains the conversions return something, with no signed
 // overflow (checked under the sanitizer build); the values are only
 // required to be deterministic.
-TEST(DateCalendar, OutOfDomainInputsAreHarmless)
-{
+TEST(DateCalendar, OutOfDomainInputsAreHarmless) {
     const int32_t jds[] = {INT32_MIN, INT32_MIN + 1, -1, 0, 1721119, 13689326,
                            1595000000, INT32_MAX - 1, INT32_MAX};
     for (int32_t jd : jds) {
@@ -229,8 +279,7 @@ using qv::refcheck::model_date_jd;
 using qv::refcheck::model_jd_date;
 }  // namespace
 
-TEST(DateCalendar, JdToDateEqualsTheStepsOverItsWholeDomain)
-{
+TEST(DateCalendar, JdToDateEqualsTheStepsOverItsWholeDomain) {
     for (int32_t jd = 1721120; jd <= 13689325; ++jd) {
         int16_t d = -1, m = -1, y = -1;
         JD_DATE(jd, &d, &m, &y);
@@ -244,8 +293,7 @@ TEST(DateCalendar, JdToDateEqualsTheStepsOverItsWholeDomain)
 // Every (month, year) pair of the domain (shifted year 0..25599, months
 // 0..255), each with a different day; the day only ever enters as the
 // last term of the sum, and the next test takes every day.
-TEST(DateCalendar, DateToJdEqualsTheStepsForEveryMonthAndYearOfItsDomain)
-{
+TEST(DateCalendar, DateToJdEqualsTheStepsForEveryMonthAndYearOfItsDomain) {
     uint16_t day = 0;
     for (int32_t shifted = 0; shifted <= 25599; ++shifted)
         for (int32_t month = 0; month <= 255; ++month) {
@@ -259,8 +307,7 @@ TEST(DateCalendar, DateToJdEqualsTheStepsForEveryMonthAndYearOfItsDomain)
         }
 }
 
-TEST(DateCalendar, DateToJdEqualsTheStepsForEveryDay)
-{
+TEST(DateCalendar, DateToJdEqualsTheStepsForEveryDay) {
     const int16_t years[] = {0, 1, 1582, 2000, 2399, 9999, 25599};
     for (int16_t year : years)
         for (int16_t month = 0; month <= 255; ++month)
@@ -274,8 +321,7 @@ TEST(DateCalendar, DateToJdEqualsTheStepsForEveryDay)
 // Beyond the domain the shorter form still gives the value of the steps for
 // every year (16-bit wrap of the shifted year, 8-bit century) and every
 // month 0..32767; only negative months differ.
-TEST(DateCalendar, DateToJdEqualsTheStepsForEveryYearAndNonNegativeMonth)
-{
+TEST(DateCalendar, DateToJdEqualsTheStepsForEveryYearAndNonNegativeMonth) {
     for (int32_t year = INT16_MIN; year <= INT16_MAX; ++year)
         for (int32_t month = 0; month <= 300; ++month) {
             const auto d = static_cast<int16_t>(year ^ (month << 5)), m = static_cast<int16_t>(month),
@@ -293,8 +339,7 @@ TEST(DateCalendar, DateToJdEqualsTheStepsForEveryYearAndNonNegativeMonth)
 // CHECK_DATE decides without branches; this is the check made step by step,
 // stopping at the first that fails, with ANZ_TAGE's table search.
 namespace {
-bool steps_check_date(int16_t day, int16_t month, int16_t year)
-{
+bool steps_check_date(int16_t day, int16_t month, int16_t year) {
     if (year < 1582 || year > 2399)
         return false;
     if (month < 1 || month > 12)
@@ -303,8 +348,7 @@ bool steps_check_date(int16_t day, int16_t month, int16_t year)
 }
 }  // namespace
 
-TEST(DateCalendar, CheckDateEqualsTheStepsEverywhereItCanDiffer)
-{
+TEST(DateCalendar, CheckDateEqualsTheStepsEverywhereItCanDiffer) {
     // Every year with the days and months around the edges; every month;
     // every day, each in the months and years that decide it.
     const int16_t days[] = {INT16_MIN, -1, 0, 1, 2, 27, 28, 29, 30, 31, 32, 33, 255, 256 + 1, INT16_MAX};

@@ -16,31 +16,52 @@ constexpr date_settings dmy_dot{1, '.'};
 constexpr date_settings mdy_slash{0, '/'};
 constexpr date_settings ymd_dash{2, '-'};
 
-std::string field(const field_text &f)
-{
+std::string field(const field_text &f) {
     return std::string(f.c, f.len);
 }
 }  // namespace
 
-TEST(DateText, DayAndMonthFields)
-{
-    struct Case { int16_t v; const char *text; };
+TEST(DateText, DayAndMonthFields) {
+    struct Case {
+        int16_t v;
+        const char *text;
+    };
     const Case cases[] = {
-        {1, "01"}, {9, "09"}, {10, "10"}, {31, "31"}, {0, "00"}, {99, "99"}, {100, "100"},
-        {-5, "0-5"}, {-10, "0-10"}, {-999, "0-999"}, {-1000, "0-100"}, {12345, "12345"},
-        {32767, "32767"}, {-32768, "0-327"},
+        {1, "01"},
+        {9, "09"},
+        {10, "10"},
+        {31, "31"},
+        {0, "00"},
+        {99, "99"},
+        {100, "100"},
+        {-5, "0-5"},
+        {-10, "0-10"},
+        {-999, "0-999"},
+        {-1000, "0-100"},
+        {12345, "12345"},
+        {32767, "32767"},
+        {-32768, "0-327"},
     };
     for (const Case &c : cases)
         EXPECT_EQ(field(day_month_text(c.v)), c.text) << c.v;
 }
 
-TEST(DateText, YearFields)
-{
-    struct Case { int16_t v; const char *padded; const char *plain; };
+TEST(DateText, YearFields) {
+    struct Case {
+        int16_t v;
+        const char *padded;
+        const char *plain;
+    };
     const Case cases[] = {
-        {1995, "1995", "1995"}, {995, " 995", "995"}, {95, "  95", "95"}, {0, "   0", "0"},
-        {12345, "12345", "12345"}, {-5, "  -5", "-5"}, {-999, "-999", "-999"},
-        {-1000, "-1000", "-1000"}, {-32768, "-3276", "-3276"},
+        {1995, "1995", "1995"},
+        {995, " 995", "995"},
+        {95, "  95", "95"},
+        {0, "   0", "0"},
+        {12345, "12345", "12345"},
+        {-5, "  -5", "-5"},
+        {-999, "-999", "-999"},
+        {-1000, "-1000", "-1000"},
+        {-32768, "-3276", "-3276"},
     };
     for (const Case &c : cases) {
         EXPECT_EQ(field(year_text(c.v)), c.padded) << c.v;
@@ -48,9 +69,12 @@ TEST(DateText, YearFields)
     }
 }
 
-TEST(DateText, Layouts)
-{
-    struct Case { date_settings s; int16_t d, m, y; const char *text; };
+TEST(DateText, Layouts) {
+    struct Case {
+        date_settings s;
+        int16_t d, m, y;
+        const char *text;
+    };
     const Case cases[] = {
         {dmy_dot, 5, 3, 1995, "05.03.1995"},
         {dmy_dot, 15, 12, 1995, "15.12.1995"},
@@ -62,7 +86,7 @@ TEST(DateText, Layouts)
         {date_settings{255, '.'}, 5, 3, 1995, "03.05.1995"},
         {dmy_dot, 0, 0, 0, "00.00.   0"},
         {ymd_dash, 0, 0, 0, "   0-00-00"},
-        {dmy_dot, 31, 4, 95, "31.04.  95"},               // no century added
+        {dmy_dot, 31, 4, 95, "31.04.  95"},  // no century added
         {dmy_dot, -5, 3, 1995, "0-5.03.1995"},
         {dmy_dot, -32768, -32768, -32768, "0-327.0-327.-3276"},  // the longest: 17
         {ymd_dash, 12345, 12345, 12345, "12345-12345-12345"},
@@ -73,8 +97,7 @@ TEST(DateText, Layouts)
     }
 }
 
-TEST(DateText, EveryValidFieldIsTwoDigits)
-{
+TEST(DateText, EveryValidFieldIsTwoDigits) {
     for (int16_t m = 1; m <= 12; ++m)
         for (int16_t d = 1; d <= 31; ++d) {
             const std::string t = text_of(MAKEDATESTRING(dmy_dot, d, m, 2000));
@@ -84,24 +107,33 @@ TEST(DateText, EveryValidFieldIsTwoDigits)
         }
 }
 
-TEST(DateText, ZeroSeparatorIsWrittenAsItStands)
-{
+TEST(DateText, ZeroSeparatorIsWrittenAsItStands) {
     const date_settings s{1, '\0'};
     const qv_short_string r = MAKEDATESTRING(s, 5, 3, 1995);
-    EXPECT_EQ(text_of(r), std::string("05\0" "03\0" "1995", 10));
+    EXPECT_EQ(text_of(r), std::string("05\0"
+                                      "03\0"
+                                      "1995",
+                                      10));
 
     char buffer[32];
     std::memset(buffer, 'G', sizeof buffer);
     MAKEDATESTR(s, buffer, 5, 3, 1995, 100);
     EXPECT_STREQ(buffer, "05");  // as zero-terminated text: the day alone
-    EXPECT_EQ(std::memcmp(buffer, "05\0" "03\0" "1995\0", 11), 0);
+    EXPECT_EQ(std::memcmp(buffer,
+                          "05\0"
+                          "03\0"
+                          "1995\0",
+                          11),
+              0);
 }
 
 // The buffer sits between guard bytes; nothing past min(maxlen + 1, 18)
 // bytes, and nothing before the buffer, may change.
-TEST(DateText, MakeDateStrWritesOnlyTheAllowedBytes)
-{
-    struct Case { int16_t d, m, y, maxlen; const char *text; };
+TEST(DateText, MakeDateStrWritesOnlyTheAllowedBytes) {
+    struct Case {
+        int16_t d, m, y, maxlen;
+        const char *text;
+    };
     const Case cases[] = {
         {5, 3, 1995, 5, "05.03"},
         {5, 3, 1995, 0, ""},
@@ -111,7 +143,7 @@ TEST(DateText, MakeDateStrWritesOnlyTheAllowedBytes)
         {5, 3, 1995, 11, "05.03.1995"},
         {5, 3, 1995, 100, "05.03.1995"},
         {5, 3, 1995, INT16_MAX, "05.03.1995"},
-        {5, 3, 1995, -1, ""},          // negative: only the zero byte
+        {5, 3, 1995, -1, ""},  // negative: only the zero byte
         {5, 3, 1995, INT16_MIN, ""},
         {-32768, -32768, -32768, 17, "0-327.0-327.-3276"},
         {-32768, -32768, -32768, 100, "0-327.0-327.-3276"},
@@ -133,9 +165,13 @@ TEST(DateText, MakeDateStrWritesOnlyTheAllowedBytes)
     }
 }
 
-TEST(DateText, JdDateStr)
-{
-    struct Case { date_settings s; int32_t jd; int16_t maxlen; const char *text; };
+TEST(DateText, JdDateStr) {
+    struct Case {
+        date_settings s;
+        int32_t jd;
+        int16_t maxlen;
+        const char *text;
+    };
     const Case cases[] = {
         {dmy_dot, 2451545, 100, "01.01.2000"},
         {dmy_dot, 2298874, 100, "01.01.1582"},

@@ -18,36 +18,49 @@ constexpr date_settings mdy{0, '/'};
 constexpr date_settings ymd{2, '-'};
 }  // namespace
 
-TEST(DateDbForm, MakeDbString)
-{
-    struct Case { int16_t d, m, y; const char *text; };
+TEST(DateDbForm, MakeDbString) {
+    struct Case {
+        int16_t d, m, y;
+        const char *text;
+    };
     const Case cases[] = {
-        {5, 3, 1995, "19950305"}, {25, 12, 2000, "20001225"}, {1, 1, 1582, "15820101"},
-        {5, 3, 995, "9950305"}, {1, 1, 93, "930101"}, {-5, 3, 1995, "1995030-5"},
-        {0, 0, 0, "00000"}, {12345, 12345, 12345, "123451234512345"},
+        {5, 3, 1995, "19950305"},
+        {25, 12, 2000, "20001225"},
+        {1, 1, 1582, "15820101"},
+        {5, 3, 995, "9950305"},
+        {1, 1, 93, "930101"},
+        {-5, 3, 1995, "1995030-5"},
+        {0, 0, 0, "00000"},
+        {12345, 12345, 12345, "123451234512345"},
         {-32768, -32768, -32768, "-32760-3270-327"},
     };
     for (const Case &c : cases)
         EXPECT_EQ(text_of(MAKEDBSTRING(c.d, c.m, c.y)), c.text);
 }
 
-TEST(DateDbForm, DbToPasDatum)
-{
-    struct Case { date_settings s; const char *in; std::string out; };
+TEST(DateDbForm, DbToPasDatum) {
+    struct Case {
+        date_settings s;
+        const char *in;
+        std::string out;
+    };
     const Case cases[] = {
         {dmy, "19950305", "05.03.1995"},
         {mdy, "19950305", "03/05/1995"},
         {ymd, "19950305", "1995-03-05"},
         {date_settings{5, ':'}, "19950305", "03:05:1995"},
-        {dmy, "1995030512", "05.03.1995"},     // past position 8 dropped
+        {dmy, "1995030512", "05.03.1995"},  // past position 8 dropped
         {dmy, "2000123", "3.12.2000"},
         {dmy, "1995", "..1995"},
         {dmy, "", ".."},
         {ymd, "", "--"},
         {dmy, "19", "..19"},
         {mdy, "199503", "03//1995"},
-        {dmy, "abcdefgh", "gh.ef.abcd"},       // any text is cut by position
-        {date_settings{1, '\0'}, "19950305", std::string("05\0" "03\0" "1995", 10)},
+        {dmy, "abcdefgh", "gh.ef.abcd"},  // any text is cut by position
+        {date_settings{1, '\0'}, "19950305", std::string("05\0"
+                                                         "03\0"
+                                                         "1995",
+                                                         10)},
     };
     for (const Case &c : cases) {
         qv_short_string text = short_string(c.in);
@@ -58,8 +71,7 @@ TEST(DateDbForm, DbToPasDatum)
 
 // The record has room for exactly 11 bytes before an inaccessible page:
 // DBTOPASDATUM may read and write only the length byte and 10 characters.
-TEST(DateDbForm, DbToPasDatumStaysInElevenBytes)
-{
+TEST(DateDbForm, DbToPasDatumStaysInElevenBytes) {
     const std::string full = "1995030512";
     for (size_t len = 0; len <= full.size(); ++len) {
         guarded_text g(std::string_view(full).substr(0, len), 11);
@@ -70,8 +82,7 @@ TEST(DateDbForm, DbToPasDatumStaysInElevenBytes)
 
 // Every valid date's database form converts back to the same text as
 // MAKEDATESTRING writes, in all three orders.
-TEST(DateDbForm, RoundTripEqualsMakeDateString)
-{
+TEST(DateDbForm, RoundTripEqualsMakeDateString) {
     const date_settings settings[] = {dmy, mdy, ymd, date_settings{1, '\0'}};
     for (const date_settings &s : settings)
         for (int32_t jd = FIRSTJD; jd <= LASTJD; ++jd) {

@@ -11,8 +11,7 @@
 
 extern "C" int qvdate_c_calls(char *text, int size);
 
-TEST(DateDirect, ExportsWithTheDefaultFormat)
-{
+TEST(DateDirect, ExportsWithTheDefaultFormat) {
     // No profile: the default format dd.mm.yyyy.
     const qv_short_string s = MAKEDATESTRING(5, 3, 1995);
     EXPECT_EQ(std::string(s.text, s.len), "05.03.1995");
@@ -24,15 +23,13 @@ TEST(DateDirect, ExportsWithTheDefaultFormat)
     EXPECT_EQ(WEP(0), 1);
 }
 
-TEST(DateDirect, CallableFromC)
-{
+TEST(DateDirect, CallableFromC) {
     char text[64];
     ASSERT_EQ(qvdate_c_calls(text, sizeof text), 1);
     EXPECT_STREQ(text, "05.03.1995");
 }
 
-TEST(DateDirect, LoaderGivesTheLinkedCopy)
-{
+TEST(DateDirect, LoaderGivesTheLinkedCopy) {
     EXPECT_NE(GetModuleHandle("QVDATE"), 0);
     const HINSTANCE h = LoadLibrary("QVDATE");
     ASSERT_NE(h, 0);

@@ -18,8 +18,7 @@ struct field_text {
     char c[FIELD_MAX];
 };
 
-inline field_text collect_field(int16_t value, bool zero_below_10, uint8_t width)
-{
+inline field_text collect_field(int16_t value, bool zero_below_10, uint8_t width) {
     field_text f{};
     auto put = [&f](char ch) { f.c[f.len++] = ch; };
     emit_field(value, zero_below_10, width, put);

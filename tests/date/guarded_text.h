@@ -18,8 +18,7 @@
 // exhaustive loops map it once.
 class guard_page {
 public:
-    guard_page()
-    {
+    guard_page() {
         page_ = static_cast<size_t>(sysconf(_SC_PAGESIZE));
         void *p = mmap(nullptr, 2 * page_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (p == MAP_FAILED)
@@ -34,8 +33,7 @@ public:
     // `room` accessible bytes of the record: the length byte and room - 1
     // characters; the text must fit. Every other byte of the page is a
     // digit, so a scan that strays before or past the text would see one.
-    qv_short_string *place(std::string_view text, size_t room)
-    {
+    qv_short_string *place(std::string_view text, size_t room) {
         std::memset(base_, '7', page_);
         unsigned char *rec = base_ + page_ - room;
         rec[0] = static_cast<unsigned char>(text.size());

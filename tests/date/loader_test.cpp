@@ -20,12 +20,29 @@
 namespace {
 
 // The export table: ordinals and names exactly as published.
-struct Export { uint16_t ordinal; const char *name; };
+struct Export {
+    uint16_t ordinal;
+    const char *name;
+};
 constexpr Export table[] = {
-    {1, "FIRSTJD"}, {2, "LASTJD"}, {3, "FIRSTJ"}, {4, "LASTJ"}, {5, "CHECK_DATE"},
-    {6, "SCHALTJAHR"}, {7, "ANZ_TAGE"}, {8, "JD_DATE"}, {9, "DATE_JD"}, {10, "GETDATUM"},
-    {11, "MAKEJDS"}, {12, "DBTOPASDATUM"}, {13, "MAKEDBSTRING"}, {14, "GETTMJ"},
-    {15, "JD_DATESTR"}, {16, "CHECK_JD"}, {17, "MAKEDATESTR"}, {18, "MAKEDATESTRING"},
+    {1, "FIRSTJD"},
+    {2, "LASTJD"},
+    {3, "FIRSTJ"},
+    {4, "LASTJ"},
+    {5, "CHECK_DATE"},
+    {6, "SCHALTJAHR"},
+    {7, "ANZ_TAGE"},
+    {8, "JD_DATE"},
+    {9, "DATE_JD"},
+    {10, "GETDATUM"},
+    {11, "MAKEJDS"},
+    {12, "DBTOPASDATUM"},
+    {13, "MAKEDBSTRING"},
+    {14, "GETTMJ"},
+    {15, "JD_DATESTR"},
+    {16, "CHECK_JD"},
+    {17, "MAKEDATESTR"},
+    {18, "MAKEDATESTRING"},
     {19, "WEP"},
 };
 
@@ -41,19 +58,16 @@ using firstj_fn = int16_t (*)(void);
 using wep_fn = int16_t (*)(int16_t);
 
 template <typename F>
-F by_name(HINSTANCE h, const char *name)
-{
+F by_name(HINSTANCE h, const char *name) {
     return reinterpret_cast<F>(GetProcAddress(h, name));
 }
 
 template <typename F>
-F by_ordinal(HINSTANCE h, uint16_t ordinal)
-{
+F by_ordinal(HINSTANCE h, uint16_t ordinal) {
     return reinterpret_cast<F>(GetProcAddress(h, MAKEINTRESOURCE(ordinal)));
 }
 
-qv_short_string short_string(const char *s)
-{
+qv_short_string short_string(const char *s) {
     qv_short_string r{};
     r.len = static_cast<uint8_t>(std::strlen(s));
     std::memcpy(r.text, s, r.len);
@@ -62,21 +76,18 @@ qv_short_string short_string(const char *s)
 
 class DateLoader : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         char dir[] = "/tmp/qvdate-loader-XXXXXX";
         ASSERT_NE(mkdtemp(dir), nullptr);
         dir_ = dir;
         path_ = dir_ + "/win.ini";
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         unlink(path_.c_str());
         rmdir(dir_.c_str());
     }
     // Writes the profile and points QV_PROFILE at it.
-    void profile(const std::string &content)
-    {
+    void profile(const std::string &content) {
         FILE *f = std::fopen(path_.c_str(), "w");
         ASSERT_NE(f, nullptr);
         std::fputs(content.c_str(), f);
@@ -88,8 +99,7 @@ protected:
 
 }  // namespace
 
-TEST_F(DateLoader, TableByNameAndByOrdinal)
-{
+TEST_F(DateLoader, TableByNameAndByOrdinal) {
     profile("[intl]\nsShortDate=yyyy-MM-dd\n");
     const HINSTANCE h = LoadLibrary("QVDATE");
     ASSERT_NE(h, 0);
@@ -120,8 +130,7 @@ TEST_F(DateLoader, TableByNameAndByOrdinal)
     FreeLibrary(h);
 }
 
-TEST_F(DateLoader, CallsWithTheProfilesFormat)
-{
+TEST_F(DateLoader, CallsWithTheProfilesFormat) {
     profile("; the user's settings\n[intl]\nsShortDate=yyyy-MM-dd\n");
     const HINSTANCE h = LoadLibrary("QVDATE");
     ASSERT_NE(h, 0);
@@ -157,16 +166,24 @@ TEST_F(DateLoader, CallsWithTheProfilesFormat)
 }
 
 // The format is read at each load; a changed profile shows on the next one.
-TEST_F(DateLoader, SettingsReadOncePerLoad)
-{
-    struct Case { const char *profile; std::string text; };
+TEST_F(DateLoader, SettingsReadOncePerLoad) {
+    struct Case {
+        const char *profile;
+        std::string text;
+    };
     const Case cases[] = {
         {"[intl]\nsShortDate=M/d/yy\n", "03/05/1995"},
         {"[INTL]\nSSHORTDATE = yyyy MM dd \n", "1995 03 05"},
-        {"[intl]\nsLongDate=yyyy-MM-dd\n", "05.03.1995"},          // key absent: default
+        {"[intl]\nsLongDate=yyyy-MM-dd\n", "05.03.1995"},  // key absent: default
         {"[other]\nsShortDate=yyyy-MM-dd\n", "05.03.1995"},
-        {"[intl]\nsShortDate=ddMMyyyy\n", std::string("05\0" "03\0" "1995", 10)},
-        {"[intl]\nsShortDate=\n", std::string("05\0" "03\0" "1995", 10)},  // empty value
+        {"[intl]\nsShortDate=ddMMyyyy\n", std::string("05\0"
+                                                      "03\0"
+                                                      "1995",
+                                                      10)},
+        {"[intl]\nsShortDate=\n", std::string("05\0"
+                                              "03\0"
+                                              "1995",
+                                              10)},  // empty value
         {"[intl]\nsShortDate=x.y.z\n", "05.03.1995"},
     };
     for (const Case &c : cases) {
@@ -179,8 +196,7 @@ TEST_F(DateLoader, SettingsReadOncePerLoad)
     }
 }
 
-TEST_F(DateLoader, MissingProfileGivesTheDefault)
-{
+TEST_F(DateLoader, MissingProfileGivesTheDefault) {
     setenv("QV_PROFILE", (dir_ + "/absent.ini").c_str(), 1);
     const HINSTANCE h = LoadLibrary("QVDATE");
     ASSERT_NE(h, 0);
@@ -192,9 +208,13 @@ TEST_F(DateLoader, MissingProfileGivesTheDefault)
 // The settings query reports what the load read: the format text (the
 // profile's value, cut to 199 characters, or the default) and the order
 // and separator derived from it.
-TEST_F(DateLoader, SettingsQueryReportsWhatTheLoadRead)
-{
-    struct Case { const char *profile; std::string format; int order; char separator; };
+TEST_F(DateLoader, SettingsQueryReportsWhatTheLoadRead) {
+    struct Case {
+        const char *profile;
+        std::string format;
+        int order;
+        char separator;
+    };
     const Case cases[] = {
         {"[intl]\nsShortDate=M/d/yy\n", "M/d/yy", 0, '/'},
         {"[intl]\nsShortDate=yyyy-MM-dd\n", "yyyy-MM-dd", 2, '-'},

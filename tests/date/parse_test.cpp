@@ -25,9 +25,13 @@ constexpr date_settings ymd{2, '-'};
 constexpr int16_t untouched = -7777;
 }  // namespace
 
-TEST(DateParse, GetDatumDefaultOrder)
-{
-    struct Case { const char *text; bool ok; bool written; int16_t d, m, y; };
+TEST(DateParse, GetDatumDefaultOrder) {
+    struct Case {
+        const char *text;
+        bool ok;
+        bool written;
+        int16_t d, m, y;
+    };
     const Case cases[] = {
         {"5.3.1995", true, true, 5, 3, 1995},
         {"05.03.1995", true, true, 5, 3, 1995},
@@ -55,21 +59,21 @@ TEST(DateParse, GetDatumDefaultOrder)
         {"-1.2.1993", true, true, 1, 2, 1993},
         {"+1.+2.+1993", true, true, 1, 2, 1993},
         {"1993-02-01", false, true, 1993, 2, 2001},
-        {"00000000005.3.1995", false, true, 0, 3, 1995},     // 11th digit dropped
-        {"12345678901.3.1995", false, true, 722, 3, 1995},   // low 16 bits of 1234567890
+        {"00000000005.3.1995", false, true, 0, 3, 1995},    // 11th digit dropped
+        {"12345678901.3.1995", false, true, 722, 3, 1995},  // low 16 bits of 1234567890
         {"65541.3.1995", true, true, 5, 3, 1995},
         {"40000.3.1995", false, true, -25536, 3, 1995},
-        {"2147483647.3.1995", false, true, -1, 3, 1995},     // the largest accepted
-        {"1.1.65535", true, true, 1, 1, 1999},               // -1, widened by 2000
+        {"2147483647.3.1995", false, true, -1, 3, 1995},  // the largest accepted
+        {"1.1.65535", true, true, 1, 1, 1999},            // -1, widened by 2000
         {"1.1.65536", true, true, 1, 1, 2000},
-        {"\xB9.\xB2.5.3.1995", true, true, 5, 3, 1995},      // only 0..9 are digits
+        {"\xB9.\xB2.5.3.1995", true, true, 5, 3, 1995},  // only 0..9 are digits
         {"5.3.", false, false, 0, 0, 0},
         {"", false, false, 0, 0, 0},
         {"19930201", false, false, 0, 0, 0},
         {"...", false, false, 0, 0, 0},
-        {"9999999999.3.1995", false, false, 0, 0, 0},        // above 2147483647
+        {"9999999999.3.1995", false, false, 0, 0, 0},  // above 2147483647
         {"2147483648.3.1995", false, false, 0, 0, 0},
-        {"1.2.99999999990000", false, false, 0, 0, 0},       // third scan fails
+        {"1.2.99999999990000", false, false, 0, 0, 0},  // third scan fails
     };
     for (const Case &c : cases) {
         const qv_short_string text = short_string(c.text);
@@ -88,9 +92,12 @@ TEST(DateParse, GetDatumDefaultOrder)
     }
 }
 
-TEST(DateParse, GetDatumOtherOrders)
-{
-    struct Case { date_settings s; const char *text; int16_t d, m, y; };
+TEST(DateParse, GetDatumOtherOrders) {
+    struct Case {
+        date_settings s;
+        const char *text;
+        int16_t d, m, y;
+    };
     const Case cases[] = {
         {mdy, "3/5/95", 5, 3, 1995},
         {ymd, "95-3-5", 5, 3, 1995},
@@ -107,9 +114,11 @@ TEST(DateParse, GetDatumOtherOrders)
     }
 }
 
-TEST(DateParse, GetTmjAssignsAndWidensTheYear)
-{
-    struct Case { date_settings s; int16_t a, b, c, d, m, y; };
+TEST(DateParse, GetTmjAssignsAndWidensTheYear) {
+    struct Case {
+        date_settings s;
+        int16_t a, b, c, d, m, y;
+    };
     const Case cases[] = {
         {dmy, 1, 2, 1995, 1, 2, 1995},
         {mdy, 1, 2, 1995, 2, 1, 1995},
@@ -124,7 +133,7 @@ TEST(DateParse, GetTmjAssignsAndWidensTheYear)
         {dmy, 1, 2, -5, 1, 2, 1995},
         {dmy, 1, 2, -32768, 1, 2, -30768},
         {dmy, 1, 2, 32767, 1, 2, 32767},
-        {ymd, 5, 99, 40, 40, 99, 2005},    // no validation
+        {ymd, 5, 99, 40, 40, 99, 2005},  // no validation
     };
     for (const Case &c : cases) {
         int16_t d = untouched, m = untouched, y = untouched;
@@ -137,8 +146,7 @@ TEST(DateParse, GetTmjAssignsAndWidensTheYear)
 
 // Every supported day, written in each order (with the zero separator
 // too), reads back as the same Julian day number.
-TEST(DateParse, MakeJdsReadsBackEveryWrittenDate)
-{
+TEST(DateParse, MakeJdsReadsBackEveryWrittenDate) {
     const date_settings settings[] = {dmy, mdy, ymd, date_settings{1, '\0'}, date_settings{2, ' '}};
     for (const date_settings &s : settings)
         for (int32_t jd = FIRSTJD; jd <= LASTJD; ++jd) {
@@ -151,8 +159,7 @@ TEST(DateParse, MakeJdsReadsBackEveryWrittenDate)
 
 // The record ends right at an inaccessible page: every length of a text
 // made of digits up to the end would fault if a scan went past it.
-TEST(DateParse, NeverReadsPastTheLength)
-{
+TEST(DateParse, NeverReadsPastTheLength) {
     const std::string full = "1.2.1995" + std::string(247, '9');
     for (size_t len = 0; len <= 255; ++len) {
         guarded_text g(std::string_view(full).substr(0, len), len + 1);
@@ -178,8 +185,7 @@ namespace {
 
 // The two readings of scan_three.h, each as the library would take it; the
 // SSE4.1 one only where the processor has it (elsewhere both are portable).
-bool has_sse41()
-{
+bool has_sse41() {
 #if QV_DATE_SSE41_SCAN
     return __builtin_cpu_supports("sse4.1");
 #else
@@ -188,14 +194,12 @@ bool has_sse41()
 }
 
 #if QV_DATE_SSE41_SCAN
-[[gnu::target("sse4.1")]] scan_result scan_by_sse41(const qv_short_string *text)
-{
+[[gnu::target("sse4.1")]] scan_result scan_by_sse41(const qv_short_string *text) {
     return scan_three_sse41(text);
 }
 #endif
 
-scan_result scan_on(bool sse41, const qv_short_string *text)
-{
+scan_result scan_on(bool sse41, const qv_short_string *text) {
 #if QV_DATE_SSE41_SCAN
     if (sse41 && has_sse41())
         return scan_by_sse41(text);
@@ -211,8 +215,7 @@ struct steps_result {
     int16_t d, m, y;
 };
 
-bool steps_scan(const std::string &t, size_t &pos, int16_t &value)
-{
+bool steps_scan(const std::string &t, size_t &pos, int16_t &value) {
     auto digit = [](char c) { return c >= '0' && c <= '9'; };
     while (pos <= t.size() && !digit(t[pos - 1]))
         ++pos;
@@ -231,8 +234,7 @@ bool steps_scan(const std::string &t, size_t &pos, int16_t &value)
     return true;
 }
 
-steps_result steps_getdatum(uint8_t order, const std::string &t)
-{
+steps_result steps_getdatum(uint8_t order, const std::string &t) {
     steps_result r{false, false, 0, 0, 0};
     if (t.empty())
         return r;
@@ -258,8 +260,7 @@ steps_result steps_getdatum(uint8_t order, const std::string &t)
     return r;
 }
 
-::testing::AssertionResult agrees(guard_page &g, uint8_t order, const std::string &t)
-{
+::testing::AssertionResult agrees(guard_page &g, uint8_t order, const std::string &t) {
     const date_settings s{order, '.'};
     const steps_result want = steps_getdatum(order, t);
     const qv_short_string *text = g.place(t, t.size() + 1);
@@ -288,8 +289,7 @@ steps_result steps_getdatum(uint8_t order, const std::string &t)
 
 }  // namespace
 
-TEST(DateParse, EveryArrangementOfDigitsInShortTextsAgreesWithTheSteps)
-{
+TEST(DateParse, EveryArrangementOfDigitsInShortTextsAgreesWithTheSteps) {
     guard_page g;
     // Characters next to the digits in the code table, the zero character,
     // a blank, the separators and bytes with bit 7 set.
@@ -303,7 +303,8 @@ TEST(DateParse, EveryArrangementOfDigitsInShortTextsAgreesWithTheSteps)
                     noise = noise * 1103515245u + 12345u;
                     const uint32_t r = noise >> 16;
                     if (pattern >> i & 1)
-                        t[i] = static_cast<char>('0' + (fill == 0 ? 9 : fill == 1 ? (i + len) % 10 : r % 10));
+                        t[i] = static_cast<char>('0' + (fill == 0 ? 9 : fill == 1 ? (i + len) % 10
+                                                                                  : r % 10));
                     else
                         t[i] = others[r % sizeof others];
                 }
@@ -315,12 +316,14 @@ TEST(DateParse, EveryArrangementOfDigitsInShortTextsAgreesWithTheSteps)
             }
 }
 
-TEST(DateParse, EveryRunOfUpToFourDigitsInEachPlaceAgreesWithTheSteps)
-{
+TEST(DateParse, EveryRunOfUpToFourDigitsInEachPlaceAgreesWithTheSteps) {
     guard_page g;
     std::vector<std::string> runs;
     for (int digits = 1; digits <= 4; ++digits)
-        for (int v = 0; v < (digits == 1 ? 10 : digits == 2 ? 100 : digits == 3 ? 1000 : 10000); ++v) {
+        for (int v = 0; v < (digits == 1 ? 10 : digits == 2 ? 100
+                                            : digits == 3   ? 1000
+                                                            : 10000);
+             ++v) {
             std::string r = std::to_string(v);
             runs.push_back(std::string(static_cast<size_t>(digits) - r.size(), '0') + r);
         }
@@ -342,8 +345,7 @@ TEST(DateParse, EveryRunOfUpToFourDigitsInEachPlaceAgreesWithTheSteps)
 // past the first 16 bytes of the record, or by a run that continues the
 // third one there; and the same with one leading character, which no
 // layout has.
-TEST(DateParse, EveryFixedLayoutWithAnyTailAgreesWithTheSteps)
-{
+TEST(DateParse, EveryFixedLayoutWithAnyTailAgreesWithTheSteps) {
     guard_page g;
     uint32_t noise = 7;
     auto digits = [&](uint32_t n) {
@@ -374,8 +376,7 @@ TEST(DateParse, EveryFixedLayoutWithAnyTailAgreesWithTheSteps)
 
 // Texts of every length with no digit, or with one run only at the end,
 // whatever the length of what leads up to it.
-TEST(DateParse, LongLeadsOfNonDigitsAgreeWithTheSteps)
-{
+TEST(DateParse, LongLeadsOfNonDigitsAgreeWithTheSteps) {
     guard_page g;
     for (size_t len = 0; len <= 255; ++len) {
         ASSERT_TRUE(agrees(g, 1, std::string(len, 'x')));
@@ -388,8 +389,7 @@ TEST(DateParse, LongLeadsOfNonDigitsAgreeWithTheSteps)
     }
 }
 
-TEST(DateParse, TheLibraryTakesTheFastestAvailablePath)
-{
+TEST(DateParse, TheLibraryTakesTheFastestAvailablePath) {
     EXPECT_EQ(use_sse41, has_sse41());
     if (!has_sse41())
         GTEST_SKIP() << "no SSE4.1 on this processor: the paths compared above were both portable";

@@ -8,8 +8,7 @@
 
 #include "qv/qvtypes.h"
 
-inline qv_short_string short_string(std::string_view s)
-{
+inline qv_short_string short_string(std::string_view s) {
     qv_short_string r;
     std::memset(&r, 0x5A, sizeof r);  // junk past the length
     r.len = static_cast<uint8_t>(s.size());
@@ -17,8 +16,7 @@ inline qv_short_string short_string(std::string_view s)
     return r;
 }
 
-inline std::string text_of(const qv_short_string &s)
-{
+inline std::string text_of(const qv_short_string &s) {
     return std::string(s.text, s.len);
 }
 

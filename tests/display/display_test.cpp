@@ -95,8 +95,7 @@ TEST_F(Display, TheScreenShowsTheRasterBitForBit) {
         DWORD style;
         int32_t pos;
         const char *picture;
-    } cases[] = {{1, 0, "bar-0-text"}, {1, 37, "bar-37-text"}, {1, 100, "bar-100-text"},
-                 {0, 0, "bar-0"},      {0, 37, "bar-37"},      {0, 100, "bar-100"}};
+    } cases[] = {{1, 0, "bar-0-text"}, {1, 37, "bar-37-text"}, {1, 100, "bar-100-text"}, {0, 0, "bar-0"}, {0, 37, "bar-37"}, {0, 100, "bar-100"}};
     for (const auto &c : cases) {
         HWND h = bar(c.style, 10, 10);
         SendMessage(h, QVBM_SETPOS, 0, c.pos);

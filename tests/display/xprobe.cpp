@@ -49,8 +49,7 @@ void sync() { std::free(xcb_get_input_focus_reply(g_c, xcb_get_input_focus(g_c),
 
 bool read(uint32_t window, int width, int height, std::vector<uint8_t> &rgb) {
     auto *r = xcb_get_image_reply(
-        g_c, xcb_get_image(g_c, XCB_IMAGE_FORMAT_Z_PIXMAP, window, 0, 0, static_cast<uint16_t>(width),
-                           static_cast<uint16_t>(height), ~0u),
+        g_c, xcb_get_image(g_c, XCB_IMAGE_FORMAT_Z_PIXMAP, window, 0, 0, static_cast<uint16_t>(width), static_cast<uint16_t>(height), ~0u),
         nullptr);
     if (r == nullptr)
         return false;

@@ -30,7 +30,7 @@ TEST_F(Loader, UnknownModulesAndBadArgumentsGiveZero) {
     EXPECT_EQ(LoadLibrary(nullptr), 0);
     EXPECT_EQ(GetProcAddress(0, "WEP"), nullptr);
     EXPECT_EQ(GetProcAddress(0x7777, MAKEINTRESOURCE(1)), nullptr);
-    FreeLibrary(0x7777);  // harmless
+    FreeLibrary(0x7777);                                       // harmless
     EXPECT_EQ(qv_loader_add_module("qvtest", "other.so"), 0);  // name taken, any case
 }
 

@@ -133,7 +133,9 @@ std::string in_child(const std::function<std::string()> &fn) {
         if (!kSanitized) {
             // A reader that grows without bound meets this limit and fails
             // at once instead of taking the machine's memory.
-            struct rlimit limit{size_t{2} << 30, size_t{2} << 30};
+            struct rlimit limit {
+                size_t{2} << 30, size_t{2} << 30
+            };
             setrlimit(RLIMIT_AS, &limit);
         }
         std::string text = fn();
@@ -242,7 +244,8 @@ struct PathCase {
 
 TEST_F(Profile, LocationFromTheEnvironment) {
     char buf[4096];
-    struct passwd entry{}, *found = nullptr;
+    struct passwd entry {
+    }, *found = nullptr;
     ASSERT_EQ(getpwuid_r(getuid(), &entry, buf, sizeof buf, &found), 0);
     ASSERT_NE(found, nullptr);
     const std::string user_home = found->pw_dir;

@@ -27,8 +27,8 @@ constexpr qv_real48 kMinusTwoPow31MinusOne = B(0xA0, 0, 0x02, 0, 0, 0x80);  // -
 constexpr qv_real48 kTwoPow40 = B(0xA9, 0, 0, 0, 0, 0);
 constexpr qv_real48 kMax = B(0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F);
 constexpr qv_real48 kFifty = B(0x86, 0, 0, 0, 0, 0x48);
-constexpr qv_real48 k88_0297 = B(0x87, 0xA1, 0xD6, 0x34, 0x0F, 0x30);   // 88.0297
-constexpr qv_real48 k44_0149 = B(0x86, 0x13, 0xF2, 0x41, 0x0F, 0x30);   // 44.0149
+constexpr qv_real48 k88_0297 = B(0x87, 0xA1, 0xD6, 0x34, 0x0F, 0x30);  // 88.0297
+constexpr qv_real48 k44_0149 = B(0x86, 0x13, 0xF2, 0x41, 0x0F, 0x30);  // 44.0149
 
 std::string Message(int code) {
     return "Error: Runtime error " + std::to_string(code) + " at [0-9A-F]{4}:[0-9A-F]{4}\\.";
@@ -70,13 +70,20 @@ TEST(CalcDeath, HyperbolicPastTheExponentialsRangeEndsWith205) {
         qv_real48 (*f)(qv_real48);
         qv_real48 x;
     } cases[] = {
-        {"SINH", SINH, k88_0297},         {"SINH", SINH, Neg(k88_0297)},
-        {"COSH", COSH, k88_0297},         {"COSH", COSH, Neg(k88_0297)},
-        {"SINH", SINH, kExpFirstFail},    {"SINH", SINH, Neg(kExpFirstFail)},
-        {"COSH", COSH, kExpFirstFail},    {"COSH", COSH, Neg(kExpFirstFail)},
-        {"SINH", SINH, kMax},             {"COSH", COSH, Neg(kMax)},
-        {"TANH", TANH, k44_0149},         {"TANH", TANH, Neg(kFifty)},
-        {"TANH", TANH, kHalfExpFirstFail}, {"TANH", TANH, Neg(kHalfExpFirstFail)},
+        {"SINH", SINH, k88_0297},
+        {"SINH", SINH, Neg(k88_0297)},
+        {"COSH", COSH, k88_0297},
+        {"COSH", COSH, Neg(k88_0297)},
+        {"SINH", SINH, kExpFirstFail},
+        {"SINH", SINH, Neg(kExpFirstFail)},
+        {"COSH", COSH, kExpFirstFail},
+        {"COSH", COSH, Neg(kExpFirstFail)},
+        {"SINH", SINH, kMax},
+        {"COSH", COSH, Neg(kMax)},
+        {"TANH", TANH, k44_0149},
+        {"TANH", TANH, Neg(kFifty)},
+        {"TANH", TANH, kHalfExpFirstFail},
+        {"TANH", TANH, Neg(kHalfExpFirstFail)},
         {"TANH", TANH, kMax},
     };
     for (const auto &c : cases) {

@@ -18,7 +18,12 @@ TEST_F(CalcFlag, WholeSixteenBitArgumentCounts) {
         uint16_t value;
         int16_t flag;
     } cases[] = {
-        {0x0001, 1}, {0x0100, 1}, {0x8000, 1}, {0xFFFF, 1}, {0x00FF, 1}, {0x0000, 0},
+        {0x0001, 1},
+        {0x0100, 1},
+        {0x8000, 1},
+        {0xFFFF, 1},
+        {0x00FF, 1},
+        {0x0000, 0},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.value);

@@ -42,15 +42,24 @@ TEST_F(CalcHyperbolic, ExactResults) {
 
 TEST_F(CalcHyperbolic, AboutValues) {
     ExpectAbout({
-        {"SINH", SINH, sinhl, 1, 4},        {"SINH", SINH, sinhl, -1, 4},
-        {"SINH", SINH, sinhl, 88, 4},       {"SINH", SINH, sinhl, -88, 4},
-        {"SINH", SINH, sinhl, 10, 4},       {"SINH", SINH, sinhl, 0.75, 8},
-        {"COSH", COSH, coshl, 1, 4},        {"COSH", COSH, coshl, -1, 4},
-        {"COSH", COSH, coshl, 88, 4},       {"COSH", COSH, coshl, -30, 4},
-        {"TANH", TANH, tanhl, 1, 4},        {"TANH", TANH, tanhl, -1, 4},
-        {"TANH", TANH, tanhl, 0.5, 8},      {"TANH", TANH, tanhl, 3, 4},
-        {"ARCTANH", ARCTANH, atanhl, 0.5, 4}, {"ARCTANH", ARCTANH, atanhl, -0.5, 4},
-        {"ARCTANH", ARCTANH, atanhl, 0.9, 8}, {"ARCTANH", ARCTANH, atanhl, -0.25, 8},
+        {"SINH", SINH, sinhl, 1, 4},
+        {"SINH", SINH, sinhl, -1, 4},
+        {"SINH", SINH, sinhl, 88, 4},
+        {"SINH", SINH, sinhl, -88, 4},
+        {"SINH", SINH, sinhl, 10, 4},
+        {"SINH", SINH, sinhl, 0.75, 8},
+        {"COSH", COSH, coshl, 1, 4},
+        {"COSH", COSH, coshl, -1, 4},
+        {"COSH", COSH, coshl, 88, 4},
+        {"COSH", COSH, coshl, -30, 4},
+        {"TANH", TANH, tanhl, 1, 4},
+        {"TANH", TANH, tanhl, -1, 4},
+        {"TANH", TANH, tanhl, 0.5, 8},
+        {"TANH", TANH, tanhl, 3, 4},
+        {"ARCTANH", ARCTANH, atanhl, 0.5, 4},
+        {"ARCTANH", ARCTANH, atanhl, -0.5, 4},
+        {"ARCTANH", ARCTANH, atanhl, 0.9, 8},
+        {"ARCTANH", ARCTANH, atanhl, -0.25, 8},
     });
     // The figures the library's users know.
     EXPECT_TRUE(NearRel(SINH(kOne), 1.17520119364L, 1e-11));

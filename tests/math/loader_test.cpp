@@ -13,9 +13,21 @@ using namespace calctest;
 namespace {
 
 const char *const kNames[15] = {
-    "SETLAUFZEITFEHLER", "LAUFZEITFEHLER", "E",   "LOG",    "POWER",
-    "SINH",              "COSH",           "TANH", "ARCTANH", "TAN",
-    "COT",               "ARCSIN",         "ARCCOS", "ARCCOT", "WEP",
+    "SETLAUFZEITFEHLER",
+    "LAUFZEITFEHLER",
+    "E",
+    "LOG",
+    "POWER",
+    "SINH",
+    "COSH",
+    "TANH",
+    "ARCTANH",
+    "TAN",
+    "COT",
+    "ARCSIN",
+    "ARCCOS",
+    "ARCCOT",
+    "WEP",
 };
 
 using SetFlagFn = void (*)(uint16_t);

@@ -34,10 +34,16 @@ TEST_F(CalcLogPower, LogExactValues) {
 
 TEST_F(CalcLogPower, LogAboutValues) {
     const qv_real48 cases[] = {
-        R(1000), R(0.5), R(2), R(1e-5), R(1e38), R(7), E(),
-        B(0x01, 0, 0, 0, 0, 0),                    // 2^-128
-        B(0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F),     // the largest real
-        B(0x81, 0x01, 0, 0, 0, 0),                 // 1 + 2^-39
+        R(1000),
+        R(0.5),
+        R(2),
+        R(1e-5),
+        R(1e38),
+        R(7),
+        E(),
+        B(0x01, 0, 0, 0, 0, 0),                 // 2^-128
+        B(0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F),  // the largest real
+        B(0x81, 0x01, 0, 0, 0, 0),              // 1 + 2^-39
         kBelowOne,
     };
     for (const qv_real48 &x : cases) {
@@ -107,9 +113,22 @@ TEST_F(CalcLogPower, PowerAboutValues) {
     const struct {
         double x, y;
     } cases[] = {
-        {-2, 3},  {-2, 2},   {-2, -3},   {-3, 5},    {2, 10},     {10, 2},
-        {4, 0.5}, {2, -0.5}, {10, 38},   {10, -38},  {-10, 37},   {-10, -36},
-        {0.5, 100}, {1e20, 1.5}, {7, 1.0 / 3.0}, {1.0000001, 1e8},
+        {-2, 3},
+        {-2, 2},
+        {-2, -3},
+        {-3, 5},
+        {2, 10},
+        {10, 2},
+        {4, 0.5},
+        {2, -0.5},
+        {10, 38},
+        {10, -38},
+        {-10, 37},
+        {-10, -36},
+        {0.5, 100},
+        {1e20, 1.5},
+        {7, 1.0 / 3.0},
+        {1.0000001, 1e8},
     };
     for (const auto &c : cases) {
         const qv_real48 x = R(c.x), y = R(c.y);

@@ -46,14 +46,22 @@ long double arccot48(long double x) { return Value(kHalfPi) - atanl(x); }
 
 TEST_F(CalcTrig, AboutValues) {
     ExpectAbout({
-        {"TAN", TAN, tanl, 1, 4},          {"TAN", TAN, tanl, -1, 4},
-        {"TAN", TAN, tanl, 0.5, 4},        {"TAN", TAN, tanl, 1e-3, 4},
-        {"TAN", TAN, tanl, 1e-9, 2},       {"TAN", TAN, tanl, 2.5, 8},
-        {"ARCSIN", ARCSIN, asinl, 0.5, 4},  {"ARCSIN", ARCSIN, asinl, -0.5, 4},
-        {"ARCSIN", ARCSIN, asinl, 0.9, 8},  {"ARCSIN", ARCSIN, asinl, 1e-6, 2},
-        {"ARCCOS", ARCCOS, acosl, 0.5, 4},  {"ARCCOS", ARCCOS, acosl, -0.5, 4},
-        {"ARCCOS", ARCCOS, acosl, 0.1, 4},  {"ARCCOT", ARCCOT, arccot48, 2, 4},
-        {"ARCCOT", ARCCOT, arccot48, -2, 4}, {"ARCCOT", ARCCOT, arccot48, 0.25, 4},
+        {"TAN", TAN, tanl, 1, 4},
+        {"TAN", TAN, tanl, -1, 4},
+        {"TAN", TAN, tanl, 0.5, 4},
+        {"TAN", TAN, tanl, 1e-3, 4},
+        {"TAN", TAN, tanl, 1e-9, 2},
+        {"TAN", TAN, tanl, 2.5, 8},
+        {"ARCSIN", ARCSIN, asinl, 0.5, 4},
+        {"ARCSIN", ARCSIN, asinl, -0.5, 4},
+        {"ARCSIN", ARCSIN, asinl, 0.9, 8},
+        {"ARCSIN", ARCSIN, asinl, 1e-6, 2},
+        {"ARCCOS", ARCCOS, acosl, 0.5, 4},
+        {"ARCCOS", ARCCOS, acosl, -0.5, 4},
+        {"ARCCOS", ARCCOS, acosl, 0.1, 4},
+        {"ARCCOT", ARCCOT, arccot48, 2, 4},
+        {"ARCCOT", ARCCOT, arccot48, -2, 4},
+        {"ARCCOT", ARCCOT, arccot48, 0.25, 4},
     });
     // The figures the library's users know.
     EXPECT_TRUE(NearRel(TAN(kOne), 1.5574077247L, 1e-10));
@@ -73,8 +81,15 @@ TEST_F(CalcTrig, CotAboutValues) {
     const struct {
         double x, rel;
     } cases[] = {
-        {1.0, 8e-12}, {-1.0, 8e-12}, {0.5, 8e-12}, {0.001, 8e-12}, {1.5, 2e-11},
-        {2.0, 2e-11}, {3.0, 2e-11},  {-7.25, 1e-10}, {100.0, 1e-9},
+        {1.0, 8e-12},
+        {-1.0, 8e-12},
+        {0.5, 8e-12},
+        {0.001, 8e-12},
+        {1.5, 2e-11},
+        {2.0, 2e-11},
+        {3.0, 2e-11},
+        {-7.25, 1e-10},
+        {100.0, 1e-9},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.x);
@@ -142,8 +157,12 @@ TEST_F(CalcTrig, ArcsinBeyondOneSetsTheFlagAndUsesTheFractionalPart) {
     const struct {
         qv_real48 x, same_as;
     } cases[] = {
-        {R(1.5), R(0.5)},      {R(-2.75), R(-0.75)},  {R(1.25), R(0.25)},
-        {kTwo, kZero},         {R(-3), kZero},        {R(1e20), kZero},
+        {R(1.5), R(0.5)},
+        {R(-2.75), R(-0.75)},
+        {R(1.25), R(0.25)},
+        {kTwo, kZero},
+        {R(-3), kZero},
+        {R(1e20), kZero},
         {B(0x81, 0x01, 0, 0, 0, 0), B(0x5A, 0, 0, 0, 0, 0)},  // 1 + 2^-39
     };
     for (const auto &c : cases) {

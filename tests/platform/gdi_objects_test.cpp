@@ -99,13 +99,13 @@ TEST_F(DcState, SelectObjectReturnsThePreviousOfItsKind) {
         HGDIOBJ select, previous;
     };
     const Step steps[] = {
-        {white_pen, black_pen},    // the fresh context's pen
-        {gray, white_brush},       // the fresh context's brush
-        {var_font, system_font},   // the fresh context's font
-        {mine, white_pen},         // a pen's previous is the last pen, not the brush or font
-        {0, 0},                    // nothing selected
-        {0xFFF3, 0},               // unknown handle
-        {black_pen, mine},         // ... and neither changed the pen
+        {white_pen, black_pen},   // the fresh context's pen
+        {gray, white_brush},      // the fresh context's brush
+        {var_font, system_font},  // the fresh context's font
+        {mine, white_pen},        // a pen's previous is the last pen, not the brush or font
+        {0, 0},                   // nothing selected
+        {0xFFF3, 0},              // unknown handle
+        {black_pen, mine},        // ... and neither changed the pen
         {white_brush, gray},
         {system_font, var_font},
     };

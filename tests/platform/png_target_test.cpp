@@ -97,7 +97,7 @@ protected:
 };
 
 bool is_char_device(const std::string &path) {
-    struct stat st{};
+    struct stat st {};
     return ::lstat(path.c_str(), &st) == 0 && S_ISCHR(st.st_mode);
 }
 
@@ -140,7 +140,9 @@ TEST_F(PngTarget, FailuresLeaveEveryTargetAsItWas) {
          },
          [] {
              std::signal(SIGXFSZ, SIG_IGN);
-             struct rlimit r{20, 20};
+             struct rlimit r {
+                 20, 20
+             };
              ::setrlimit(RLIMIT_FSIZE, &r);
          },
          EFBIG, [&](const std::string &p) { return slurp(p) == old_png; }},

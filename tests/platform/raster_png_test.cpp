@@ -83,9 +83,9 @@ TEST(Terminal, HalfBlocksWithTopAndBottomColours) {
     int fds[2];
     ASSERT_EQ(pipe(fds), 0);
     const uint8_t rgb[] = {
-        255, 0, 0, 0, 255, 0,     // row 0
-        0, 0, 255, 1, 2, 3,       // row 1
-        9, 9, 9, 200, 100, 50,    // row 2: no row below
+        255, 0, 0, 0, 255, 0,   // row 0
+        0, 0, 255, 1, 2, 3,     // row 1
+        9, 9, 9, 200, 100, 50,  // row 2: no row below
     };
     ASSERT_EQ(qv_terminal_draw(fds[1], rgb, 2, 3), 1);
     close(fds[1]);

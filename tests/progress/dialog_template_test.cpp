@@ -88,7 +88,7 @@ TEST(BarDialogTemplate, SevenControlsInOrderThenThreeZeroBytes) {
 TEST(BarDialogTemplate, FirstBytesLittleEndian) {
     // style, count, x, y, cx, cy, empty menu, then "bordlg".
     const uint8_t expected[] = {0xC0, 0x00, 0xC8, 0x80, 0x07, 0x11, 0x00, 0x24, 0x00,
-                                0xAA, 0x00, 0x44, 0x00, 0x00, 'b',  'o',  'r',  'd'};
+                                0xAA, 0x00, 0x44, 0x00, 0x00, 'b', 'o', 'r', 'd'};
     EXPECT_EQ(std::memcmp(qv::bar::kDialogTemplate.data(), expected, sizeof expected), 0);
 }
 

@@ -140,9 +140,9 @@ TEST(BarPaint, HundredPercentWholeTrace) {
 struct PaintCase {
     const char *what;
     int32_t min, max;
-    int32_t pos;       // sent with QVBM_SETPOS after the range
-    int16_t cx, cy;    // window size
-    RECT c, t;         // expected client rectangle and track
+    int32_t pos;     // sent with QVBM_SETPOS after the range
+    int16_t cx, cy;  // window size
+    RECT c, t;       // expected client rectangle and track
     std::optional<int> x;
     const char *text;
 };
@@ -228,8 +228,7 @@ TEST(BarPaint, EmptyRangeDrawsNoBar) {
         const char *what;
         int32_t pos_before;  // set under 0..100 before the range is emptied
         int32_t value;
-    } cases[] = {{"position 0, range 5..5", 0, 5}, {"position 50, range 10..10", 50, 10},
-                 {"position 50, range 50..50", 50, 50}};
+    } cases[] = {{"position 0, range 5..5", 0, 5}, {"position 50, range 10..10", 50, 10}, {"position 50, range 50..50", 50, 50}};
     for (const Case &k : cases) {
         SCOPED_TRACE(k.what);
         HWND h = MakeBar(1);

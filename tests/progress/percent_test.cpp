@@ -27,7 +27,7 @@ TEST(BarPercentOf, DivideFirstThenMultiplyThenRound) {
         {100, 100, 100},
         {1, 3, 33},
         {2, 3, 67},
-        {1, 200, 1},   // halves away from zero
+        {1, 200, 1},  // halves away from zero
         {3, 200, 2},
         {5, 200, 3},
         {4, 1000, 0},
@@ -38,7 +38,7 @@ TEST(BarPercentOf, DivideFirstThenMultiplyThenRound) {
         {5, 10, 50},
         {-40, -40, 100},  // minimum 50, maximum 10, position 10
         {500000, 1000000, 50},
-        {50, 20, 250},    // a position left outside a changed range
+        {50, 20, 250},  // a position left outside a changed range
         {-5, 100, -5},
     };
     for (const PercentCase &c : cases) {
@@ -57,7 +57,7 @@ TEST(BarPercentOf, EmptyRangeHugeProductsAndWideDifferences) {
         {-7, 0, 0},
         {kMax32, 1, 32767},
         {kMin32, 1, -32768},
-        {400, 1, 32767},      // 40000: beyond 16 bits only
+        {400, 1, 32767},  // 40000: beyond 16 bits only
         {-400, 1, -32768},
         {327, 1, 32700},
         {kMax32 - kMin32, kMax32 - kMin32, 100},  // range 2^32 - 1
@@ -123,8 +123,14 @@ TEST(BarPercentText, DecimalThenSpacePercent) {
         int16_t p;
         const char *text;
     } cases[] = {
-        {0, "0 %"}, {37, "37 %"}, {100, "100 %"}, {250, "250 %"},
-        {-5, "-5 %"}, {32767, "32767 %"}, {-32768, "-32768 %"}, {10, "10 %"},
+        {0, "0 %"},
+        {37, "37 %"},
+        {100, "100 %"},
+        {250, "250 %"},
+        {-5, "-5 %"},
+        {32767, "32767 %"},
+        {-32768, "-32768 %"},
+        {10, "10 %"},
     };
     for (const auto &c : cases) {
         char text[qv::bar::kPercentTextSize];

@@ -62,8 +62,12 @@ TEST(BarRaster, MatchesTheExpectedPictures) {
         DWORD style;
         int32_t pos;
     } cases[] = {
-        {"bar-0", 0, 0},       {"bar-37", 0, 37},       {"bar-100", 0, 100},
-        {"bar-0-text", 1, 0}, {"bar-37-text", 1, 37}, {"bar-100-text", 1, 100},
+        {"bar-0", 0, 0},
+        {"bar-37", 0, 37},
+        {"bar-100", 0, 100},
+        {"bar-0-text", 1, 0},
+        {"bar-37-text", 1, 37},
+        {"bar-100-text", 1, 100},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

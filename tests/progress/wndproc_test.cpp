@@ -276,9 +276,10 @@ TEST(BarWndProc, OtherMessagesPassedOnWithTheirArguments) {
 
 TEST(BarWndProc, NcDestroyReturnsDefWindowProcsResultThenDeletes) {
     HWND h = MakeBar(1);
-    const std::string pens = "DeleteObject pen(0,1,#404040)\n"
-                             "DeleteObject pen(0,3,#000000)\n"
-                             "DeleteObject font(13,700,DejaVu Sans)\n";
+    const std::string pens =
+        "DeleteObject pen(0,1,#404040)\n"
+        "DeleteObject pen(0,3,#000000)\n"
+        "DeleteObject font(13,700,DejaVu Sans)\n";
     qv_gdi_object_log_clear();
     g_passed.clear();
     g_answer_enabled = true;

@@ -17,8 +17,12 @@ TEST(Real48Layout, ConstantsHaveTheirValues) {
         r48::Real r;
         double v;
     } cases[] = {
-        {r48::kZero, 0.0}, {r48::kHalf, 0.5}, {r48::kOne, 1.0}, {r48::kTwo, 2.0},
-        {r48::kTen, 10.0}, {r48::kHundred, 100.0},
+        {r48::kZero, 0.0},
+        {r48::kHalf, 0.5},
+        {r48::kOne, 1.0},
+        {r48::kTwo, 2.0},
+        {r48::kTen, 10.0},
+        {r48::kHundred, 100.0},
         {r48::kHalfPi, 1.570796326794152264483273029327392578125},
         {r48::kMinusHalfPi, -1.570796326794152264483273029327392578125},
         {r48::kPi, 2 * 1.570796326794152264483273029327392578125},
@@ -79,9 +83,12 @@ TEST(Real48Convert, FromDoubleRoundsHalvesAwayFromZero) {
 
 TEST(Real48Convert, FromDoubleAboveTheRangeFails) {
     const double cases[] = {
-        std::ldexp(1.0, 127), -std::ldexp(1.0, 127), 1e39,
+        std::ldexp(1.0, 127),
+        -std::ldexp(1.0, 127),
+        1e39,
         std::ldexp(2.0 - std::ldexp(1.0, -40), 126),  // rounds up to 2^127
-        std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN(),
+        std::numeric_limits<double>::infinity(),
+        std::numeric_limits<double>::quiet_NaN(),
     };
     for (double v : cases)
         EXPECT_EQ(r48test::capture([&] { r48::from_double(v); }).code, 205) << v;
@@ -94,10 +101,10 @@ TEST(Real48Compare, OrdersBySignThenMagnitude) {
     } cases[] = {
         {"00 00 00 00 00 80", "00 00 00 00 00 00", -1},  // -0 below +0
         {"00 00 00 00 00 00", "00 00 00 00 00 80", 1},
-        {"00 00 00 00 00 00", "00 12 34 56 78 7F", 0},   // any sign-clear exponent-0 value
+        {"00 00 00 00 00 00", "00 12 34 56 78 7F", 0},  // any sign-clear exponent-0 value
         {"00 FF FF FF FF 7F", "00 00 00 00 00 00", 0},
         {"00 00 00 00 00 80", "00 55 00 00 00 80", 0},
-        {"00 00 00 00 00 80", "81 00 00 00 00 80", 1},   // -0 above -1
+        {"00 00 00 00 00 80", "81 00 00 00 00 80", 1},  // -0 above -1
         {"00 00 00 00 00 80", "01 00 00 00 00 00", -1},
         {"00 00 00 00 00 00", "81 00 00 00 00 80", 1},
         {"81 00 00 00 00 00", "81 00 00 00 00 80", 1},
@@ -134,10 +141,22 @@ TEST(Real48Round, RoundsHalvesAwayFromZero) {
         double v;
         int32_t expected;
     } cases[] = {
-        {2.5, 3}, {-2.5, -3}, {0.49, 0}, {0.5, 1}, {-0.5, -1}, {-0.49, 0}, {1.5, 2},
-        {0.0, 0}, {std::ldexp(1.0, -100), 0}, {0.5 - std::ldexp(1.0, -41), 0},
-        {-2147483648.0, INT32_MIN}, {-2147483648.25, INT32_MIN}, {2147483647.0, INT32_MAX},
-        {2147483647.25, INT32_MAX}, {2147483646.5, INT32_MAX}, {123456.5, 123457},
+        {2.5, 3},
+        {-2.5, -3},
+        {0.49, 0},
+        {0.5, 1},
+        {-0.5, -1},
+        {-0.49, 0},
+        {1.5, 2},
+        {0.0, 0},
+        {std::ldexp(1.0, -100), 0},
+        {0.5 - std::ldexp(1.0, -41), 0},
+        {-2147483648.0, INT32_MIN},
+        {-2147483648.25, INT32_MIN},
+        {2147483647.0, INT32_MAX},
+        {2147483647.25, INT32_MAX},
+        {2147483646.5, INT32_MAX},
+        {123456.5, 123457},
         {std::ldexp(1.0, 30) + 0.5, (1 << 30) + 1},
     };
     for (const Case &c : cases)

@@ -50,8 +50,7 @@ struct Unary {
 }  // namespace
 
 TEST(Real48Bits, BinaryEntriesMatchTheRealOnes) {
-    const Binary ops[] = {{"add", r48::add, b::add}, {"sub", r48::sub, b::sub},
-                          {"mul", r48::mul, b::mul}, {"div", r48::div, b::div}};
+    const Binary ops[] = {{"add", r48::add, b::add}, {"sub", r48::sub, b::sub}, {"mul", r48::mul, b::mul}, {"div", r48::div, b::div}};
     uint64_t s = 71;
     for (const Binary &op : ops) {
         for (int i = 0; i < kCount; ++i) {
@@ -64,10 +63,7 @@ TEST(Real48Bits, BinaryEntriesMatchTheRealOnes) {
 }
 
 TEST(Real48Bits, UnaryEntriesMatchTheRealOnes) {
-    const Unary ops[] = {{"sqr", r48::sqr, b::sqr},   {"frac", r48::frac, b::frac},
-                         {"sqrt", r48::sqrt, b::sqrt}, {"sin", r48::sin, b::sin},
-                         {"cos", r48::cos, b::cos},    {"atan", r48::atan, b::atan},
-                         {"ln", r48::ln, b::ln},       {"exp", r48::exp, b::exp}};
+    const Unary ops[] = {{"sqr", r48::sqr, b::sqr}, {"frac", r48::frac, b::frac}, {"sqrt", r48::sqrt, b::sqrt}, {"sin", r48::sin, b::sin}, {"cos", r48::cos, b::cos}, {"atan", r48::atan, b::atan}, {"ln", r48::ln, b::ln}, {"exp", r48::exp, b::exp}};
     uint64_t s = 72;
     for (const Unary &op : ops) {
         for (int i = 0; i < kCount; ++i) {

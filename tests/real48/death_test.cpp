@@ -14,7 +14,10 @@ const r48::Real kMax = R("FF FF FF FF FF 7F");
 const r48::Real kNegZero = R("00 00 00 00 00 80");
 
 // Keeps the compiler from dropping a call whose result is unused.
-void use(r48::Real r) { asm volatile("" : : "r"(&r) : "memory"); }
+void use(r48::Real r) { asm volatile(""
+                                     :
+                                     : "r"(&r)
+                                     : "memory"); }
 
 }  // namespace
 

@@ -15,10 +15,10 @@ namespace refmodel {
 using MpfrFunction = int (*)(mpfr_ptr, mpfr_srcptr, mpfr_rnd_t);
 
 struct Reference {
-    int exp;                  // exponent byte of the nearest 48-bit real; may lie outside 1..255
-                              // (2^20 for an infinite f(x))
-    qv::real48::Real value;   // its bytes, when exp is in 1..255 (six zero bytes for a zero)
-    double error;             // abs(candidate - f(x)) in units of the nearest's last place
+    int exp;                 // exponent byte of the nearest 48-bit real; may lie outside 1..255
+                             // (2^20 for an infinite f(x))
+    qv::real48::Real value;  // its bytes, when exp is in 1..255 (six zero bytes for a zero)
+    double error;            // abs(candidate - f(x)) in units of the nearest's last place
 };
 
 // f(x) for the exact double x, with the error of `candidate`.

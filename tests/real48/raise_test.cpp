@@ -22,7 +22,10 @@ namespace {
 // The failing call sits in this function; the message must name it.
 __attribute__((noipa)) r48::Real failing_caller(r48::Real x) {
     r48::Real r = r48::mul(x, r48::kTwo);
-    asm volatile("" : : "r"(&r) : "memory");
+    asm volatile(""
+                 :
+                 : "r"(&r)
+                 : "memory");
     return r;
 }
 
@@ -117,7 +120,10 @@ TEST(Real48Raise, PendingOutputIsFlushedBeforeTheEnd) {
         std::setvbuf(stdout, nullptr, _IOFBF, 4096);
         std::fputs("host output before the error", stdout);
         r48::Real r = r48::add(R("FF FF FF FF FF 7F"), R("FF FF FF FF FF 7F"));
-        asm volatile("" : : "r"(&r) : "memory");
+        asm volatile(""
+                     :
+                     : "r"(&r)
+                     : "memory");
         _exit(0);
     }
     close(fds[1]);

@@ -192,10 +192,18 @@ Outcome div(Real x, Real y) {
     return make(a.neg != b.neg, u, q);
 }
 
-Outcome observe_add(Real x, Real y) { return observe([&] { return qv::real48::add(x, y); }); }
-Outcome observe_sub(Real x, Real y) { return observe([&] { return qv::real48::sub(x, y); }); }
-Outcome observe_mul(Real x, Real y) { return observe([&] { return qv::real48::mul(x, y); }); }
-Outcome observe_div(Real x, Real y) { return observe([&] { return qv::real48::div(x, y); }); }
+Outcome observe_add(Real x, Real y) {
+    return observe([&] { return qv::real48::add(x, y); });
+}
+Outcome observe_sub(Real x, Real y) {
+    return observe([&] { return qv::real48::sub(x, y); });
+}
+Outcome observe_mul(Real x, Real y) {
+    return observe([&] { return qv::real48::mul(x, y); });
+}
+Outcome observe_div(Real x, Real y) {
+    return observe([&] { return qv::real48::div(x, y); });
+}
 
 uint64_t next(uint64_t &state) {
     uint64_t z = (state += 0x9E3779B97F4A7C15ull);
@@ -334,7 +342,7 @@ Real reduction_argument(uint64_t &state) {
         x = random_sign(state, nudge(c[next(state) % 4], spread(state, 1000)));
         break;
     }
-    case 7: {  // 2pi - x, x - pi and pi - x next to a power of two (rounding carries)
+    case 7: {                                         // 2pi - x, x - pi and pi - x next to a power of two (rounding carries)
         Real p = real_of(0x60 + next(state) % 0x23);  // 2^-32 .. 2
         const Real c[] = {r48::neg(r48::sub(r48::kTwoPi, p)), r48::add(r48::kPi, p),
                           r48::sub(r48::kPi, p), r48::neg(r48::sub(r48::kPi, p))};

@@ -28,7 +28,7 @@ struct Outcome {
 
 bool same(const Outcome &a, const Outcome &b);
 std::string show(const Outcome &o);
-std::string hex(Real x);            // "81 00 00 00 00 00"
+std::string hex(Real x);                             // "81 00 00 00 00 00"
 bool parse_hex(const std::string &text, Real &out);  // 12 hex digits, blanks allowed
 
 Outcome add(Real x, Real y);

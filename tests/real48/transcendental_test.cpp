@@ -14,7 +14,7 @@ using r48test::R;
 
 namespace {
 
-const r48::Real kExpLast = R("87 E2 C7 33 0F 30");   // about 88.0296919310931
+const r48::Real kExpLast = R("87 E2 C7 33 0F 30");  // about 88.0296919310931
 const r48::Real kExpFirstBad = R("87 E3 C7 33 0F 30");
 
 // |got - want| within `ulps` units of the last place of got.
@@ -41,7 +41,7 @@ TEST(Real48Exp, FixedValues) {
     EXPECT_TRUE(near(r48::exp(r48::from_double(88.0)), 1.6516362549940018e38L, 1e3));
     EXPECT_TRUE(near(r48::exp(r48::from_double(-88.0)), 6.0546018954011858e-39L, 1e3));
     // Tiny arguments round to 1, or just above it.
-    EXPECT_EQ(H(r48::exp(R("57 00 00 00 00 00"))), H(r48::kOne));  // 2^-42
+    EXPECT_EQ(H(r48::exp(R("57 00 00 00 00 00"))), H(r48::kOne));         // 2^-42
     EXPECT_EQ(H(r48::exp(R("5A 00 00 00 00 00"))), "81 01 00 00 00 00");  // 2^-39
 }
 

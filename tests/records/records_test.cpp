@@ -83,10 +83,12 @@ TEST(Layout, OffsetsSizesAndErrors) {
     qr::Layout l = layout_of(kAllTypes);
     ASSERT_EQ(l.fields.size(), 13u);
     EXPECT_EQ(l.record_size, 1 + 2 + 4 + 1 + 2 + 4 + 6 + 4 + 8 + 11 + 7 + 3 + 5u);
-    EXPECT_EQ(l.fields[9].size, 11u);   // date alone: length byte and 10
+    EXPECT_EQ(l.fields[9].size, 11u);  // date alone: length byte and 10
     EXPECT_EQ(l.fields[12].offset, l.record_size - 5);
     EXPECT_EQ(l.shown(), 12u);
-    struct Case { const char *text, *error; } bad[] = {
+    struct Case {
+        const char *text, *error;
+    } bad[] = {
         {"x:int64", "unknown type"},
         {"x:string", "needs a count"},
         {"x:string[256]", "at most 255"},
@@ -115,9 +117,9 @@ TEST(RealText, ShortestReadsBackAndFastAgreesWithSlow) {
         uint8_t b[6];
         uint64_t bits = rng();
         for (int k = 0; k < 6; ++k) b[k] = static_cast<uint8_t>(bits >> (8 * k));
-        if (i % 7 == 0) b[1] = b[2] = b[3] = 0;                   // short fractions: few digits
+        if (i % 7 == 0) b[1] = b[2] = b[3] = 0;                              // short fractions: few digits
         if (i % 11 == 0) b[0] = static_cast<uint8_t>(i % 3 == 0 ? 1 : 255);  // range ends
-        if (i % 13 == 0) b[1] = b[2] = b[3] = b[4] = 0, b[5] &= 0x80;      // powers of two
+        if (i % 13 == 0) b[1] = b[2] = b[3] = b[4] = 0, b[5] &= 0x80;        // powers of two
         if (b[0] == 0) b[0] = 129;
         char fast[qr::kRealTextMax], slow[qr::kRealTextMax];
         std::size_t nf = 0;
@@ -163,11 +165,24 @@ TEST(RealText, ExactEndsAndHalfwayValuesAgreeWithSlow) {
 }
 
 TEST(RealText, FormsAndParsing) {
-    struct Case { double v; const char *text; } cases[] = {
-        {10, "10"}, {0.1, "0.1"}, {-250, "-250"}, {1e11, "100000000000"}, {1e12, "1e+12"},
-        {1234567890123.4, "1.234567890124e+12"}, {0.0001, "0.0001"}, {0.00001, "1e-05"},
-        {1.5e20, "1.5e+20"}, {0.00015, "0.00015"}, {2.5e-7, "2.5e-07"}, {999999, "999999"},
-        {9.99, "9.99"}, {1.0 / 3, "0.3333333333335"},
+    struct Case {
+        double v;
+        const char *text;
+    } cases[] = {
+        {10, "10"},
+        {0.1, "0.1"},
+        {-250, "-250"},
+        {1e11, "100000000000"},
+        {1e12, "1e+12"},
+        {1234567890123.4, "1.234567890124e+12"},
+        {0.0001, "0.0001"},
+        {0.00001, "1e-05"},
+        {1.5e20, "1.5e+20"},
+        {0.00015, "0.00015"},
+        {2.5e-7, "2.5e-07"},
+        {999999, "999999"},
+        {9.99, "9.99"},
+        {1.0 / 3, "0.3333333333335"},
     };
     for (const Case &c : cases) {
         qv_real48 r;
@@ -292,7 +307,9 @@ TEST(RoundTrip, TextsThatNeedQuotingAndEscapes) {
     std::string csv = to_text(l, recs, false);
     EXPECT_NE(csv.find("\"a,b\",\"a,b\"\r\n"), std::string::npos) << csv;
     EXPECT_NE(csv.find("\"say \"\"hi\"\"\""), std::string::npos);
-    EXPECT_NE(csv.find("\xe2\x82\xac" "uro \xc5\xb8 \xc3\xa9"), std::string::npos);  // UTF-8
+    EXPECT_NE(csv.find("\xe2\x82\xac"
+                       "uro \xc5\xb8 \xc3\xa9"),
+              std::string::npos);  // UTF-8
     std::string json = to_text(l, recs, true);
     EXPECT_NE(json.find("\"two\\r\\nlines\""), std::string::npos) << json;
     EXPECT_NE(json.find("\"back\\\\slash\""), std::string::npos);
@@ -348,7 +365,11 @@ TEST(Bad, DatabaseDateWithANonDigitAtEachPlace) {
 }
 
 TEST(Bad, RecordsThatCannotReadBack) {
-    struct Case { const char *layout; std::vector<uint8_t> bytes; const char *message; } cases[] = {
+    struct Case {
+        const char *layout;
+        std::vector<uint8_t> bytes;
+        const char *message;
+    } cases[] = {
         {"x:real48", {0x00, 0x01, 0, 0, 0, 0}, "x: a zero with a non-zero fraction"},
         {"x:real48", {0x00, 0, 0, 0, 0, 0x81}, "x: a zero with a non-zero fraction"},
         {"when:dbdate", {'1', '9', '9', '5', '0', '2', '2', '9'}, "when: '19950229' is not a valid date"},
@@ -373,7 +394,10 @@ TEST(Bad, RecordsThatCannotReadBack) {
 
 TEST(Bad, TextsThatDoNotFitTheLayout) {
     qr::Layout l = layout_of("n:int8, r:real48, d:dbdate, s:string[3]");
-    struct Case { const char *line; const char *message; } cases[] = {
+    struct Case {
+        const char *line;
+        const char *message;
+    } cases[] = {
         {"128,1,,ab", "'128' is not an integer in -128..127"},
         {"1,x,,ab", "'x' is not a decimal number"},
         {"1,2e38,,ab", "beyond the 48-bit real's range"},

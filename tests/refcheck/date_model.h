@@ -46,17 +46,17 @@ inline Ymd model_jd_date(int32_t jd) {
     int32_t x = 4 * j - 1;                                // step 2
     const uint16_t q = static_cast<uint16_t>(x / 48699);  // step 3, 16 bits
     const int32_t c = q / 3;
-    x = x - 146097 * c;                                   // step 4
+    x = x - 146097 * c;  // step 4
     const int32_t d = x / 4;
-    const int32_t t = 4 * d + 3;                          // step 5
+    const int32_t t = 4 * d + 3;  // step 5
     const int32_t a = t / 1461;
     const int32_t e = ((t % 1461) + 4) / 4;
-    const int32_t u = 5 * e - 3;                          // step 6
+    const int32_t u = 5 * e - 3;  // step 6
     const int32_t m = u / 153;
     const int32_t day = ((u % 153) + 5) / 5;
-    int16_t year = static_cast<int16_t>(100 * c + a);     // step 7
+    int16_t year = static_cast<int16_t>(100 * c + a);  // step 7
     int16_t month;
-    if (m < 10) {                                         // step 8
+    if (m < 10) {  // step 8
         month = static_cast<int16_t>(m + 3);
     } else {
         month = static_cast<int16_t>(m - 9);

@@ -101,9 +101,18 @@ TEST(QvBadInput, OneLineOnStderrAndStatus2) {
 TEST(QvBadInput, RandomBytesNeverCrash) {
     std::mt19937 rng(20261220);
     const std::vector<std::vector<std::string>> heads = {
-        {"date", "jd"}, {"date", "parse"}, {"date", "text", "--max"}, {"date", "fromdb"},
-        {"real48", "encode"}, {"real48", "decode"}, {"calc", "ARCSIN"}, {"calc", "POWER", "2"},
-        {"bar"}, {"bar", "pos"}, {"date"}, {}};
+        {"date", "jd"},
+        {"date", "parse"},
+        {"date", "text", "--max"},
+        {"date", "fromdb"},
+        {"real48", "encode"},
+        {"real48", "decode"},
+        {"calc", "ARCSIN"},
+        {"calc", "POWER", "2"},
+        {"bar"},
+        {"bar", "pos"},
+        {"date"},
+        {}};
     auto random_text = [&](bool allow_zero) {
         std::string s(rng() % 24, ' ');
         for (char &c : s) {

@@ -56,7 +56,11 @@ TEST(QvBulk, DatabaseFormBackToDateTextEqualsDateText) {
 }
 
 TEST(QvBulk, ZeroBytesInsideALineAreText) {
-    std::string input("5\0" "3\0" "1995\n19950305\n", 16);
+    std::string input(
+        "5\0"
+        "3\0"
+        "1995\n19950305\n",
+        16);
     qvtest::Run r = run_qv({"date", "parse", "-"}, input.substr(0, 9));
     ASSERT_EQ(r.status, 0);
     EXPECT_EQ(r.out, "5 3 1995 valid 2449782\n");

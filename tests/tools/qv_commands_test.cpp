@@ -75,7 +75,11 @@ TEST(QvDate, DateTextInTheUsersSettings) {
         {{"date", "text", "-5", "3", "1995"}, "0-5.03.1995\n"},
         {{"date", "text", "--max", "5", "5", "3", "1995"}, "05.03\n"},
         {{"date", "text", "--max=0", "5", "3", "1995"}, "\n"},
-        {{"date", "text", "5", "3", "1995"}, std::string("05\0" "03\0" "1995\n", 11), kNoSeparator},
+        {{"date", "text", "5", "3", "1995"}, std::string("05\0"
+                                                         "03\0"
+                                                         "1995\n",
+                                                         11),
+         kNoSeparator},
         {{"date", "text", "--escape", "5", "3", "1995"}, "05\\003\\01995\n", kNoSeparator},
         {{"date", "jdtext", "2451545"}, "01.01.2000\n"},
         {{"date", "jdtext", "2597642"}, "00.00.   0\n"},
@@ -347,7 +351,7 @@ TEST(QvBar, PngFailureNamesTheReasonAndRemovesNothing) {
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.out, "");
     EXPECT_NE(r.err.find("cannot write '/dev/full': No space left on device"), std::string::npos) << r.err;
-    struct stat st{};
+    struct stat st {};
     ASSERT_EQ(::stat("/dev/full", &st), 0);
     EXPECT_TRUE(S_ISCHR(st.st_mode));
 }
@@ -376,8 +380,7 @@ TEST(QvDialog, TemplateHeaderAndSevenControls) {
 
 TEST(QvHelp, EveryCommandHasHelp) {
     for (std::vector<std::string> args :
-         {std::vector<std::string>{"--help"}, {"date", "--help"}, {"date", "jd", "--help"},
-          {"real48", "--help"}, {"calc", "--help"}, {"bar", "--help"}, {"dialog", "--help"}}) {
+         {std::vector<std::string>{"--help"}, {"date", "--help"}, {"date", "jd", "--help"}, {"real48", "--help"}, {"calc", "--help"}, {"bar", "--help"}, {"dialog", "--help"}}) {
         qvtest::Run r = run_qv(args);
         EXPECT_EQ(r.status, 0) << args[0];
         EXPECT_TRUE(r.out.starts_with("usage: qv")) << r.out;

@@ -10,8 +10,8 @@
 namespace qvtest {
 
 struct Run {
-    int status = -1;      // exit status; -1 when the child ended by a signal
-    int signal = 0;       // the signal that ended it, if one did
+    int status = -1;  // exit status; -1 when the child ended by a signal
+    int signal = 0;   // the signal that ended it, if one did
     std::string out, err;
 };
 

@@ -13,15 +13,15 @@ namespace qv::demo {
 
 struct Row {
     char name[11] = {};
-    char opened[12] = {};     // date opened in the user's text (DBTOPASDATUM)
-    int32_t days_held = 0;    // from opening to the as-of date
+    char opened[12] = {};   // date opened in the user's text (DBTOPASDATUM)
+    int32_t days_held = 0;  // from opening to the as-of date
     double principal = 0;
-    double rate = 0;          // percent a year
+    double rate = 0;  // percent a year
     int years = 0;
-    double value = 0;         // principal * (1 + rate/100) ^ years
-    bool doubles = false;     // false for a rate of 0
-    double doubling = 0;      // years to double: log 2 / log(1 + rate/100)
-    bool log_error = false;   // LOG of the principal set the error flag
+    double value = 0;        // principal * (1 + rate/100) ^ years
+    bool doubles = false;    // false for a rate of 0
+    double doubling = 0;     // years to double: log 2 / log(1 + rate/100)
+    bool log_error = false;  // LOG of the principal set the error flag
     double log10 = 0;
 };
 

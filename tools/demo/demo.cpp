@@ -96,7 +96,8 @@ int main(int argc, char **argv) {
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if ((a == "--data" || a == "--png" || a == "--shot") && i + 1 < argc) {
-            (a == "--data" ? data : a == "--png" ? png : shot) = argv[++i];
+            (a == "--data" ? data : a == "--png" ? png
+                                                 : shot) = argv[++i];
         } else if (a == "--window") {
             window = true;
         } else if (a == "--exit-after" && i + 1 < argc) {

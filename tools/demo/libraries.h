@@ -13,8 +13,8 @@ namespace qv::demo {
 
 struct DateLibrary {
     HINSTANCE instance = 0;
-    int32_t (*date_jd)(int16_t, int16_t, int16_t) = nullptr;                      // ordinal 9
-    int32_t (*makejds)(const qv_short_string *) = nullptr;                        // ordinal 11
+    int32_t (*date_jd)(int16_t, int16_t, int16_t) = nullptr;  // ordinal 9
+    int32_t (*makejds)(const qv_short_string *) = nullptr;    // ordinal 11
     qv_bool (*getdatum)(const qv_short_string *, int16_t *, int16_t *, int16_t *) = nullptr;
     void (*dbtopasdatum)(qv_short_string *) = nullptr;
     char *(*jd_datestr)(char *, int32_t, int16_t) = nullptr;
@@ -23,15 +23,15 @@ struct DateLibrary {
 
 struct CalcLibrary {
     HINSTANCE instance = 0;
-    int16_t (*laufzeitfehler)() = nullptr;                                        // ordinal 2
-    qv_real48 (*log)(qv_real48) = nullptr;                                        // ordinal 4
+    int16_t (*laufzeitfehler)() = nullptr;  // ordinal 2
+    qv_real48 (*log)(qv_real48) = nullptr;  // ordinal 4
     qv_real48 (*power)(qv_real48, qv_real48) = nullptr;
     void (*setlaufzeitfehler)(uint16_t) = nullptr;
 };
 
 struct BarLibrary {
     HINSTANCE instance = 0;
-    WNDPROC window_procedure = nullptr;                                           // ordinal 2
+    WNDPROC window_procedure = nullptr;  // ordinal 2
 };
 
 struct Libraries {

@@ -14,7 +14,7 @@ namespace {
 struct Account {
     const char *opened;  // yyyymmdd
     double principal;
-    double rate;         // percent a year
+    double rate;  // percent a year
     uint16_t years;
     const char *name;
 };

@@ -19,7 +19,12 @@
 namespace qv::cli {
 namespace {
 
-enum class Kind { kSetFlag, kGetFlag, kConstant, kUnary, kBinary, kWep };
+enum class Kind { kSetFlag,
+                  kGetFlag,
+                  kConstant,
+                  kUnary,
+                  kBinary,
+                  kWep };
 
 struct Function {
     const char *name;

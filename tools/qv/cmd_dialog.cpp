@@ -33,10 +33,7 @@ void put_style(Out &out, uint32_t style, bool dialog) {
         uint32_t bit;
         const char *name;
     };
-    static const Bit kWindow[] = {{WS_POPUP, "WS_POPUP"},     {WS_CHILD, "WS_CHILD"},
-                                  {WS_VISIBLE, "WS_VISIBLE"}, {WS_CAPTION, "WS_CAPTION"},
-                                  {WS_BORDER, "WS_BORDER"},   {WS_SYSMENU, "WS_SYSMENU"},
-                                  {WS_GROUP, "WS_GROUP"},     {WS_TABSTOP, "WS_TABSTOP"}};
+    static const Bit kWindow[] = {{WS_POPUP, "WS_POPUP"}, {WS_CHILD, "WS_CHILD"}, {WS_VISIBLE, "WS_VISIBLE"}, {WS_CAPTION, "WS_CAPTION"}, {WS_BORDER, "WS_BORDER"}, {WS_SYSMENU, "WS_SYSMENU"}, {WS_GROUP, "WS_GROUP"}, {WS_TABSTOP, "WS_TABSTOP"}};
     static const Bit kDialog[] = {{DS_MODALFRAME, "DS_MODALFRAME"}, {DS_SETFONT, "DS_SETFONT"}};
     put_hex32(out, style);
     uint32_t rest = style;

@@ -26,11 +26,11 @@ struct Ctx {
     FILE *in = nullptr;
     FILE *out = nullptr;
     FILE *err = nullptr;
-    const char *command = "";  // "date jd", for messages
-    long line = 0;             // line number of bulk input, 0 outside it
-    bool keep_going = false;   // bulk input: go on past bad lines
+    const char *command = "";    // "date jd", for messages
+    long line = 0;               // line number of bulk input, 0 outside it
+    bool keep_going = false;     // bulk input: go on past bad lines
     const char *hint = nullptr;  // after "unknown option ...": "(try 'qv records --help')"
-    char command_buf[48] = {};  // room for a command name built at run time
+    char command_buf[48] = {};   // room for a command name built at run time
     char message[1024] = {};
 };
 

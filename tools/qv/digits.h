@@ -33,10 +33,10 @@ inline constexpr DigitPairs kDigitPairs;
 // comparison.
 inline unsigned decimal_length(uint64_t v) {
     static constexpr uint64_t kPow10[20] = {1ull, 10ull, 100ull, 1000ull, 10000ull, 100000ull,
-        1000000ull, 10000000ull, 100000000ull, 1000000000ull, 10000000000ull, 100000000000ull,
-        1000000000000ull, 10000000000000ull, 100000000000000ull, 1000000000000000ull,
-        10000000000000000ull, 100000000000000000ull, 1000000000000000000ull,
-        10000000000000000000ull};
+                                            1000000ull, 10000000ull, 100000000ull, 1000000000ull, 10000000000ull, 100000000000ull,
+                                            1000000000000ull, 10000000000000ull, 100000000000000ull, 1000000000000000ull,
+                                            10000000000000000ull, 100000000000000000ull, 1000000000000000000ull,
+                                            10000000000000000000ull};
     unsigned bits = 64u - static_cast<unsigned>(__builtin_clzll(v | 1));
     unsigned n = (bits * 1233u) >> 12;  // floor(bits * log10(2)), at most one short
     return n + (v >= kPow10[n] ? 1u : 0u);

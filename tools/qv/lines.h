@@ -32,7 +32,10 @@ public:
     LineReader(const LineReader &) = delete;
     LineReader &operator=(const LineReader &) = delete;
 
-    enum class Result { kLines, kEnd, kTooLong, kReadError };
+    enum class Result { kLines,
+                        kEnd,
+                        kTooLong,
+                        kReadError };
     // The next run of whole lines; valid until the next call.
     Result next(std::string_view *lines);
 
@@ -43,7 +46,7 @@ private:
     FILE *stream_;
     std::size_t begin_ = 0, end_ = 0;
     bool eof_ = false;
-    bool skipping_ = false;  // inside a line that is too long
+    bool skipping_ = false;           // inside a line that is too long
     char buf_[kSize + 1 + kPadding];  // room for a final '\n' and the padding
 };
 

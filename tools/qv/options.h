@@ -26,7 +26,9 @@ struct Operands {
     Args args() const { return Args(items, count); }
 };
 
-enum class ParseStatus { kOk, kHelp, kBad };
+enum class ParseStatus { kOk,
+                         kHelp,
+                         kBad };
 
 // Called for each option in the order given, with its index in the specs
 // and its value (empty for a flag); returns false after fail() to stop.

@@ -31,7 +31,7 @@ constexpr std::size_t kRecord = 6;
 constexpr long long kLastPosition = INT64_MAX - static_cast<long long>(kWindow);
 
 struct Source {
-    int fd = -1;            // a file opened by path
+    int fd = -1;             // a file opened by path
     FILE *stream = nullptr;  // standard input
     bool positional = true;  // fd is read with pread
     long long next = 0;      // position of the next byte read in order

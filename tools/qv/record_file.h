@@ -7,10 +7,10 @@
 namespace qv::cli {
 
 struct RecordFileOptions {
-    std::string_view path;   // "-" for standard input
-    long long offset = 0;    // of the first record
-    long long stride = 6;    // from one record to the next
-    long long count = -1;    // records to read; -1 for all
+    std::string_view path;  // "-" for standard input
+    long long offset = 0;   // of the first record
+    long long stride = 6;   // from one record to the next
+    long long count = -1;   // records to read; -1 for all
 };
 
 // One decimal line per whole six-byte record; returns the exit status.

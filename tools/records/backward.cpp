@@ -130,8 +130,12 @@ bool Backward::field(std::size_t i, const Value &v, uint8_t *out, Bad *bad) cons
     const bool number_kind = v.kind == ValueKind::Text || v.kind == ValueKind::Number;
     const bool no_date = v.kind == ValueKind::Null || (text_kind && v.text.empty());
     switch (f.type) {
-    case Type::Int8: case Type::Int16: case Type::Int32:
-    case Type::UInt8: case Type::UInt16: case Type::UInt32: {
+    case Type::Int8:
+    case Type::Int16:
+    case Type::Int32:
+    case Type::UInt8:
+    case Type::UInt16:
+    case Type::UInt32: {
         static const long long kLo[] = {-128, -32768, -2147483648LL, 0, 0, 0};
         static const long long kHi[] = {127, 32767, 2147483647LL, 255, 65535, 4294967295LL};
         int t = static_cast<int>(f.type) - static_cast<int>(Type::Int8);
@@ -149,7 +153,9 @@ bool Backward::field(std::size_t i, const Value &v, uint8_t *out, Bad *bad) cons
             return fail(bad, i, "'%s' is beyond the 48-bit real's range", cut(v.text).c_str());
         return true;
     }
-    case Type::Jd: case Type::DbDate: case Type::Date: {
+    case Type::Jd:
+    case Type::DbDate:
+    case Type::Date: {
         int16_t d = 0, m = 0, y = 0;
         if (!no_date && !(text_kind && parse_iso(v.text, &d, &m, &y)))
             return fail(bad, i, "'%s' is not a valid date yyyy-mm-dd", cut(v.text).c_str());
@@ -175,7 +181,8 @@ bool Backward::field(std::size_t i, const Value &v, uint8_t *out, Bad *bad) cons
         }
         return true;
     }
-    case Type::String: case Type::Chars: {
+    case Type::String:
+    case Type::Chars: {
         if (!text_kind) return fail(bad, i, "'%s' is not a text", cut(v.text).c_str());
         bool counted = f.type == Type::String;
         std::memset(out, 0, f.size);

@@ -117,7 +117,8 @@ char *put_text(char *p, const uint8_t *s, std::size_t n, const CodePage &cp) {
                 *p++ = static_cast<char>(c);
             } else if (c == '\n' || c == '\r' || c == '\t') {
                 *p++ = '\\';
-                *p++ = c == '\n' ? 'n' : c == '\r' ? 'r' : 't';
+                *p++ = c == '\n' ? 'n' : c == '\r' ? 'r'
+                                                   : 't';
             } else if (c < 0x20) {
                 static const char kHex[] = "0123456789abcdef";
                 std::memcpy(p, "\\u00", 4);
@@ -182,11 +183,18 @@ void shown(const uint8_t *s, std::size_t n, char *dst, std::size_t cap) {
 
 std::size_t max_text(const Field &f, bool json) {
     switch (f.type) {
-    case Type::Int8: case Type::Int16: case Type::Int32:
-    case Type::UInt8: case Type::UInt16: case Type::UInt32: return 11;
+    case Type::Int8:
+    case Type::Int16:
+    case Type::Int32:
+    case Type::UInt8:
+    case Type::UInt16:
+    case Type::UInt32: return 11;
     case Type::Real48: return kRealTextMax;
-    case Type::Jd: case Type::DbDate: case Type::Date: return 12;
-    case Type::String: case Type::Chars: return (json ? 6 : 3) * f.chars + 2;
+    case Type::Jd:
+    case Type::DbDate:
+    case Type::Date: return 12;
+    case Type::String:
+    case Type::Chars: return (json ? 6 : 3) * f.chars + 2;
     case Type::Skip: return 0;
     }
     return 0;

@@ -15,7 +15,7 @@ namespace qv::records {
 // A field that cannot be shown so that it reads back to the same bytes.
 struct Bad {
     std::size_t field = 0;  // index into Layout::fields
-    char message[300];  // filled only for a bad field
+    char message[300];      // filled only for a bad field
 };
 
 // Fills `bad` with the field and the message (printf format); returns false.

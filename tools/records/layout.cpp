@@ -18,17 +18,23 @@ struct TypeInfo {
 };
 
 const TypeInfo kTypes[] = {
-    {"int8", Type::Int8, 1, false},     {"int16", Type::Int16, 2, false},
-    {"int32", Type::Int32, 4, false},   {"uint8", Type::UInt8, 1, false},
-    {"uint16", Type::UInt16, 2, false}, {"uint32", Type::UInt32, 4, false},
-    {"real48", Type::Real48, 6, false}, {"jd", Type::Jd, 4, false},
-    {"dbdate", Type::DbDate, 8, false}, {"date", Type::Date, 0, true},
-    {"string", Type::String, 0, true},  {"chars", Type::Chars, 0, true},
+    {"int8", Type::Int8, 1, false},
+    {"int16", Type::Int16, 2, false},
+    {"int32", Type::Int32, 4, false},
+    {"uint8", Type::UInt8, 1, false},
+    {"uint16", Type::UInt16, 2, false},
+    {"uint32", Type::UInt32, 4, false},
+    {"real48", Type::Real48, 6, false},
+    {"jd", Type::Jd, 4, false},
+    {"dbdate", Type::DbDate, 8, false},
+    {"date", Type::Date, 0, true},
+    {"string", Type::String, 0, true},
+    {"chars", Type::Chars, 0, true},
     {"skip", Type::Skip, 0, true},
 };
 
-constexpr std::size_t kMaxCount = 255;        // string[N], date[N]: one length byte
-constexpr std::size_t kMaxBytes = 1u << 20;   // chars[N], skip[N], whole record
+constexpr std::size_t kMaxCount = 255;       // string[N], date[N]: one length byte
+constexpr std::size_t kMaxBytes = 1u << 20;  // chars[N], skip[N], whole record
 constexpr std::size_t kDefaultDateChars = 10;
 
 std::string_view trim(std::string_view s) {

@@ -12,22 +12,27 @@
 namespace qv::records {
 
 enum class Type {
-    Int8, Int16, Int32, UInt8, UInt16, UInt32,
-    Real48,   // six-byte real
-    Jd,       // 32-bit Julian day number
-    DbDate,   // eight characters yyyymmdd
-    Date,     // length byte and N characters in the user's short-date order
-    String,   // length byte and N characters
-    Chars,    // N characters, zero-padded
-    Skip,     // N bytes not shown
+    Int8,
+    Int16,
+    Int32,
+    UInt8,
+    UInt16,
+    UInt32,
+    Real48,  // six-byte real
+    Jd,      // 32-bit Julian day number
+    DbDate,  // eight characters yyyymmdd
+    Date,    // length byte and N characters in the user's short-date order
+    String,  // length byte and N characters
+    Chars,   // N characters, zero-padded
+    Skip,    // N bytes not shown
 };
 
 struct Field {
-    std::string name;      // empty for skip[N]
+    std::string name;  // empty for skip[N]
     Type type;
-    std::size_t offset;    // from the start of the record
-    std::size_t size;      // bytes in the record
-    std::size_t chars;     // N of string[N], chars[N], date[N], skip[N]
+    std::size_t offset;  // from the start of the record
+    std::size_t size;    // bytes in the record
+    std::size_t chars;   // N of string[N], chars[N], date[N], skip[N]
 };
 
 struct Layout {

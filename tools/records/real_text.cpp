@@ -202,8 +202,8 @@ bool format_real_fast(const uint8_t *b, char *out, std::size_t *len) {
     for (int tries = 0;; ++tries) {
         Scaled sl, sh;
         if (tries == 3 || !scale(a, e, k, &sl) || !scale(c, e, k, &sh)) return false;
-        lo = sl.i + (sl.half | sl.rest);     // the lower end is in the interval
-        hi = sh.i - !(sh.half | sh.rest);    // the upper end is not
+        lo = sl.i + (sl.half | sl.rest);   // the lower end is in the interval
+        hi = sh.i - !(sh.half | sh.rest);  // the upper end is not
         if (lo <= hi) break;
         --k;
     }
@@ -226,7 +226,8 @@ bool format_real_fast(const uint8_t *b, char *out, std::size_t *len) {
         // Twice the remainder against 10^j; halfway goes up, away from zero.
         uint64_t r2 = 2 * (t.i - tq * kPow10[j]) + t.half;
         uint64_t nearest = tq + (r2 >= kPow10[j]);
-        q = nearest < q ? q : nearest > top ? top : nearest;
+        q = nearest < q ? q : nearest > top ? top
+                                            : nearest;
     }
     if (q >= 10000000000000000) return false;  // more than 16 digits: never for a 40-bit M
     *len = render((b[5] & 0x80) != 0, q, k + j, out);

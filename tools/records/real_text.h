@@ -30,7 +30,9 @@ inline constexpr std::size_t kRealTextMax = 32;
 // of libqvdata's qv_real48_format).
 std::size_t format_real(const uint8_t *b, char *out);
 
-enum class ParseStatus { Ok, NotANumber, OutOfRange };
+enum class ParseStatus { Ok,
+                         NotANumber,
+                         OutOfRange };
 // A decimal number (sign, digits, point, exponent) to six bytes, as
 // libqvdata's qv_real48_parse; "-0" gives the negative zero, magnitudes
 // below the smallest real give zero.

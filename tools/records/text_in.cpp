@@ -150,7 +150,9 @@ bool TextIn::next_json(InRecord *rec, std::string *error) {
             if (i >= n) return false;
             char e = line[i++];
             switch (e) {
-            case '"': case '\\': case '/': scratch_ += e; break;
+            case '"':
+            case '\\':
+            case '/': scratch_ += e; break;
             case 'b': scratch_ += '\b'; break;
             case 'f': scratch_ += '\f'; break;
             case 'n': scratch_ += '\n'; break;

@@ -11,7 +11,10 @@
 
 namespace qv::records {
 
-enum class ValueKind { Text, String, Number, Null };
+enum class ValueKind { Text,
+                       String,
+                       Number,
+                       Null };
 
 struct Value {
     ValueKind kind = ValueKind::Null;

@@ -9,13 +9,19 @@
 
 namespace qvp {
 
+// The function lists keep their line breaks as written.
+// clang-format off
 #define QV_FT_FUNCTIONS(X)                                                                               \
     X(FT_Init_FreeType) X(FT_Done_FreeType) X(FT_New_Face) X(FT_Done_Face) X(FT_Set_Pixel_Sizes)         \
     X(FT_Load_Char) X(FT_Render_Glyph)
+// clang-format on
+// The function lists keep their line breaks as written.
+// clang-format off
 #define QV_FC_FUNCTIONS(X)                                                                               \
     X(FcInit) X(FcFini) X(FcPatternCreate) X(FcPatternAddString) X(FcPatternAddInteger)                  \
     X(FcConfigSubstitute) X(FcDefaultSubstitute) X(FcFontMatch) X(FcPatternDestroy) X(FcPatternGetString) \
     X(FcPatternGetInteger)
+// clang-format on
 
 #define QV_FONT_SLOT(name) decltype(&::name) name;
 struct FreeTypeApi {

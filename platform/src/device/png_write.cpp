@@ -226,7 +226,7 @@ extern "C" int qv_write_png(const char *path, const uint8_t *rgb, int width, int
     }
     if (!have_libpng())
         return 0;
-    struct stat st{};
+    struct stat st {};
     if (::lstat(path, &st) != 0)
         return errno == ENOENT ? write_file(path, -1, rgb, width, height) : 0;
     if (S_ISREG(st.st_mode))

@@ -212,10 +212,10 @@ void RasterDevice::rectangle(const DcState &state, RECT r) {
     if (pen_draws(state.pen)) {
         const COLORREF c = state.pen.pen.lopnColor;
         const int w = std::min({pen_width(state.pen), (rr - l + 1) / 2, (b - t + 1) / 2});
-        fill(state.clip, l, t, rr, t + w, c);           // top
-        fill(state.clip, l, b - w, rr, b, c);           // bottom
-        fill(state.clip, l, t, l + w, b, c);            // left
-        fill(state.clip, rr - w, t, rr, b, c);          // right
+        fill(state.clip, l, t, rr, t + w, c);   // top
+        fill(state.clip, l, b - w, rr, b, c);   // bottom
+        fill(state.clip, l, t, l + w, b, c);    // left
+        fill(state.clip, rr - w, t, rr, b, c);  // right
         inset = w;
     }
     if (!brush_draws(state.brush))

@@ -176,7 +176,6 @@ FT_ULong code_point(unsigned char c) {
 
 constexpr FT_Int32 kLoadFlags = FT_LOAD_TARGET_MONO;
 
-
 // One rendered glyph: its advance and its set pixels as spans, relative
 // to the pen position on the baseline.
 struct Span {

@@ -326,8 +326,7 @@ bool read(uint32_t window, int width, int height, uint8_t *rgb) {
     if (!alive(k) || window == 0 || width <= 0 || height <= 0)
         return false;
     xcb_get_image_reply_t *r = xcb_get_image_reply(
-        k.c, xcb_get_image(k.c, XCB_IMAGE_FORMAT_Z_PIXMAP, window, 0, 0, static_cast<uint16_t>(width),
-                           static_cast<uint16_t>(height), ~0u),
+        k.c, xcb_get_image(k.c, XCB_IMAGE_FORMAT_Z_PIXMAP, window, 0, 0, static_cast<uint16_t>(width), static_cast<uint16_t>(height), ~0u),
         nullptr);
     if (r == nullptr)
         return false;

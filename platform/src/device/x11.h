@@ -39,10 +39,18 @@ void sync();
 bool read(uint32_t window, int width, int height, uint8_t *rgb);
 
 struct Event {
-    enum Kind { None, Expose, Configure, Close, ButtonDown, ButtonUp, Motion, KeyDown, KeyUp } kind = None;
+    enum Kind { None,
+                Expose,
+                Configure,
+                Close,
+                ButtonDown,
+                ButtonUp,
+                Motion,
+                KeyDown,
+                KeyUp } kind = None;
     uint32_t window = 0;
     int x = 0, y = 0, width = 0, height = 0;
-    int button = 0;          // 1 left, 2 middle, 3 right
+    int button = 0;  // 1 left, 2 middle, 3 right
     bool shift = false, control = false, left_held = false, right_held = false;
     uint32_t keysym = 0;     // the key's symbol, with shift applied
     bool synthetic = false;  // Configure: sent by a window manager, root coordinates

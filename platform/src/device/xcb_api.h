@@ -8,6 +8,8 @@
 
 namespace qvp {
 
+// The function lists keep their line breaks as written.
+// clang-format off
 #define QV_XCB_FUNCTIONS(X)                                                                              \
     X(xcb_change_property) X(xcb_configure_window) X(xcb_connect) X(xcb_connection_has_error)            \
     X(xcb_create_gc) X(xcb_create_window) X(xcb_depth_next) X(xcb_depth_visuals_iterator)                \
@@ -20,6 +22,7 @@ namespace qvp {
     X(xcb_map_window) X(xcb_poll_for_event) X(xcb_put_image) X(xcb_screen_allowed_depths_iterator)       \
     X(xcb_setup_pixmap_formats_iterator) X(xcb_setup_roots_iterator) X(xcb_unmap_window)                 \
     X(xcb_visualtype_next)
+// clang-format on
 
 struct XcbApi {
 #define QV_XCB_SLOT(name) decltype(&::name) name;

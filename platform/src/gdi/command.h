@@ -16,16 +16,19 @@
 
 namespace qvp {
 
-enum class GdiKind { None, Pen, Brush, Font };
+enum class GdiKind { None,
+                     Pen,
+                     Brush,
+                     Font };
 
 // A drawing object as the devices see it.
 struct GdiObject {
     GdiKind kind = GdiKind::None;
-    int stock = -1;          // stock index, -1 for a created object
-    LOGPEN pen{};            // kind Pen
-    bool brush_null = false; // kind Brush: NULL_BRUSH draws nothing
+    int stock = -1;           // stock index, -1 for a created object
+    LOGPEN pen{};             // kind Pen
+    bool brush_null = false;  // kind Brush: NULL_BRUSH draws nothing
     COLORREF brush_color = 0;
-    LOGFONT font{};          // kind Font (face always zero-terminated)
+    LOGFONT font{};  // kind Font (face always zero-terminated)
 };
 
 // The drawing state of a device context.
@@ -57,10 +60,10 @@ enum class Op : uint8_t {
 
 struct Command {
     Op op = Op::Open;
-    const DcState *state = nullptr;   // the context's state before the call
-    const char *event = nullptr;      // Open, Close
+    const DcState *state = nullptr;  // the context's state before the call
+    const char *event = nullptr;     // Open, Close
     const GdiObject *object = nullptr;
-    HGDIOBJ handle = 0;               // Select: the handle given
+    HGDIOBJ handle = 0;  // Select: the handle given
     int16_t value = 0;
     COLORREF color = 0;
     POINT from{0, 0}, to{0, 0};
@@ -69,7 +72,7 @@ struct Command {
     int length = 0;
     int16_t count = 0;
     UINT format = 0;
-    intptr_t result = 0;              // what the call returns, set by gdi
+    intptr_t result = 0;  // what the call returns, set by gdi
 };
 
 // How the recording device and the object log name an object: the stock

@@ -74,7 +74,11 @@ void make_stock(ObjectTable &t) {
     null_brush.kind = GdiKind::Brush;
     null_brush.brush_null = true;
     add_stock(t, NULL_BRUSH, null_brush);
-    const struct { int index; UINT style; COLORREF color; } pens[] = {
+    const struct {
+        int index;
+        UINT style;
+        COLORREF color;
+    } pens[] = {
         {WHITE_PEN, PS_SOLID, RGB(255, 255, 255)},
         {BLACK_PEN, PS_SOLID, RGB(0, 0, 0)},
         {NULL_PEN, PS_NULL, RGB(0, 0, 0)},

@@ -48,12 +48,12 @@ constexpr int16_t kWepSystemExit = 1;  // WEP reason: the process ends
 struct Record {
     const qv_module *module = nullptr;
     HINSTANCE instance = 0;
-    bool direct_user = false;          // linked into the program
-    int loader_refs = 0;               // successful LoadLibrary calls not yet freed
-    bool started = false;              // start-up and init succeeded
-    bool exited = false;               // WEP has run since the last start-up
-    bool load_failed = false;          // the start-up inside LoadLibrary failed
-    std::vector<void *> handles;       // dlopen handles, one per loader reference
+    bool direct_user = false;     // linked into the program
+    int loader_refs = 0;          // successful LoadLibrary calls not yet freed
+    bool started = false;         // start-up and init succeeded
+    bool exited = false;          // WEP has run since the last start-up
+    bool load_failed = false;     // the start-up inside LoadLibrary failed
+    std::vector<void *> handles;  // dlopen handles, one per loader reference
 };
 
 std::recursive_mutex &registry_mutex() {
@@ -67,7 +67,7 @@ std::vector<Record> &records() {
     return *r;
 }
 
-thread_local bool t_loading = false;   // inside LoadLibrary's dlopen
+thread_local bool t_loading = false;  // inside LoadLibrary's dlopen
 
 HINSTANCE next_instance() {
     static HINSTANCE next = 0x0100;

@@ -88,7 +88,7 @@ int open_profile(const std::string &path, std::string &reason) {
         reason = "no profile: no QV_PROFILE, no absolute XDG_CONFIG_HOME or HOME, no home folder";
         return -1;
     }
-    struct stat st{};
+    struct stat st {};
     if (stat(path.c_str(), &st) != 0) {
         reason = why_failed(errno);
         return -1;

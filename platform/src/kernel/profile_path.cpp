@@ -22,7 +22,7 @@ std::string database_home() {
     long hint = sysconf(_SC_GETPW_R_SIZE_MAX);
     std::vector<char> buffer(hint > 0 && hint < (1 << 20) ? static_cast<size_t>(hint) : 4096);
     for (;;) {
-        struct passwd entry{};
+        struct passwd entry {};
         struct passwd *found = nullptr;
         int err = getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found);
         if (err == ERANGE && buffer.size() < (1u << 20)) {

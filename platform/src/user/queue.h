@@ -15,10 +15,10 @@ namespace qvp {
 struct Timer {
     HWND hwnd = 0;
     UINT id = 0;
-    UINT elapse = 0;       // milliseconds
+    UINT elapse = 0;  // milliseconds
     TIMERPROC proc = nullptr;
-    uint64_t due = 0;      // tick count in milliseconds
-    uint64_t order = 0;    // creation order, for timers due at once
+    uint64_t due = 0;    // tick count in milliseconds
+    uint64_t order = 0;  // creation order, for timers due at once
 };
 
 struct Queue {
@@ -26,7 +26,7 @@ struct Queue {
     std::vector<Timer> timers;
     bool quit = false;
     int16_t quit_code = 0;
-    int wake_fd = -1;      // an eventfd written when another thread posts
+    int wake_fd = -1;  // an eventfd written when another thread posts
     uint64_t timer_order = 0;
 };
 

@@ -12,9 +12,9 @@
 namespace qvp {
 
 struct WindowClass {
-    WNDCLASS record{};       // the strings point into the copies below
+    WNDCLASS record{};  // the strings point into the copies below
     std::string name;
-    std::string menu_name;   // used when the menu name is a string
+    std::string menu_name;  // used when the menu name is a string
     ATOM atom = 0;
 };
 
@@ -46,8 +46,8 @@ struct Window {
         void operator()(Surface *s) const { surface_destroy(s); }
     };
     std::unique_ptr<Surface, SurfaceDeleter> surface;  // what its contexts draw on
-    uint32_t xid = 0;                     // its X window while a display shows it
-    std::unique_ptr<Presenter> display;   // the display device presenting the surface there
+    uint32_t xid = 0;                                  // its X window while a display shows it
+    std::unique_ptr<Presenter> display;                // the display device presenting the surface there
     std::string record_snapshot;
 
     static constexpr int kGuard = 8;

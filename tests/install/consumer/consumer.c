@@ -35,5 +35,7 @@ int main(void) {
     if (hwnd) DestroyWindow(hwnd);
     if (bar) FreeLibrary(bar);
     return jd == 2451545 && e.b[0] == 0x82 && e.b[1] == 0x37 && hit == -1 && pos == 37 &&
-           st == QV_DATA_OK ? 0 : 1;
+                   st == QV_DATA_OK
+               ? 0
+               : 1;
 }
