@@ -103,14 +103,14 @@ bool parse_size(Ctx &ctx, std::string_view s, int16_t *cx, int16_t *cy) {
     return true;
 }
 
-const OptionSpec kBarOptions[] = {{"--trace", nullptr},
-                                  {"--show", nullptr},
-                                  {"--png", "file name"},
-                                  {"--size", "value"},
-                                  {"--style", "value"},
-                                  {"--window", nullptr},
-                                  {"--animate", "value"},
-                                  {"--exit-after", "value"}};
+const OptionDef kBarOptions[] = {{"--trace", nullptr},
+                                 {"--show", nullptr},
+                                 {"--png", "file name"},
+                                 {"--size", "value"},
+                                 {"--style", "value"},
+                                 {"--window", nullptr},
+                                 {"--animate", "value"},
+                                 {"--exit-after", "value"}};
 
 // A number of seconds above 0 and up to an hour.
 bool parse_seconds(Ctx &ctx, std::string_view v, const char *what, double *seconds) {

@@ -216,7 +216,7 @@ void date_help(FILE *f) {
         f);
 }
 
-const OptionSpec kDateOptions[] = {{"--escape", nullptr}, {"--max", "number"}, {"--keep-going", nullptr}};
+const OptionDef kDateOptions[] = {{"--escape", nullptr}, {"--max", "number"}, {"--keep-going", nullptr}};
 
 bool take_option(Ctx &ctx, void *state, std::size_t option, std::string_view value) {
     auto &o = *static_cast<DateOptions *>(state);

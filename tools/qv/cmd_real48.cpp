@@ -55,11 +55,11 @@ void real48_help(FILE *f) {
         f);
 }
 
-const OptionSpec kDecodeOptions[] = {{"--keep-going", nullptr},
-                                     {"--file", "file name"},
-                                     {"--offset", "number"},
-                                     {"--stride", "number"},
-                                     {"--count", "number"}};
+const OptionDef kDecodeOptions[] = {{"--keep-going", nullptr},
+                                    {"--file", "file name"},
+                                    {"--offset", "number"},
+                                    {"--stride", "number"},
+                                    {"--count", "number"}};
 
 struct DecodeState {
     RecordFileOptions file;

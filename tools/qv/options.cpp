@@ -14,7 +14,7 @@ bool looks_like_option(std::string_view a) {
 
 }  // namespace
 
-ParseStatus parse_options(Ctx &ctx, Args args, std::span<const OptionSpec> specs,
+ParseStatus parse_options(Ctx &ctx, Args args, std::span<const OptionDef> defs,
                           Operands *operands, OptionHandler handler, void *state) {
     bool only_operands = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -34,28 +34,28 @@ ParseStatus parse_options(Ctx &ctx, Args args, std::span<const OptionSpec> specs
         if (is_help(a)) return ParseStatus::kHelp;
         std::size_t eq = a.find('=');
         std::string_view name = a.substr(0, eq);
-        const OptionSpec *spec = nullptr;
-        for (const OptionSpec &s : specs)
-            if (name == s.name) spec = &s;
-        if (spec == nullptr) {
+        const OptionDef *def = nullptr;
+        for (const OptionDef &s : defs)
+            if (name == s.name) def = &s;
+        if (def == nullptr) {
             fail_unknown_option(ctx, a);
             return ParseStatus::kBad;
         }
         std::string_view value;
-        if (spec->value == nullptr) {
+        if (def->value == nullptr) {
             if (eq != std::string_view::npos) {
-                fail(ctx, "%s takes no value", spec->name);
+                fail(ctx, "%s takes no value", def->name);
                 return ParseStatus::kBad;
             }
         } else if (eq != std::string_view::npos) {
             value = a.substr(eq + 1);
         } else if (i + 1 == args.size()) {
-            fail(ctx, "%s: missing %s", spec->name, spec->value);
+            fail(ctx, "%s: missing %s", def->name, def->value);
             return ParseStatus::kBad;
         } else {
             value = args[++i];
         }
-        if (!handler(ctx, state, static_cast<std::size_t>(spec - specs.data()), value))
+        if (!handler(ctx, state, static_cast<std::size_t>(def - defs.data()), value))
             return ParseStatus::kBad;
     }
     return ParseStatus::kOk;

@@ -14,7 +14,7 @@
 
 namespace qv::cli {
 
-struct OptionSpec {
+struct OptionDef {
     const char *name;   // "--max"
     const char *value;  // what the value is ("number"), for messages; nullptr for a flag
 };
@@ -30,17 +30,17 @@ enum class ParseStatus { kOk,
                          kHelp,
                          kBad };
 
-// Called for each option in the order given, with its index in the specs
+// Called for each option in the order given, with its index in the table of definitions
 // and its value (empty for a flag); returns false after fail() to stop.
 using OptionHandler = bool (*)(Ctx &ctx, void *state, std::size_t option, std::string_view value);
 
 // kBad has recorded the message with fail().
-ParseStatus parse_options(Ctx &ctx, Args args, std::span<const OptionSpec> specs,
+ParseStatus parse_options(Ctx &ctx, Args args, std::span<const OptionDef> defs,
                           Operands *operands, OptionHandler handler, void *state);
 
 // The option of a command whose only option is --keep-going (bulk input:
 // go on past bad lines), with its handler.
-inline constexpr OptionSpec kKeepGoing[] = {{"--keep-going", nullptr}};
+inline constexpr OptionDef kKeepGoing[] = {{"--keep-going", nullptr}};
 bool take_keep_going(Ctx &ctx, void *state, std::size_t option, std::string_view value);
 
 // For a command whose only options are the help: kBad for any other.

@@ -79,7 +79,7 @@ enum Option : std::size_t { kLayout,
                             kJson,
                             kKeepGoing,
                             kToRecords };
-constexpr cli::OptionSpec kOptions[] = {
+constexpr cli::OptionDef kOptions[] = {
     {"--layout", "value"},
     {"--encoding", "value"},
     {"--output", "value"},
