@@ -10,6 +10,7 @@
 #include <string>
 
 #include "tests/math/calc_test_util.h"
+#include "tests/support/child_output.h"
 
 using namespace calctest;
 
@@ -106,30 +107,13 @@ TEST(CalcDeath, HostOutputIsFlushedBeforeTheProgramEnds) {
 // line when both streams share one pipe (as on a terminal): the pending
 // output is flushed before the message is written.
 TEST(CalcDeath, PendingHostOutputPrecedesTheErrorLine) {
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    std::fflush(nullptr);
-    pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        dup2(fds[1], 1);
-        dup2(fds[1], 2);
-        close(fds[0]);
-        close(fds[1]);
+    const qv::test::ChildOutput child = qv::test::run_in_child([] {
         std::printf("partial host line");  // no newline: stays in the buffer
         (void)POWER(kTen, kThirtyNine);
-        _exit(0);
-    }
-    close(fds[1]);
-    std::string out;
-    char buf[256];
-    for (ssize_t k; (k = read(fds[0], buf, sizeof buf)) > 0;)
-        out.append(buf, static_cast<size_t>(k));
-    close(fds[0]);
-    int status = 0;
-    ASSERT_EQ(waitpid(pid, &status, 0), pid);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 205);
+    });
+    const std::string &out = child.text;
+    ASSERT_TRUE(WIFEXITED(child.status));
+    EXPECT_EQ(WEXITSTATUS(child.status), 205);
     EXPECT_EQ(out.rfind("partial host lineError: Runtime error 205 at ", 0), 0u) << out;
     EXPECT_EQ(out.size(), std::string("partial host lineError: Runtime error 205 at 0000:0000.\n").size())
         << out;

@@ -13,6 +13,7 @@
 #include "math/real48/real48.h"
 #include <qv/qvplatform.h>
 #include "tests/real48/test_util.h"
+#include "tests/support/child_output.h"
 
 namespace r48 = qv::real48;
 using r48test::R;
@@ -107,15 +108,7 @@ TEST(Real48Raise, Addr2lineNamesTheCallingFunction) {
 }
 
 TEST(Real48Raise, PendingOutputIsFlushedBeforeTheEnd) {
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    std::fflush(nullptr);
-    pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        dup2(fds[1], 1);
-        dup2(fds[1], 2);
-        close(fds[0]);
+    const qv::test::ChildOutput child = qv::test::run_in_child([] {
         // stdout on a pipe is fully buffered: this stays pending.
         std::setvbuf(stdout, nullptr, _IOFBF, 4096);
         std::fputs("host output before the error", stdout);
@@ -124,18 +117,10 @@ TEST(Real48Raise, PendingOutputIsFlushedBeforeTheEnd) {
                      :
                      : "r"(&r)
                      : "memory");
-        _exit(0);
-    }
-    close(fds[1]);
-    std::string out;
-    char buf[256];
-    for (ssize_t k; (k = read(fds[0], buf, sizeof buf)) > 0;)
-        out.append(buf, static_cast<size_t>(k));
-    close(fds[0]);
-    int status = 0;
-    ASSERT_EQ(waitpid(pid, &status, 0), pid);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 205);
+    });
+    const std::string &out = child.text;
+    ASSERT_TRUE(WIFEXITED(child.status));
+    EXPECT_EQ(WEXITSTATUS(child.status), 205);
     EXPECT_NE(out.find("host output before the error"), std::string::npos) << out;
     size_t at = out.find("Error: Runtime error 205 at ");
     ASSERT_NE(at, std::string::npos) << out;
