@@ -16,6 +16,7 @@
 #include <qv/qvdate.h>
 
 #include "bench/inputs.h"
+#include "bench/neri_schneider.h"
 #include "data/date_array.h"
 #include "data/real48_array.h"
 
@@ -199,39 +200,19 @@ void date_to_jd_single(benchmark::State &state) {
 }
 BENCHMARK(date_to_jd_single)->Name("data/DATE_JD_single_calls");
 
-// Neri and Schneider's conversions (bench/anchors_date.cpp) inlined into
-// the loops: days from 1 January 1970 over a calendar that starts on 1
-// March, shifted by 82 cycles of 400 years.
-constexpr uint32_t kYearShift = 400 * 82;
-constexpr uint32_t kDayShift = 719468 + 146097 * 82;
+// Neri and Schneider's conversions (bench/neri_schneider.h) inlined into
+// the loops.
 constexpr int32_t kUnixEpochJd = 2440588;
 
 inline int32_t ns_days(int32_t year, uint32_t month, uint32_t day) {
-    const uint32_t jan_feb = month <= 2;
-    const uint32_t y = static_cast<uint32_t>(year) + kYearShift - jan_feb;
-    const uint32_t m = jan_feb ? month + 12 : month;
-    const uint32_t century = y / 100;
-    const uint32_t year_days = 1461 * y / 4 - century + century / 4;
-    const uint32_t month_days = (979 * m - 2919) / 32;
-    return static_cast<int32_t>(year_days + month_days + day - 1 - kDayShift);
+    return anchor::ns_to_days_inline(year, month, day);
 }
 
 inline void ns_civil(int32_t days, int16_t *day, int16_t *month, int16_t *year) {
-    const uint32_t n = static_cast<uint32_t>(days) + kDayShift;
-    const uint32_t n1 = 4 * n + 3;
-    const uint32_t century = n1 / 146097;
-    const uint32_t n_century = n1 % 146097 / 4;
-    const uint32_t n2 = 4 * n_century + 3;
-    const uint64_t p2 = uint64_t{2939745} * n2;
-    const uint32_t year_of_century = static_cast<uint32_t>(p2 >> 32);
-    const uint32_t n_year = static_cast<uint32_t>(p2) / 2939745 / 4;
-    const uint32_t y = 100 * century + year_of_century;
-    const uint32_t n3 = 2141 * n_year + 197913;
-    const uint32_t m = n3 >> 16;
-    const uint32_t jan_feb = n_year >= 306;
-    *day = static_cast<int16_t>((n3 & 0xFFFF) / 2141 + 1);
-    *month = static_cast<int16_t>(jan_feb ? m - 12 : m);
-    *year = static_cast<int16_t>(y - kYearShift + jan_feb);
+    const anchor::Civil c = anchor::ns_from_days_inline(days);
+    *day = static_cast<int16_t>(c.day);
+    *month = static_cast<int16_t>(c.month);
+    *year = static_cast<int16_t>(c.year);
 }
 
 // The inlined anchors give the library's answers on the inputs.
