@@ -32,8 +32,7 @@ struct FontconfigApi {
 };
 #undef QV_FONT_SLOT
 
-// The tables, or nullptr when either library cannot be loaded. Callers
-// hold the registry lock.
+// The tables, or nullptr when either library cannot be loaded.
 const FreeTypeApi *freetype_api();
 const FontconfigApi *fontconfig_api();
 

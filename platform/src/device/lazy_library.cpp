@@ -7,10 +7,9 @@
 
 namespace qvp {
 
-bool lazy_load(LazyLibrary &l) {
-    if (l.state != 0)
-        return l.state > 0;
-    l.state = -1;
+namespace {
+
+bool open_and_find(LazyLibrary &l) {
     void *handle = ::dlopen(l.soname, RTLD_NOW | RTLD_LOCAL);
     if (handle == nullptr)
         return false;
@@ -19,8 +18,14 @@ bool lazy_load(LazyLibrary &l) {
         if (l.slots[i] == nullptr)
             return false;
     }
-    l.state = 1;
     return true;
+}
+
+}  // namespace
+
+bool lazy_load(LazyLibrary &l) {
+    std::call_once(l.once, [&l] { l.loaded = open_and_find(l); });
+    return l.loaded;
 }
 
 }  // namespace qvp

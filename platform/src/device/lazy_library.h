@@ -6,18 +6,23 @@
 // them.
 #pragma once
 
+#include <mutex>
+
 namespace qvp {
 
 // Opens the library named `soname` and fills slots[i] with the address of
-// names[i], once; true when the library and every name were found. Later
-// calls give the first answer. Not thread-safe: callers hold the registry
-// lock or a lock of their own.
+// names[i], once, whichever thread asks first; true when the library and
+// every name were found. Later calls give the first answer at the cost of
+// one check, so callers ask before every use and need no lock of their own.
 struct LazyLibrary {
+    LazyLibrary(const char *soname_, const char *const *names_, void **slots_, int count_)
+        : soname(soname_), names(names_), slots(slots_), count(count_) {}
     const char *soname;
     const char *const *names;
     void **slots;
     int count;
-    int state = 0;  // 0 not tried, 1 loaded, -1 failed
+    bool loaded = false;  // written once, inside `once`
+    std::once_flag once;
 };
 bool lazy_load(LazyLibrary &library);
 

@@ -1,6 +1,4 @@
 // png_api.cpp - libpng, opened when the first picture is written.
-#include <mutex>
-
 #include "device/lazy_library.h"
 #include "device/png_api.h"
 
@@ -20,8 +18,6 @@ const PngApi *png_api() {
     static_assert(sizeof(PngApi) == sizeof names / sizeof names[0] * sizeof(void *), "one pointer a function");
     static LazyLibrary library{QV_SONAME_PNG, names, reinterpret_cast<void **>(&api),
                                static_cast<int>(sizeof names / sizeof names[0])};
-    static std::mutex lock;
-    std::lock_guard<std::mutex> guard(lock);
     return lazy_load(library) ? &api : nullptr;
 }
 

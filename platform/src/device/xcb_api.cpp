@@ -17,20 +17,11 @@ const char *const kXcbNames[] = {QV_XCB_FUNCTIONS(QV_XCB_NAME)};
 static_assert(sizeof(XcbApi) == sizeof kXcbNames / sizeof kXcbNames[0] * sizeof(void *), "one pointer a function");
 
 XcbApi g_xcb;
-
-const XcbApi *load() {
-    LazyLibrary library{QV_SONAME_XCB, kXcbNames, reinterpret_cast<void **>(&g_xcb),
-                        static_cast<int>(sizeof kXcbNames / sizeof kXcbNames[0])};
-    return lazy_load(library) ? &g_xcb : nullptr;
-}
+LazyLibrary g_xcb_library{QV_SONAME_XCB, kXcbNames, reinterpret_cast<void **>(&g_xcb),
+                          static_cast<int>(sizeof kXcbNames / sizeof kXcbNames[0])};
 
 }  // namespace
 
-// The display device calls xcb on every event and picture: after the
-// first call this is one check of an initialised static.
-const XcbApi *xcb_api() {
-    static const XcbApi *const api = load();
-    return api;
-}
+const XcbApi *xcb_api() { return lazy_load(g_xcb_library) ? &g_xcb : nullptr; }
 
 }  // namespace qvp
