@@ -16,13 +16,12 @@ targets=${*:-"date-parse date-text profile dialog real48 bar qv-args"}
 mkdir -p "$work"
 for t in $targets; do
     [ -x "$bin/fuzz-$t" ] || { echo "run-long: $bin/fuzz-$t not built" >&2; exit 2; }
-    mkdir -p "$work/$t"
     # fontconfig's caches are released only at exit: the targets that draw
     # text leave leaks to the check at exit (see fuzz/CMakeLists.txt).
     case $t in bar|qv-args) extra=-detect_leaks=0 ;; *) extra= ;; esac
-    QV_PROFILE="$work/absent-profile.ini" "$bin/fuzz-$t" -max_total_time="$seconds" \
-        -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 $extra \
-        -artifact_prefix="$work/$t-" "$work/$t" "$root/fuzz/corpus/$t" \
+    # The short runs' options, with findings named after their target.
+    QV_PROFILE="$work/absent-profile.ini" sh "$root/fuzz/run-short.sh" "$bin/fuzz-$t" \
+        "$root/fuzz/corpus/$t" "$work/$t" "$seconds" $extra -artifact_prefix="$work/$t-" \
         >"$work/$t.log" 2>&1 &
 done
 wait
