@@ -36,10 +36,7 @@ foreach(entry IN LISTS QV_PACKAGE_LIBRARIES)
   list(APPEND QV_INSTALLED_LIBRARIES ${lib})
   set_target_properties(${lib} PROPERTIES EXPORT_NAME ${export_name})
   # Every library finds the platform stand-in beside itself.
-  get_target_property(rpath ${lib} INSTALL_RPATH)
-  if(NOT rpath)
-    set_target_properties(${lib} PROPERTIES INSTALL_RPATH "\$ORIGIN")
-  endif()
+  set_target_properties(${lib} PROPERTIES INSTALL_RPATH "\$ORIGIN")
 
   # pkg-config: prefix relative to the .pc file's own directory.
   set(QV_PC_NAME ${lib})
