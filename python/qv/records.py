@@ -167,7 +167,25 @@ def read(path, layout, encoding="windows-1252"):
     return out
 
 
+def _frame_dates(pd, values):
+    """A date column in the form the installed pandas can hold for every day
+    of the calendar (1582..2399): datetime64[s] on pandas 2 and later, whose
+    seconds span it; Python datetime.date objects (None for no date) on
+    older pandas, whose only datetime64 unit is nanoseconds (1677..2262)."""
+    if int(pd.__version__.split(".")[0]) >= 2:
+        return pd.Series(values.astype("datetime64[s]"), copy=False)
+    dates = values.astype(object)
+    dates[np.isnat(values)] = None
+    return pd.Series(dates, dtype=object, copy=False)
+
+
 def read_frame(path, layout, encoding="windows-1252"):
-    """The records as a pandas DataFrame (pandas must be installed)."""
+    """The records as a pandas DataFrame (pandas must be installed); date
+    columns as _frame_dates gives them."""
     import pandas as pd
-    return pd.DataFrame(read(path, layout, encoding))
+    a = read(path, layout, encoding)
+    columns = {}
+    for name in a.dtype.names:
+        values = a[name]
+        columns[name] = _frame_dates(pd, values) if values.dtype.kind == "M" else pd.Series(values)
+    return pd.DataFrame(columns)

@@ -1,5 +1,7 @@
 # test_records.py - records of a file as a numpy structured array: the
 # demo's data file, every type, and the bad records.
+import datetime
+
 import numpy as np
 import pytest
 
@@ -64,3 +66,25 @@ def test_pandas_frame():
     pd = pytest.importorskip("pandas")
     df = records.read_frame(DEMO_DATA, DEMO_LAYOUT)
     assert isinstance(df, pd.DataFrame) and len(df) == 12
+    assert df["principal"].tolist()[:3] == [10000.0, 2500.0, 150000.0]
+
+
+@pytest.mark.parametrize("jd,day", [
+    (2299161, datetime.date(1582, 10, 15)),   # first day of the calendar, before pandas' ns range
+    (2597641, datetime.date(2399, 12, 31)),   # last day, after it
+    (2451545, datetime.date(2000, 1, 1)),
+    (0, None),                                # no date
+])
+def test_pandas_dates_over_the_whole_calendar(tmp_path, jd, day):
+    pd = pytest.importorskip("pandas")
+    path = write(tmp_path, jd.to_bytes(4, "little") + (2451545).to_bytes(4, "little"))
+    df = records.read_frame(path, "d:jd")
+    value, second = df["d"][0], df["d"][1]
+    if int(pd.__version__.split(".")[0]) >= 2:
+        assert df["d"].dtype == np.dtype("datetime64[s]")
+        assert (pd.isna(value) if day is None else value.date() == day)
+        second = second.date()
+    else:
+        assert df["d"].dtype == object
+        assert value == day and type(value) is type(day)
+    assert second == datetime.date(2000, 1, 1)
