@@ -12,10 +12,10 @@
 
 #include <qv/qvdate.h>
 
+#include "data/real48_text.h"
 #include "math/real48/real48.h"
 #include "tools/records/forward.h"
 #include "tools/records/layout.h"
-#include "tools/records/real_text.h"
 
 namespace {
 
@@ -105,12 +105,12 @@ void records_fields(benchmark::State &state) {
 // second.
 void records_reals(benchmark::State &state) {
     const auto &data = records();
-    char text[qr::kRealTextMax];
+    char text[qv::data::kRealTextMax];
     for (auto _ : state) {
         std::size_t total = 0;
         for (std::size_t i = 0; i < kRecords; ++i) {
-            total += qr::format_real(data.data() + i * 32 + 8, text);
-            total += qr::format_real(data.data() + i * 32 + 14, text);
+            total += qv::data::format_real(data.data() + i * 32 + 8, text);
+            total += qv::data::format_real(data.data() + i * 32 + 14, text);
         }
         benchmark::DoNotOptimize(total);
     }

@@ -11,9 +11,13 @@
 
 #include <qv/qvdate.h>
 
-#include "tools/records/real_text.h"
+#include "data/real48_text.h"
 
 namespace qv::records {
+
+using data::parse_real;
+using data::ParseStatus;
+
 namespace {
 
 // The text cut for a message.

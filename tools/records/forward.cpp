@@ -14,9 +14,14 @@
 
 #include <qv/qvdate.h>
 
-#include "tools/records/real_text.h"
+#include "data/real48_text.h"
 
 namespace qv::records {
+
+using data::classify_real;
+using data::format_real;
+using data::kRealTextMax;
+using data::RealForm;
 
 bool fail(Bad *bad, std::size_t field, const char *format, ...) {
     bad->field = field;

@@ -1,17 +1,18 @@
-// real_text.h - the six-byte reals of a record as decimal text and back.
+// real48_text.h - six-byte reals of a record as decimal text and back,
+// on the bytes in place.
 //
 // Formatting gives the fewest significant digits that parse back to the
 // same six bytes; parsing gives the nearest 48-bit real, halves away from
-// zero. Both sides of the converter use this pair, so everything it writes
-// reads back byte for byte.
-#ifndef QV_TOOLS_RECORDS_REAL_TEXT_H
-#define QV_TOOLS_RECORDS_REAL_TEXT_H
+// zero. The record converter uses this pair on both sides, so everything
+// it writes reads back byte for byte.
+#ifndef QV_DATA_REAL48_TEXT_H
+#define QV_DATA_REAL48_TEXT_H
 
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 
-namespace qv::records {
+namespace qv::data {
 
 enum class RealForm {
     Zero,          // six zero bytes
@@ -39,10 +40,10 @@ enum class ParseStatus { Ok,
 ParseStatus parse_real(std::string_view text, uint8_t *b);
 
 // The fast formatting path alone: false when it cannot decide exactly
-// (then format_real takes the slow path, qv_real48_format). For tests.
+// (then format_real takes the exact path of qv_real48_format). For tests.
 bool format_real_fast(const uint8_t *b, char *out, std::size_t *len);
 std::size_t format_real_slow(const uint8_t *b, char *out);
 
-}  // namespace qv::records
+}  // namespace qv::data
 
 #endif

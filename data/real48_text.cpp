@@ -1,4 +1,4 @@
-// real_text.cpp - shortest decimals of 48-bit reals, and their parsing.
+// real48_text.cpp - shortest decimals of 48-bit reals, and their parsing.
 //
 // Parsing is libqvdata's qv_real48_parse: the nearest 48-bit real to the
 // exact decimal value, halves away from zero. A Normal value is v = M 2^q
@@ -17,15 +17,16 @@
 // exactly halfway between two candidates takes the one away from zero.
 // Only the smallest real (no lower neighbour) and values beyond the tables
 // are left to libqvdata's qv_real48_format.
-#include "tools/records/real_text.h"
+#include "data/real48_text.h"
 
 #include <cstring>
 
 #include <qv/qvdata.h>
 
-#include "tools/records/text_out.h"
+#include "data/decimal.h"
+#include "data/digit_pairs.h"
 
-namespace qv::records {
+namespace qv::data {
 namespace {
 
 __extension__ typedef unsigned __int128 u128;
@@ -239,7 +240,7 @@ std::size_t format_real_slow(const uint8_t *b, char *out) {
     std::memcpy(r.b, b, 6);
     char text[QV_REAL48_SHORTEST_SIZE];
     std::size_t n = 0;
-    if (QV_DATA_FAILED(qv_real48_format(r, QV_REAL48_SHORTEST, 0, text, sizeof text, &n))) n = 0;
+    if (QV_DATA_FAILED(format(r, QV_REAL48_SHORTEST, 0, text, sizeof text, &n))) n = 0;
     std::memcpy(out, text, n);
     return n;
 }
@@ -264,7 +265,7 @@ std::size_t format_real(const uint8_t *b, char *out) {
 
 ParseStatus parse_real(std::string_view s, uint8_t *b) {
     qv_real48 r;
-    qv_data_status st = qv_real48_parse(s.data(), s.size(), &r);
+    qv_data_status st = parse(s.data(), s.size(), &r);
     if (st == QV_DATA_RANGE) return ParseStatus::OutOfRange;
     if (QV_DATA_FAILED(st)) return ParseStatus::NotANumber;
     std::memcpy(b, r.b, 6);
@@ -274,4 +275,4 @@ ParseStatus parse_real(std::string_view s, uint8_t *b) {
     return ParseStatus::Ok;
 }
 
-}  // namespace qv::records
+}  // namespace qv::data
