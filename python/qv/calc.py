@@ -21,7 +21,9 @@ import ctypes
 import sys
 import types
 
-from . import RuntimeError48, _convert, _lib
+import numpy as np
+
+from . import RuntimeError48, _args, _lib, real48
 
 _R = _lib.Real48
 _state = {}
@@ -48,7 +50,7 @@ def _real(x):
         if len(b) != 6:
             raise ValueError("a 48-bit real is six bytes, not %d" % len(b))
     else:
-        b = _convert.from_float(x)
+        b = real48.from_double(x)
     r = _R()
     ctypes.memmove(r.b, b, 6)
     return r
@@ -71,7 +73,7 @@ def _call(name, *args):
     b = bytes(out.b)
     if any(isinstance(a, (bytes, bytearray, memoryview)) for a in args):
         return b
-    return _convert.to_float(b)
+    return real48.to_double(b)
 
 
 def E():
@@ -110,8 +112,9 @@ def LAUFZEITFEHLER():
 
 
 def SETLAUFZEITFEHLER(value):
-    """Sets the error flag."""
-    _libs()[1].SETLAUFZEITFEHLER(int(value))
+    """Sets the error flag (0 clears it); the value is the library's
+    16-bit unsigned argument, so one beyond 0..65535 is an OverflowError."""
+    _libs()[1].SETLAUFZEITFEHLER(_args.integer(value, np.uint16, "the error flag"))
 
 
 class _CalcModule(types.ModuleType):

@@ -16,24 +16,24 @@ import ctypes
 
 import numpy as np
 
-from . import _lib
+from . import _args, _lib
 
-_i16, _i32, _u8 = ctypes.c_int16, ctypes.c_int32, ctypes.c_uint8
-_p16 = ctypes.POINTER(_i16)
+_c16, _c32, _u8 = ctypes.c_int16, ctypes.c_int32, ctypes.c_uint8
+_p16 = ctypes.POINTER(_c16)
 _SS = _lib.ShortString
 _state = {}
 
 _SIGNATURES = {
-    "FIRSTJD": (_i32, []), "LASTJD": (_i32, []), "FIRSTJ": (_i16, []), "LASTJ": (_i16, []),
-    "CHECK_DATE": (_u8, [_i16, _i16, _i16]), "SCHALTJAHR": (_u8, [_i16]),
-    "ANZ_TAGE": (_u8, [_i16, _i16]), "JD_DATE": (None, [_i32, _p16, _p16, _p16]),
-    "DATE_JD": (_i32, [_i16, _i16, _i16]),
+    "FIRSTJD": (_c32, []), "LASTJD": (_c32, []), "FIRSTJ": (_c16, []), "LASTJ": (_c16, []),
+    "CHECK_DATE": (_u8, [_c16, _c16, _c16]), "SCHALTJAHR": (_u8, [_c16]),
+    "ANZ_TAGE": (_u8, [_c16, _c16]), "JD_DATE": (None, [_c32, _p16, _p16, _p16]),
+    "DATE_JD": (_c32, [_c16, _c16, _c16]),
     "GETDATUM": (_u8, [ctypes.POINTER(_SS), _p16, _p16, _p16]),
-    "MAKEJDS": (_i32, [ctypes.POINTER(_SS)]), "DBTOPASDATUM": (None, [ctypes.POINTER(_SS)]),
-    "MAKEDBSTRING": (_SS, [_i16, _i16, _i16]), "GETTMJ": (None, [_i16, _i16, _i16, _p16, _p16, _p16]),
-    "JD_DATESTR": (ctypes.c_void_p, [ctypes.c_char_p, _i32, _i16]), "CHECK_JD": (_u8, [_i32]),
-    "MAKEDATESTR": (ctypes.c_void_p, [ctypes.c_char_p, _i16, _i16, _i16, _i16]),
-    "MAKEDATESTRING": (_SS, [_i16, _i16, _i16]),
+    "MAKEJDS": (_c32, [ctypes.POINTER(_SS)]), "DBTOPASDATUM": (None, [ctypes.POINTER(_SS)]),
+    "MAKEDBSTRING": (_SS, [_c16, _c16, _c16]), "GETTMJ": (None, [_c16, _c16, _c16, _p16, _p16, _p16]),
+    "JD_DATESTR": (ctypes.c_void_p, [ctypes.c_char_p, _c32, _c16]), "CHECK_JD": (_u8, [_c32]),
+    "MAKEDATESTR": (ctypes.c_void_p, [ctypes.c_char_p, _c16, _c16, _c16, _c16]),
+    "MAKEDATESTRING": (_SS, [_c16, _c16, _c16]),
 }
 
 
@@ -67,31 +67,45 @@ def _data():
     return _state["data"]
 
 
+def _i16(**args):
+    return [_args.integer(v, np.int16, k) for k, v in args.items()]
+
+
+def _i32(name, value):
+    return _args.integer(value, np.int32, name)
+
+
 def FIRSTJD(): return _date().FIRSTJD()
 def LASTJD(): return _date().LASTJD()
 def FIRSTJ(): return _date().FIRSTJ()
 def LASTJ(): return _date().LASTJ()
-def CHECK_DATE(day, month, year): return bool(_date().CHECK_DATE(day, month, year))
-def SCHALTJAHR(year): return bool(_date().SCHALTJAHR(year))
-def ANZ_TAGE(month, year): return _date().ANZ_TAGE(month, year)
-def DATE_JD(day, month, year): return _date().DATE_JD(day, month, year)
-def CHECK_JD(jd): return bool(_date().CHECK_JD(jd))
+def CHECK_DATE(day, month, year): return bool(_date().CHECK_DATE(*_i16(day=day, month=month, year=year)))
+def SCHALTJAHR(year): return bool(_date().SCHALTJAHR(*_i16(year=year)))
+def ANZ_TAGE(month, year): return _date().ANZ_TAGE(*_i16(month=month, year=year))
+def DATE_JD(day, month, year): return _date().DATE_JD(*_i16(day=day, month=month, year=year))
+def CHECK_JD(jd): return bool(_date().CHECK_JD(_i32("jd", jd)))
 def MAKEJDS(text): return _date().MAKEJDS(ctypes.byref(_lib.short_string(text)))
-def MAKEDBSTRING(day, month, year): return _lib.from_short_string(_date().MAKEDBSTRING(day, month, year))
-def MAKEDATESTRING(day, month, year): return _lib.from_short_string(_date().MAKEDATESTRING(day, month, year))
+
+
+def MAKEDBSTRING(day, month, year):
+    return _lib.from_short_string(_date().MAKEDBSTRING(*_i16(day=day, month=month, year=year)))
+
+
+def MAKEDATESTRING(day, month, year):
+    return _lib.from_short_string(_date().MAKEDATESTRING(*_i16(day=day, month=month, year=year)))
 
 
 def JD_DATE(jd):
     """(day, month, year) of a day number."""
-    d, m, y = _i16(), _i16(), _i16()
-    _date().JD_DATE(jd, ctypes.byref(d), ctypes.byref(m), ctypes.byref(y))
+    d, m, y = _c16(), _c16(), _c16()
+    _date().JD_DATE(_i32("jd", jd), ctypes.byref(d), ctypes.byref(m), ctypes.byref(y))
     return d.value, m.value, y.value
 
 
 def GETDATUM(text):
     """(valid, day, month, year) of a typed date; the fields are 0 when the
     text does not hold three numbers."""
-    d, m, y = _i16(), _i16(), _i16()
+    d, m, y = _c16(), _c16(), _c16()
     ok = _date().GETDATUM(ctypes.byref(_lib.short_string(text)), ctypes.byref(d), ctypes.byref(m),
                           ctypes.byref(y))
     return bool(ok), d.value, m.value, y.value
@@ -99,8 +113,8 @@ def GETDATUM(text):
 
 def GETTMJ(first, second, third):
     """(day, month, year) of three numbers in the user's date order."""
-    d, m, y = _i16(), _i16(), _i16()
-    _date().GETTMJ(first, second, third, ctypes.byref(d), ctypes.byref(m), ctypes.byref(y))
+    d, m, y = _c16(), _c16(), _c16()
+    _date().GETTMJ(*_i16(first=first, second=second, third=third), ctypes.byref(d), ctypes.byref(m), ctypes.byref(y))
     return d.value, m.value, y.value
 
 
@@ -113,13 +127,13 @@ def DBTOPASDATUM(text):
 
 def JD_DATESTR(jd, maxlen=17):
     buf = ctypes.create_string_buffer(19)
-    _date().JD_DATESTR(buf, jd, maxlen)
+    _date().JD_DATESTR(buf, _i32("jd", jd), *_i16(maxlen=maxlen))
     return buf.value.decode(_lib.ENCODING)
 
 
 def MAKEDATESTR(day, month, year, maxlen=17):
     buf = ctypes.create_string_buffer(19)
-    _date().MAKEDATESTR(buf, day, month, year, maxlen)
+    _date().MAKEDATESTR(buf, *_i16(day=day, month=month, year=year, maxlen=maxlen))
     return buf.value.decode(_lib.ENCODING)
 
 
@@ -131,7 +145,9 @@ def _ptr(a):
 
 def date_jd_array(day, month, year):
     """(jd, valid) arrays: DATE_JD and CHECK_DATE of each date."""
-    d, m, y = (np.ascontiguousarray(a, dtype=np.int16) for a in np.broadcast_arrays(day, month, year))
+    d, m, y = (np.ascontiguousarray(a) for a in np.broadcast_arrays(
+        _args.integer_array(day, np.int16, "day"), _args.integer_array(month, np.int16, "month"),
+        _args.integer_array(year, np.int16, "year")))
     n = d.size
     jd = np.empty(d.shape, dtype=np.int32)
     valid = np.empty(d.shape, dtype=np.uint8)
@@ -148,7 +164,7 @@ def date_jd_array(day, month, year):
 
 def jd_date_array(jd):
     """(day, month, year) arrays: JD_DATE of each day number."""
-    j = np.ascontiguousarray(jd, dtype=np.int32)
+    j = _args.integer_array(jd, np.int32, "jd")
     d, m, y = (np.empty(j.shape, dtype=np.int16) for _ in range(3))
     lib = _data()
     if lib is not None:
@@ -189,10 +205,28 @@ def makejds_array(texts):
     return jd
 
 
+def _dbtexts(texts):
+    """(texts as an 'S8' array, mask of the texts that are not 8
+    characters)."""
+    a = np.asarray(texts)
+    if a.dtype.kind == "S" and a.dtype.itemsize == 8:
+        return np.ascontiguousarray(a), np.zeros(a.shape, dtype=bool)
+    if a.dtype.kind == "U":
+        a = np.char.encode(a, _lib.ENCODING, "replace")
+    elif a.dtype.kind != "S":
+        flat = [t.encode(_lib.ENCODING, "replace") if isinstance(t, str) else bytes(t) for t in a.ravel()]
+        a = np.array(flat, dtype="S%d" % max([len(t) for t in flat] + [8])).reshape(a.shape)
+    # 'S' drops trailing zero bytes, so a text ending in one counts as short:
+    # the zero byte is not a digit either.
+    short_or_long = np.char.str_len(a) != 8
+    return np.ascontiguousarray(a.astype("S8")), short_or_long
+
+
 def dbtext_to_jd_array(texts):
-    """Day numbers of database texts yyyymmdd (0: no valid date); texts is
-    a sequence of 8-character str/bytes or a numpy 'S8' array."""
-    a = np.ascontiguousarray(np.asarray(texts, dtype="S8"))
+    """Day numbers of database texts yyyymmdd (0: no valid date, and for a
+    text that is not exactly 8 characters); texts is a sequence of str or
+    bytes, or a numpy 'S' or 'U' array."""
+    a, wrong_length = _dbtexts(texts)
     jd = np.zeros(a.shape, dtype=np.int32)
     lib = _data()
     if lib is not None:
@@ -202,13 +236,14 @@ def dbtext_to_jd_array(texts):
     else:
         for i, t in enumerate(a.flat):
             jd.flat[i] = MAKEJDS(DBTOPASDATUM(t.ljust(8, b"\0")))
+    jd[wrong_length] = 0
     return jd
 
 
 def jd_to_dbtext_array(jd):
     """Database texts ('S8' array) of day numbers; b"00000000" for a number
     outside the calendar."""
-    j = np.ascontiguousarray(jd, dtype=np.int32)
+    j = _args.integer_array(jd, np.int32, "jd")
     out = np.zeros(j.shape, dtype="S8")
     lib = _data()
     if lib is not None:

@@ -32,6 +32,21 @@ def test_error_flag_attribute():
     assert calc.LAUFZEITFEHLER() == 0
 
 
+@pytest.mark.parametrize("value,error", [
+    (65536, OverflowError),    # would wrap to 0 and clear the flag
+    (-1, OverflowError),
+    (1.5, TypeError),
+])
+def test_error_flag_assignment_out_of_type(value, error):
+    calc.LOG(-1)
+    with pytest.raises(error):
+        calc.error_flag = value
+    with pytest.raises(error):
+        calc.SETLAUFZEITFEHLER(value)
+    assert calc.error_flag == 1, "the flag is left as it was"
+    calc.error_flag = 0
+
+
 def test_runtime_error_raises_and_interpreter_goes_on():
     for _ in range(3):
         with pytest.raises(qv.RuntimeError48) as e:

@@ -3,6 +3,7 @@
 import random
 
 import numpy as np
+import pytest
 
 from qv import date as qd
 
@@ -54,3 +55,47 @@ def test_makejds_array_matches_single_calls():
     d, m, y = dates(1500, 3)
     texts = ["%d.%d.%d" % t for t in zip(d, m, y)] + ["5.3.95", "", "x", "1.1", "29.2.00"]
     assert qd.makejds_array(texts).tolist() == [qd.MAKEJDS(t) for t in texts]
+
+
+@pytest.mark.parametrize("call,error", [
+    (lambda: qd.CHECK_DATE(1, 1, 67536), OverflowError),        # 67536 would wrap to 2000
+    (lambda: qd.DATE_JD(1, 1, 67536), OverflowError),
+    (lambda: qd.DATE_JD(-32769, 1, 2000), OverflowError),
+    (lambda: qd.JD_DATE(2 ** 32 + 2451545), OverflowError),     # would wrap to 2451545
+    (lambda: qd.CHECK_JD(2 ** 31), OverflowError),
+    (lambda: qd.MAKEDATESTR(5, 3, 1995, 2 ** 16 + 5), OverflowError),
+    (lambda: qd.GETTMJ(5, 3, 2 ** 20), OverflowError),
+    (lambda: qd.DATE_JD(1.9, 1, 2000), TypeError),               # would be cut to 1
+    (lambda: qd.SCHALTJAHR("2000"), TypeError),
+    (lambda: qd.date_jd_array([1.9], [1], [2000]), TypeError),
+    (lambda: qd.date_jd_array([1], [1], [67536]), OverflowError),
+    (lambda: qd.date_jd_array(np.array([1], dtype=np.uint64), 1, 2 ** 15), OverflowError),
+    (lambda: qd.date_jd_array([1, 2 ** 70], 1, 2000), OverflowError),
+    (lambda: qd.jd_date_array([2 ** 32 + 2451545]), OverflowError),
+    (lambda: qd.jd_date_array(np.array([2451545.0])), TypeError),
+    (lambda: qd.jd_to_dbtext_array([2 ** 31]), OverflowError),
+])
+def test_out_of_type_arguments_are_refused(call, error):
+    with pytest.raises(error):
+        call()
+
+
+def test_in_type_arguments_of_any_integer_kind():
+    assert qd.DATE_JD(np.int64(1), True, 2000) == 2451545
+    assert qd.JD_DATE(np.uint32(2451545)) == (1, 1, 2000)
+    jd, valid = qd.date_jd_array(np.array([1], dtype=np.uint8), [1], [2000])
+    assert jd.tolist() == [2451545] and valid.tolist() == [True]
+    assert qd.date_jd_array([], [], [])[0].size == 0
+
+
+@pytest.mark.parametrize("texts,want", [
+    (["20000101", b"20000101"], [2451545, 2451545]),
+    (["2000010112", "20000101-garbage"], [0, 0]),      # longer texts are not cut to 8
+    (["2000011", b"2000"], [0, 0]),
+    (["19950305 ", " 19950305"], [0, 0]),
+    (np.array([b"20000101", b"200001011"]), [2451545, 0]),
+    (np.array(["19950305", "1995030"]), [2449782, 0]),
+    (np.array([b"19950305"], dtype="S8"), [2449782]),
+])
+def test_dbtext_lengths(texts, want):
+    assert qd.dbtext_to_jd_array(texts).tolist() == want

@@ -1,13 +1,13 @@
-# test_real48.py - the array forms against the exact scalar conversions
-# over random and boundary values, and text both ways.
+# test_real48.py - the array forms against the library's scalar conversions
+# over random and boundary values, bounds, zero forms, and text both ways.
 import math
 import random
+import warnings
 
 import numpy as np
 import pytest
 
 from conftest import DEMO_DATA, requires_data
-from qv import _convert
 
 pytestmark = requires_data
 r48 = pytest.importorskip("qv.real48")
@@ -35,7 +35,7 @@ def test_decode_matches_scalar_with_offset_and_stride():
     for v in values:
         buf += b"\xAA\xBB\xCC" + v + b"\xDD\xEE"
     got = r48.decode(bytes(buf), offset=3, stride=11)
-    want = np.array([_convert.to_float(v) for v in values])
+    want = np.array([r48.to_double(v) for v in values])
     assert got.dtype == np.float64 and got.shape == want.shape
     assert np.array_equal(got, want)
     assert r48.decode(bytes(buf), offset=3, stride=11, count=2).tolist() == want[:2].tolist()
@@ -57,7 +57,7 @@ def test_encode_matches_scalar():
     # Halfway between two neighbours: rounds away from zero.
     xs += [math.ldexp((1 << 40) + 1, -40), -math.ldexp((1 << 40) + 1, -40)]
     got = r48.encode(xs)
-    assert got == b"".join(_convert.from_float(x) for x in xs)
+    assert got == b"".join(r48.from_double(x) for x in xs)
     assert r48.encode([1.0], stride=8) == bytes([0x81, 0, 0, 0, 0, 0])
     assert r48.encode([1.0, 2.0], stride=8)[8:] == bytes([0x82, 0, 0, 0, 0, 0])
 
@@ -83,3 +83,61 @@ def test_parse_and_format():
         r48.parse("ten")
     assert r48.to_double(b"\x81\0\0\0\0\0") == 1.0
     assert r48.from_double(-1) == bytes([0x81, 0, 0, 0, 0, 0x80])
+
+
+@pytest.mark.parametrize("value,want", [
+    (1.0, "810000000000"),
+    (-1.0, "810000000080"),
+    (math.ldexp((1 << 40) + 1, -40), "810100000000"),    # halfway: away from zero
+    (-math.ldexp((1 << 40) + 1, -40), "810100000080"),
+    (math.ldexp((1 << 40) + 3, -40), "810200000000"),    # the next halfway, up again
+    (0.1, "7dcdcccccc4c"),
+    (2.0 ** -129, "000000000000"),                      # below the smallest: zero
+    ((2 ** 40 - 1) * 2.0 ** 87, "ffffffffff7f"),       # the largest
+])
+def test_from_double_known_bytes(value, want):
+    assert r48.from_double(value).hex() == want
+    assert r48.encode([value]).hex() == want
+
+
+@pytest.mark.parametrize("kwargs", [
+    dict(offset=2 ** 64 + 6, count=1),      # would wrap to 6 in 64 bits
+    dict(stride=2 ** 64 + 6, count=3),      # would wrap to a stride of 6
+    dict(offset=13, count=1),               # one byte short
+    dict(offset=0, stride=7, count=3),      # the third value ends at byte 20
+    dict(offset=2 ** 63, count=1),
+])
+def test_decode_offsets_are_bounds_checked(kwargs):
+    buf = r48.encode([1.0, 2.0, 3.0])
+    with pytest.raises(r48.Real48Error) as e:
+        r48.decode(buf, **kwargs)
+    assert "past" in str(e.value)
+
+
+@pytest.mark.parametrize("kwargs,error", [
+    (dict(offset=-1), ValueError),
+    (dict(stride=0), ValueError),
+    (dict(offset=1.5), TypeError),
+    (dict(count=-1), ValueError),
+])
+def test_decode_bad_arguments(kwargs, error):
+    with pytest.raises(error):
+        r48.decode(bytes(18), **kwargs)
+
+
+@pytest.mark.parametrize("value,kind", [
+    (bytes(6), "zero"),
+    (bytes([0, 0, 0, 0, 0, 0x80]), "negative zero"),
+    (bytes([0, 1, 0, 0, 0, 0]), "fraction zero"),
+    (bytes([0, 0, 0, 0, 0, 0x81]), "fraction zero"),
+    (bytes([0x81, 0, 0, 0, 0, 0x80]), "normal"),
+])
+def test_zero_forms_are_visible(value, kind):
+    assert r48.classify(value) == kind
+    assert r48.to_double(value) == (-1.0 if kind == "normal" else 0.0)
+    with warnings.catch_warnings(record=True) as caught:
+        warnings.simplefilter("always")
+        text = r48.format(value)
+    warned = [w for w in caught if issubclass(w.category, r48.ZeroFormWarning)]
+    assert bool(warned) == (kind in ("negative zero", "fraction zero"))
+    assert text == ("-1" if kind == "normal" else "0")
