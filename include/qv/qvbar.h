@@ -31,6 +31,11 @@
 /* Identifier of the properties dialog template resource. */
 #define QVBAR_DIALOG_ID 100
 
+#ifndef QV_PREFIXED_NAMES
 QV_API int16_t WEP(int16_t reason); /* 1; export 2 is the window procedure */
+#else
+/* QV_PREFIXED_NAMES (qv/qvtypes.h): the same functions as qv_NAME. */
+QV_API int16_t qv_WEP(int16_t reason) __asm__("WEP");
+#endif
 
 #endif

@@ -23,6 +23,17 @@ extern "C" {
 
 #define QVP_API __attribute__((visibility("default")))
 
+/* QV_PREFIXED_NAMES (qv/qvtypes.h): BOOL and BYTE are qv_BOOL and qv_BYTE
+ * in this header and after it; the names themselves are left to others. */
+#ifdef QV_PREFIXED_NAMES
+#pragma push_macro("BOOL")
+#pragma push_macro("BYTE")
+#undef BOOL
+#undef BYTE
+#define BOOL qv_BOOL
+#define BYTE qv_BYTE
+#endif
+
 /* ---- Types ------------------------------------------------------------ */
 
 typedef int BOOL;
@@ -500,6 +511,13 @@ QVP_API void qv_display_close(void);
  * changed (else it draws as qv_terminal_draw does). 1 when written. */
 QVP_API int qv_terminal_draw(int fd, const uint8_t *rgb, int width, int height);
 QVP_API int qv_terminal_redraw(int fd, const uint8_t *rgb, int width, int height);
+
+#ifdef QV_PREFIXED_NAMES
+#undef BOOL
+#undef BYTE
+#pragma pop_macro("BOOL")
+#pragma pop_macro("BYTE")
+#endif
 
 #ifdef __cplusplus
 }

@@ -18,6 +18,17 @@
 /* Functions of the libraries' exported tables. */
 #define QV_API QV_EXTERN_C __attribute__((visibility("default")))
 
+/* Prefixed names. A program that defines QV_PREFIXED_NAMES before it
+ * includes a qv header sees every capital name of the qv headers with the
+ * prefix qv_ instead: qv_LOG, qv_DATE_JD, qv_MAKEJDS, qv_WEP for the
+ * functions (bound by asm labels to the same symbols LOG, DATE_JD, ...),
+ * qv_BOOL and qv_BYTE for the platform's types. No capital name is then
+ * declared, so the qv headers can be included beside headers that take
+ * those names for themselves, in any order: PostgreSQL's server headers
+ * (elog.h defines LOG), glog (LOG(severity)), X11's Xmd.h and Xproto.h
+ * (BOOL, BYTE). The program then calls qv_LOG(x) where it would call
+ * LOG(x); the libraries are the same. */
+
 /* One byte, 0 false, 1 true. */
 typedef uint8_t qv_bool;
 
