@@ -13,12 +13,11 @@
 #include <cstring>
 
 #include "date/calendar.h"
-#include "date/choices.h"
 #include "date/db_form.h"
 #include "date/parse.h"
 #include "date/settings.h"
+#include "date/user_format.h"
 #include "data/typed_lanes.h"
-#include "qv/qvplatform.h"
 
 namespace qv::data {
 namespace d = qv::date;
@@ -33,10 +32,7 @@ qv_data_status settings_from_format(const char *format, qv_date_settings *out) {
 qv_data_status settings_user(qv_date_settings *out) {
     if (out == nullptr) return QV_DATA_ARGUMENT;
     // The date library's own load-time read, with its limits.
-    char format[d::PROFILE_BUFFER_SIZE] = {};
-    GetProfileString(d::PROFILE_SECTION, d::PROFILE_KEY, d::DEFAULT_FORMAT, format,
-                     d::PROFILE_VALUE_LIMIT);
-    return settings_from_format(format, out);
+    return settings_from_format(d::read_user_format().c, out);
 }
 
 namespace {
@@ -74,54 +70,19 @@ QV_DATE_LOOPS(portable, )
 QV_DATE_LOOPS(avx2, __attribute__((target("avx2"))))
 #endif
 
-// DATE_JD and CHECK_DATE in the form that 32-bit vector lanes take, for
-// months whose 16 bits are 0..255 and shifted years below 25600 (every
-// date of the range and far beyond): there the core's 64-bit products
-// fit in 32 bits, y / 100 is ((y / 4) x 5243) >> 17 (exact for every
-// 16-bit y), and the month lengths come from two bits per month built from
-// the core's table of 30-day months. A block holding any other date is
-// converted again by the core's loop, so every result is the core's; the
-// tests hold the two to each other over months, years and days around
-// every edge.
-constexpr uint32_t month_excess_bits() {
-    uint32_t bits = 0;
-    for (uint32_t m = 1; m <= 12; ++m) {
-        uint32_t days = m == 2 ? 28 : 31;
-        for (uint8_t t : d::thirty_day_months)
-            if (t == m) days = 30;
-        bits |= (days - 28) << (2 * m);
-    }
-    return bits;
-}
-constexpr uint32_t kMonthExcess = month_excess_bits();
-
-inline uint32_t div100(uint32_t y) { return ((y >> 2) * 5243) >> 17; }
-
+// The core's lane form of DATE_JD and CHECK_DATE (calendar.h), which the
+// compiler turns into 32-bit vector lanes. A block holding a date outside
+// the lane form's domain is converted again by the core's loop, so every
+// result is DATE_JD's.
 template <int Width>
 inline __attribute__((always_inline)) unsigned to_jd_lanes(const int16_t *day, const int16_t *month,
                                                            const int16_t *year, std::size_t n,
                                                            int32_t *jd, qv_bool *valid) {
     unsigned outside = 0;
     for (std::size_t i = 0; i < n; ++i) {
-        const uint32_t m = static_cast<uint16_t>(month[i]);
-        const uint32_t jan_feb = (m & 0xFF) <= 2 ? 1u : 0u;
-        const uint32_t y = static_cast<uint16_t>(static_cast<uint16_t>(year[i]) - jan_feb);
-        const uint32_t c = div100(y);
-        const uint32_t years = (1461 * y >> 2) - c + (c >> 2);
-        const uint32_t months = (4010803 * (m + 12 * jan_feb) - 11953766) >> 17;
-        jd[i] = static_cast<int32_t>(years + months + static_cast<uint16_t>(day[i]) +
-                                     static_cast<uint32_t>(d::JD_EPOCH));
-        outside |= (m > 255 ? 1u : 0u) | (y >= 25600 ? 1u : 0u);
-
-        const uint32_t uy = static_cast<uint16_t>(year[i]);
-        const uint32_t cy = div100(uy);
-        const uint32_t leap = (uy - 100 * cy == 0 ? (cy & 3) : (uy & 3)) == 0 ? 1u : 0u;
-        const uint32_t length = 28 + (m == 2 ? leap : (kMonthExcess >> (2 * (m & 15))) & 3);
-        const bool year_ok = static_cast<uint32_t>(int32_t{year[i]} - d::FIRSTJ) <=
-                             static_cast<uint32_t>(d::LASTJ - d::FIRSTJ);
-        const bool month_ok = static_cast<uint32_t>(int32_t{month[i]} - 1) <= 11u;
-        const bool day_ok = static_cast<uint32_t>(int32_t{day[i]} - 1) < length;
-        valid[i] = (year_ok & month_ok & day_ok) ? 1 : 0;
+        jd[i] = d::date_jd_lane(day[i], month[i], year[i]);
+        outside |= d::in_lane_domain(month[i], year[i]) ? 0u : 1u;
+        valid[i] = d::check_date_lane(day[i], month[i], year[i]) ? 1 : 0;
     }
     return outside;
 }

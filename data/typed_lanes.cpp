@@ -9,10 +9,11 @@
 // The table only holds masks whose first three runs have 1 to 4 digits:
 // such numbers are far from the 10-digit cut and from the 16-bit wrap, so
 // they are the values the core's scan gives. The numbers are then assigned
-// to day, month and year by the order, two-digit years are widened (below
-// 80 by 2000, below 100 by 1900, as the core's GETTMJ), and CHECK_DATE and
-// DATE_JD run in vector lanes over the whole block (the lanes of
-// date_array.cpp; a date that passes CHECK_DATE is inside their form).
+// to day, month and year by the order and two-digit years are widened,
+// both by the core's own rules (field_places, widen_two_digit_year), and
+// CHECK_DATE and DATE_JD run in vector lanes over the whole block (the
+// core's lane form, through date_array.cpp; a date that passes CHECK_DATE
+// is inside its domain).
 // Any other text is left to the core. The tests compare every text with
 // the core's MAKEJDS.
 #include "data/typed_lanes.h"
@@ -23,7 +24,11 @@
 
 #include <cstring>
 
+#include "date/choices.h"
+#include "date/settings.h"
+
 namespace qv::data {
+namespace d = qv::date;
 namespace {
 
 // Per mask: the shuffle, with byte 12 (in the unused fourth slot) 0xFF
@@ -102,22 +107,17 @@ __attribute__((target("avx2"))) unsigned makejds_lanes(const unsigned char *buff
         const bool lane = (shuffle[12] == kUsable) & (len - 1 < lane_width);  // 1..min(width, 10) characters
         core[k] = lane ? 0 : 1;
         others |= core[k];
-        const __m128i d = _mm_shuffle_epi8(_mm_sub_epi8(c, zero_char),
-                                           _mm_load_si128(reinterpret_cast<const __m128i *>(shuffle)));
-        _mm_store_si128(reinterpret_cast<__m128i *>(nums[k]), _mm_madd_epi16(_mm_maddubs_epi16(d, tens), hundreds));
+        const __m128i values = _mm_shuffle_epi8(_mm_sub_epi8(c, zero_char),
+                                                _mm_load_si128(reinterpret_cast<const __m128i *>(shuffle)));
+        _mm_store_si128(reinterpret_cast<__m128i *>(nums[k]), _mm_madd_epi16(_mm_maddubs_epi16(values, tens), hundreds));
     }
-    // The order's assignment and the two-digit years (GETTMJ).
-    const int di = order == 1 ? 0 : order == 2 ? 2
-                                               : 1;
-    const int mi = order == 1 || order == 2 ? 1 : 0;
-    const int yi = order == 2 ? 0 : 2;
+    // GETTMJ's assignment and two-digit-year window, from the core.
+    const d::FieldPlaces at = d::field_places(d::field_order(d::date_settings{order, '\0'}));
     int16_t day[256], month[256], year[256];
     for (std::size_t k = 0; k < n; ++k) {
-        const int32_t y = nums[k][yi];
-        day[k] = static_cast<int16_t>(nums[k][di]);
-        month[k] = static_cast<int16_t>(nums[k][mi]);
-        year[k] = static_cast<int16_t>(y < 80 ? y + 2000 : y < 100 ? y + 1900
-                                                                   : y);
+        day[k] = static_cast<int16_t>(nums[k][at.day]);
+        month[k] = static_cast<int16_t>(nums[k][at.month]);
+        year[k] = d::widen_two_digit_year(static_cast<int16_t>(nums[k][at.year]));
     }
     int32_t lanes_jd[256];
     qv_bool valid[256];

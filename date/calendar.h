@@ -161,6 +161,53 @@ inline int32_t DATE_JD(int16_t day, int16_t month, int16_t year) {
     return static_cast<int32_t>(years + months + d + static_cast<uint32_t>(JD_EPOCH));
 }
 
+// ---- The lane form ----------------------------------------------------
+// DATE_JD and CHECK_DATE as vector loops take them (the data library's
+// arrays and typed texts): every product in 32 bits, no branch, no table
+// lookup. DATE_JD's steps are the same, with two narrowings: the century
+// is ((y / 4) * 5243) >> 17, exact for every 16-bit shifted year y, and
+// the months' product is formed in 32 bits, exact for months whose 16 bits
+// are 0..255. Without the 8-bit century's correction the result is
+// DATE_JD's for shifted years below 25600 only: in_lane_domain tells which
+// dates those are (every date of the supported range and far beyond), and
+// a loop converts the others again with DATE_JD. check_date_lane is
+// CHECK_DATE for every argument, February's length by is_leap_year and the
+// others from the low half of month_excess_bits (months 0..15).
+
+// The shifted year of DATE_JD (January and February belong to the year
+// before, by the low 8 bits of the month).
+inline constexpr uint32_t shifted_year(uint32_t month16, uint32_t year16) {
+    const uint32_t jan_feb = (month16 & 0xFF) <= 2 ? 1u : 0u;
+    return (year16 - jan_feb) & 0xFFFFu;
+}
+
+// True when date_jd_lane gives DATE_JD's value.
+inline constexpr bool in_lane_domain(int16_t month, int16_t year) {
+    const uint32_t m = static_cast<uint16_t>(month);
+    return (m <= 255) & (shifted_year(m, static_cast<uint16_t>(year)) < 25600);
+}
+
+inline constexpr int32_t date_jd_lane(int16_t day, int16_t month, int16_t year) {
+    const uint32_t m = static_cast<uint16_t>(month);
+    const uint32_t jan_feb = (m & 0xFF) <= 2 ? 1u : 0u;
+    const uint32_t y = shifted_year(m, static_cast<uint16_t>(year));  // 0..65535
+    const uint32_t century = ((y >> 2) * 5243) >> 17;                 // y / 100: 0..655
+    const uint32_t years = (1461 * y >> 2) - century + (century >> 2);
+    const uint32_t months = (4010803 * (m + 12 * jan_feb) - 11953766) >> 17;  // exact for m <= 255
+    return static_cast<int32_t>(years + months + static_cast<uint16_t>(day) + static_cast<uint32_t>(JD_EPOCH));
+}
+
+inline constexpr bool check_date_lane(int16_t day, int16_t month, int16_t year) {
+    const uint32_t m = static_cast<uint16_t>(month);
+    constexpr auto excess = static_cast<uint32_t>(detail::month_excess_bits);  // months 0..15
+    const uint32_t length = m == 2 ? 28 + (is_leap_year(static_cast<uint16_t>(year)) ? 1u : 0u)
+                                   : 28 + ((excess >> (2 * (m & 15))) & 3);
+    const bool year_ok = static_cast<uint32_t>(int32_t{year} - FIRSTJ) <= static_cast<uint32_t>(LASTJ - FIRSTJ);
+    const bool month_ok = static_cast<uint32_t>(int32_t{month} - 1) <= 11u;
+    const bool day_ok = static_cast<uint32_t>(int32_t{day} - 1) < length;
+    return year_ok & month_ok & day_ok;
+}
+
 // JD_DATE: Julian day number to calendar date, the inverse of DATE_JD
 // (see the opening comment). The out arguments are written day, month,
 // year.

@@ -27,6 +27,17 @@ inline constexpr int16_t TWO_DIGIT_YEAR_PIVOT = 80;   // below: + 2000
 inline constexpr int16_t TWO_DIGIT_YEAR_LIMIT = 100;  // below: + 1900
 inline constexpr int16_t TWO_DIGIT_YEAR_BASE = 1900;
 
+// The window applied to a typed year, in 32-bit unsigned steps that
+// vector lanes take as they are (no overflow: only years below 100 are
+// raised).
+inline constexpr int16_t widen_two_digit_year(int16_t year) {
+    constexpr uint32_t below_limit = TWO_DIGIT_YEAR_BASE;         // 80..99: 1900
+    constexpr uint32_t below_pivot = 2000 - TWO_DIGIT_YEAR_BASE;  // below 80: 100 more
+    const uint32_t widen = (year < TWO_DIGIT_YEAR_LIMIT ? below_limit : 0u) +
+                           (year < TWO_DIGIT_YEAR_PIVOT ? below_pivot : 0u);
+    return static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint32_t>(year) + widen));
+}
+
 // The digit-run cut: a number text keeps its first 10 digits (further
 // digits of the run are read and dropped), enough for any 32-bit value;
 // a kept number above the 32-bit limit makes the scan fail, and a number

@@ -7,8 +7,8 @@
 #include "qv/qvdate.h"
 #include "qv/qvplatform.h"
 
-#include "date/choices.h"
 #include "date/settings.h"
+#include "date/user_format.h"
 #include "platform/shell/module_shell.h"
 
 namespace {
@@ -38,12 +38,7 @@ const qv_export exports[] = {
 };
 
 int init(HINSTANCE) {
-    // Room for a value of 199 characters and its zero byte, with two bytes
-    // to spare; zero-filled so the settings scan never meets stale bytes.
-    char format[qv::date::PROFILE_BUFFER_SIZE] = {};
-    GetProfileString(qv::date::PROFILE_SECTION, qv::date::PROFILE_KEY, qv::date::DEFAULT_FORMAT,
-                     format, qv::date::PROFILE_VALUE_LIMIT);
-    qv::date::load_settings(format);
+    qv::date::load_settings(qv::date::read_user_format().c);
     return 1;
 }
 

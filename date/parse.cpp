@@ -29,12 +29,7 @@ struct dmy {
     case field_order_t::month_day_year: r = {second, first, third}; break;
     }
     // Signed comparisons: a negative year also gains 2000 (-5 -> 1995).
-    // No overflow: only years below 100 are raised.
-    constexpr uint32_t below_limit = TWO_DIGIT_YEAR_BASE;         // 80..99: 1900
-    constexpr uint32_t below_pivot = 2000 - TWO_DIGIT_YEAR_BASE;  // below 80: 100 more
-    const uint32_t widen = (r.year < TWO_DIGIT_YEAR_LIMIT ? below_limit : 0u) +
-                           (r.year < TWO_DIGIT_YEAR_PIVOT ? below_pivot : 0u);
-    r.year = static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint32_t>(r.year) + widen));
+    r.year = widen_two_digit_year(r.year);
     return r;
 }
 

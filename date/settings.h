@@ -34,6 +34,20 @@ constexpr field_order_t field_order(const date_settings &s) {
                                : field_order_t::month_day_year;
 }
 
+// Where day, month and year stand among the three fields of a text in an
+// order (0 first, 2 last): the same assignment as field_order's layouts.
+struct FieldPlaces {
+    uint8_t day, month, year;
+};
+constexpr FieldPlaces field_places(field_order_t order) {
+    switch (order) {
+    case field_order_t::day_month_year: return {0, 1, 2};
+    case field_order_t::year_month_day: return {2, 1, 0};
+    case field_order_t::month_day_year: break;
+    }
+    return {1, 0, 2};
+}
+
 // Derives the settings from a zero-terminated short-date format: the first
 // character, upper-cased, picks the order (M, D or Y; anything else, an
 // empty format included, means day first). From the second character on,

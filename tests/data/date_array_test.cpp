@@ -340,3 +340,96 @@ TEST(DateSettings, FromFormatAndProfile) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every date of the supported range, with day 0 and the day after the
+// month's last beside each month's days.
+struct RangeDates {
+    std::vector<int16_t> day, month, year;
+};
+
+RangeDates range_dates() {
+    RangeDates r;
+    for (int16_t y = d::FIRSTJ; y <= d::LASTJ; ++y)
+        for (int16_t m = 1; m <= 12; ++m) {
+            const auto last = static_cast<int16_t>(d::month_length(m, y) + 1);
+            for (int16_t dd = 0; dd <= last; ++dd) {
+                r.day.push_back(dd);
+                r.month.push_back(m);
+                r.year.push_back(y);
+            }
+        }
+    return r;
+}
+
+}  // namespace
+
+// The whole range through both array forms on every path: each element is
+// the core's single call.
+TEST(DateArray, WholeRangeOnEveryPath) {
+    const RangeDates r = range_dates();
+    const std::size_t n = r.day.size();
+    std::vector<int32_t> days;
+    for (int32_t jd = d::FIRSTJD - 2; jd <= d::LASTJD + 2; ++jd) days.push_back(jd);
+    for (Path p : paths()) {
+        std::vector<int32_t> jd(n);
+        std::vector<qv_bool> valid(n);
+        std::size_t first;
+        EXPECT_EQ(qv::data::date_to_jd_array(p, r.day.data(), r.month.data(), r.year.data(), n, jd.data(),
+                                             valid.data(), &first),
+                  QV_DATA_DATE);
+        EXPECT_EQ(first, 0u);  // day 0 of January 1582
+        for (std::size_t i = 0; i < n; ++i) {
+            ASSERT_EQ(jd[i], d::DATE_JD(r.day[i], r.month[i], r.year[i])) << i;
+            ASSERT_EQ(valid[i], d::CHECK_DATE(r.day[i], r.month[i], r.year[i]) ? 1 : 0) << i;
+        }
+        const std::size_t k = days.size();
+        std::vector<int16_t> dd(k), mm(k), yy(k);
+        EXPECT_EQ(qv::data::jd_to_date_array(p, days.data(), k, dd.data(), mm.data(), yy.data(), &first),
+                  QV_DATA_DATE);
+        EXPECT_EQ(first, 0u);
+        for (std::size_t i = 0; i < k; ++i) {
+            int16_t a, b, c;
+            d::JD_DATE(days[i], &a, &b, &c);
+            ASSERT_TRUE(dd[i] == a && mm[i] == b && yy[i] == c) << days[i];
+        }
+    }
+}
+
+// Every date of the range typed in the layouts users type (fields of one to
+// four digits, two-digit years), in every order, read on every path as the
+// core's MAKEJDS reads each text: the lanes' field order and two-digit
+// years are the core's.
+TEST(DateArray, MakejdsOfEveryTypedDateOfTheRange) {
+    const RangeDates r = range_dates();
+    const std::size_t n = r.day.size();
+    const std::size_t stride = 12, width = 11;
+    std::vector<unsigned char> recs(stride * n);
+    for (const qv_date_settings &s : kSettings) {
+        const d::FieldPlaces at = d::field_places(d::field_order(core(s)));
+        std::vector<qv_short_string> texts(n);
+        for (std::size_t i = 0; i < n; ++i) {
+            int fields[3];
+            fields[at.day] = r.day[i];
+            fields[at.month] = r.month[i];
+            // Four digits, or two for the years that the window gives back.
+            const bool two = i % 3 != 0 && r.year[i] >= 1980 && r.year[i] <= 2079;
+            fields[at.year] = two ? r.year[i] % 100 : r.year[i];
+            char b[16];
+            const int len = i % 2 ? std::snprintf(b, sizeof b, "%d.%d/%d", fields[0], fields[1], fields[2])
+                                  : std::snprintf(b, sizeof b, "%02d-%02d %02d", fields[0], fields[1], fields[2]);
+            qv_short_string &t = texts[i];
+            std::memset(&t, 0, sizeof t);
+            t.len = static_cast<uint8_t>(len);
+            std::memcpy(t.text, b, static_cast<std::size_t>(len));
+            std::memcpy(&recs[i * stride], &t, 1 + static_cast<std::size_t>(len));
+        }
+        for (Path p : paths()) {
+            std::vector<int32_t> jd(n, -1);
+            std::size_t first;
+            qv::data::makejds_array_on(p, recs.data(), recs.size(), 0, stride, width, n, &s, jd.data(), &first);
+            for (std::size_t i = 0; i < n; ++i) ASSERT_EQ(jd[i], d::MAKEJDS(core(s), &texts[i])) << i;
+        }
+    }
+}

@@ -2,6 +2,7 @@
 // Gregorian calendar, and the edge cases of the 8- and 16-bit details.
 #include <chrono>
 #include <cstdint>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -380,4 +381,76 @@ TEST(DateCalendar, CheckDateEqualsTheStepsEverywhereItCanDiffer) {
             for (int16_t day = -1; day <= 33; ++day)
                 ASSERT_EQ(CHECK_DATE(day, month, year), steps_check_date(day, month, year))
                     << day << '.' << month << '.' << year;
+}
+
+// ---- The lane form against the core ---------------------------------------
+
+// Every (month, year) pair with a month of 0..255, each with a different
+// day (the day enters both forms as the same last term): wherever
+// in_lane_domain holds, date_jd_lane is DATE_JD, and it holds for every
+// shifted year below 25600.
+TEST(DateCalendar, LaneDateToJdIsTheCoreOverItsWholeDomain) {
+    uint16_t day = 0;
+    for (int32_t year = INT16_MIN; year <= INT16_MAX; ++year)
+        for (int32_t month = 0; month <= 255; ++month) {
+            day = static_cast<uint16_t>(day * 31u + 7u);
+            const auto d = static_cast<int16_t>(day), m = static_cast<int16_t>(month),
+                       y = static_cast<int16_t>(year);
+            const uint32_t shifted = static_cast<uint16_t>(y - (month <= 2 ? 1 : 0));
+            ASSERT_EQ(in_lane_domain(m, y), shifted < 25600) << m << '.' << y;
+            if (in_lane_domain(m, y)) {
+                ASSERT_EQ(date_jd_lane(d, m, y), DATE_JD(d, m, y)) << d << '.' << m << '.' << y;
+            }
+        }
+    for (int32_t month : {256, 257, 1000, INT16_MAX, -1, -2, INT16_MIN})
+        EXPECT_FALSE(in_lane_domain(static_cast<int16_t>(month), 2000)) << month;
+}
+
+// check_date_lane decides as CHECK_DATE for every year, with the months and
+// days around every edge, the bytes that only look like months included.
+TEST(DateCalendar, LaneCheckDateIsTheCoreEverywhereItCanDiffer) {
+    const int16_t days[] = {INT16_MIN, -1, 0, 1, 27, 28, 29, 30, 31, 32, 257, INT16_MAX};
+    std::vector<int16_t> months;
+    for (int m = -1; m <= 18; ++m) months.push_back(static_cast<int16_t>(m));
+    for (int m : {INT16_MIN, -255, 255, 256, 257, 258, 260, 268, 513, 514, INT16_MAX})
+        months.push_back(static_cast<int16_t>(m));
+    for (int32_t year = INT16_MIN; year <= INT16_MAX; ++year)
+        for (int16_t month : months)
+            for (int16_t day : days) {
+                const auto y = static_cast<int16_t>(year);
+                ASSERT_EQ(check_date_lane(day, month, y), CHECK_DATE(day, month, y))
+                    << day << '.' << month << '.' << y;
+            }
+}
+
+// One walk over every day of the supported range, in calendar order: each
+// valid date is the day number after the one before, both forms agree on
+// it, JD_DATE gives the date back, and the days just outside each month
+// are refused by both checks.
+TEST(DateCalendar, WalkOverTheWholeRangeInBothForms) {
+    int32_t expect = FIRSTJD;
+    for (int16_t y = FIRSTJ; y <= LASTJ; ++y)
+        for (int16_t m = 1; m <= 12; ++m) {
+            const auto length = static_cast<int16_t>(month_length(m, y));
+            ASSERT_EQ(length, m == 2                                    ? (is_leap_year(static_cast<uint16_t>(y)) ? 29 : 28)
+                              : (m == 4 || m == 6 || m == 9 || m == 11) ? 30
+                                                                        : 31);
+            for (const int16_t outside : {int16_t{0}, static_cast<int16_t>(length + 1)}) {
+                ASSERT_FALSE(CHECK_DATE(outside, m, y)) << outside << '.' << m << '.' << y;
+                ASSERT_FALSE(check_date_lane(outside, m, y)) << outside << '.' << m << '.' << y;
+            }
+            for (int16_t d = 1; d <= length; ++d, ++expect) {
+                ASSERT_TRUE(CHECK_DATE(d, m, y) && check_date_lane(d, m, y)) << d << '.' << m << '.' << y;
+                ASSERT_TRUE(in_lane_domain(m, y));
+                ASSERT_EQ(DATE_JD(d, m, y), expect) << d << '.' << m << '.' << y;
+                ASSERT_EQ(date_jd_lane(d, m, y), expect) << d << '.' << m << '.' << y;
+                int16_t dd = 0, mm = 0, yy = 0;
+                JD_DATE(expect, &dd, &mm, &yy);
+                ASSERT_TRUE(dd == d && mm == m && yy == y) << expect;
+                ASSERT_TRUE(CHECK_JD(expect));
+            }
+        }
+    EXPECT_EQ(expect, LASTJD + 1);
+    EXPECT_FALSE(CHECK_JD(expect));
+    EXPECT_FALSE(CHECK_JD(FIRSTJD - 1));
 }

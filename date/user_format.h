@@ -1,0 +1,26 @@
+// user_format.h - the read of the user's short-date format from the
+// profile: the one read path of the date library's load-time entry and of
+// the data library's settings of the user.
+//
+// It asks the platform's profile service for the key and section of
+// choices.h with the default format, into a zero-filled buffer of
+// PROFILE_BUFFER_SIZE bytes under the limit PROFILE_VALUE_LIMIT, so the
+// settings scan never meets stale bytes and the value is zero-terminated.
+#ifndef QV_DATE_USER_FORMAT_H
+#define QV_DATE_USER_FORMAT_H
+
+#include "date/choices.h"
+#include "date/settings.h"
+#include "qv/qvplatform.h"
+
+namespace qv::date {
+
+inline format_text read_user_format() {
+    format_text t{};
+    GetProfileString(PROFILE_SECTION, PROFILE_KEY, DEFAULT_FORMAT, t.c, PROFILE_VALUE_LIMIT);
+    return t;
+}
+
+}  // namespace qv::date
+
+#endif
