@@ -68,11 +68,19 @@ void fill(char *text, int code, uint32_t place) {
 // The hook of a host that must not end on a runtime error: the guard
 // library's qv_guard_runtime_error, when that library is in the process
 // (RTLD_NOLOAD: looked up, never loaded). Hosts without it are unchanged.
+// The guard library stays mapped once loaded (it is linked nodelete), so
+// the hook, once found, is kept: later errors, and children forked after
+// one, reach it without calling the dynamic loader.
+std::atomic<RaiseHook> g_host_hook{nullptr};
+
 RaiseHook host_hook() {
+    RaiseHook hook = g_host_hook.load(std::memory_order_acquire);
+    if (hook != nullptr) return hook;
     void *guard = dlopen("libqvguard.so.1", RTLD_NOW | RTLD_NOLOAD);
     if (guard == nullptr) return nullptr;
-    auto hook = reinterpret_cast<RaiseHook>(dlsym(guard, "qv_guard_runtime_error"));
+    hook = reinterpret_cast<RaiseHook>(dlsym(guard, "qv_guard_runtime_error"));
     dlclose(guard);  // drops only the reference that the lookup added
+    g_host_hook.store(hook, std::memory_order_release);
     return hook;
 }
 
