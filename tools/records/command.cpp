@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "tools/qv/options.h"
+#include "tools/qv/safe_output.h"
 #include "tools/records/backward.h"
 #include "tools/records/codepage.h"
 #include "tools/records/forward.h"
@@ -294,19 +295,16 @@ int records_main(cli::Ctx &ctx, cli::Args args) {
         message(ctx, "--layout: %s", error.c_str());
         return kBadInput;
     }
-    FILE *dst = ctx.out;
-    std::unique_ptr<FILE, int (*)(FILE *)> closer(nullptr, std::fclose);
-    if (!o.output.empty() && o.output != "-") {
-        dst = std::fopen(o.output.c_str(), "wb");
-        if (dst == nullptr) {
-            message(ctx, "cannot create '%s': %s", o.output.c_str(), std::strerror(errno));
-            return kBadInput;
-        }
-        closer.reset(dst);
+    // The output is never the input, and is replaced whole or left as it was.
+    cli::SafeOutput dst;
+    if (!dst.open(o.output, o.path, ctx.in, ctx.out, &error)) {
+        message(ctx, "%s", error.c_str());
+        return kBadInput;
     }
-    int status = o.to_records ? run_backward(ctx, o, layout, dst) : run_forward(ctx, o, layout, dst);
-    if (closer && std::fclose(closer.release()) != 0 && status != kBadInput) {
-        message(ctx, "cannot write '%s'", o.output.c_str());
+    int status = o.to_records ? run_backward(ctx, o, layout, dst.file()) : run_forward(ctx, o, layout, dst.file());
+    if (status == kBadInput) return status;  // dst abandoned: the target stays as it was
+    if (!dst.commit(&error)) {
+        message(ctx, "%s", error.c_str());
         return kBadInput;
     }
     return status;
