@@ -56,6 +56,10 @@ const char *status_text(qv_data_status status) {
     case QV_DATA_BOUNDS: return "records beyond the end of the buffer";
     case QV_DATA_DATE: return "not a valid date";
     case QV_DATA_LENGTH: return "text longer than its field";
+    case QV_DATA_LAYOUT: return "the layout does not compile";
+    case QV_DATA_RECORD: return "a bad record";
+    case QV_DATA_PARTIAL: return "a record cut short";
+    case QV_DATA_MEMORY: return "out of memory";
     }
     return "unknown status";
 }

@@ -10,12 +10,15 @@
  * OK); what they write for such an element is told with each function.
  *
  * The functions keep no state, allocate nothing and may be called from
- * any number of threads at once.
+ * any number of threads at once. The record engine (section "Records")
+ * allocates when a layout is compiled and a text reader made; its other
+ * calls work in the caller's buffers.
  */
 #ifndef QV_QVDATA_H
 #define QV_QVDATA_H
 
 #include <stddef.h>
+#include <stdint.h>
 
 #include <qv/qvtypes.h>
 
@@ -37,7 +40,11 @@ typedef enum qv_data_status {
     QV_DATA_ARGUMENT = 8, /* a null pointer, an unknown mode, a bad digit count */
     QV_DATA_BOUNDS = 9,   /* records reach past the end of the buffer */
     QV_DATA_DATE = 10,    /* an invalid date or a day number outside the range */
-    QV_DATA_LENGTH = 11   /* a text longer than its field or than a short string */
+    QV_DATA_LENGTH = 11,  /* a text longer than its field or than a short string */
+    QV_DATA_LAYOUT = 12,  /* a layout text that does not compile */
+    QV_DATA_RECORD = 13,  /* a bad record or field (see qv_record_error) */
+    QV_DATA_PARTIAL = 14, /* a record cut short at the end of the input */
+    QV_DATA_MEMORY = 15   /* memory could not be had */
 } qv_data_status;
 
 #define QV_DATA_FAILED(status) ((status) >= QV_DATA_RANGE)
@@ -202,5 +209,236 @@ QV_API qv_data_status qv_dbtext_to_jd_array(const char *texts, size_t stride, si
  * "00000000". */
 QV_API qv_data_status qv_jd_to_dbtext_array(const int32_t *jd, size_t count, char *out,
                                             size_t stride, size_t *first);
+
+/* ---- Records ------------------------------------------------------------- */
+
+/* The record engine: files of fixed-size binary records described by a
+ * layout text, decoded into typed columns, written as CSV or JSON Lines and
+ * read back from them, byte for byte.
+ *
+ * A layout names the fields in order, NAME:TYPE, separated by commas or
+ * line breaks; '#' starts a comment that runs to the end of the line. The
+ * types (integers and floats little-endian, the ...be forms big-endian):
+ *   int8 int16 int32 int64 uint8 uint16 uint32 uint64
+ *   int16be int32be int64be uint16be uint32be uint64be
+ *   float32 float64 float32be float64be   IEEE binary32 / binary64
+ *   bool        one byte, 0 or 1 (any other byte is a bad field)
+ *   real48      the six-byte real
+ *   jd          32-bit Julian day number (0: no date)
+ *   dbdate      eight characters yyyymmdd (eight blanks: no date)
+ *   date[N]     length byte and N characters of a date in the date order in
+ *               force (qv_layout_options.date_format, else the user's
+ *               profile); date alone is date[10]; length 0: no date
+ *   string[N]   length byte and N characters (1..255)
+ *   chars[N]    N characters, the text ended by zero bytes
+ *   text[N]     N characters, trailing blanks and zero bytes trimmed
+ *   skip[N]     N bytes not shown (the name is optional)
+ * A bracket after a type repeats the field: rate:real48[12] is twelve
+ * fields, the columns rate_1 .. rate_12; for the types with a count the
+ * repeat is a second bracket, names:chars[10][3]. Names are ASCII letters,
+ * digits and '_', not starting with a digit, unique (as column names).
+ * Counts are ASCII digits. A layout text is at most QV_LAYOUT_TEXT_MAX
+ * bytes, a record at most QV_RECORD_SIZE_MAX bytes.
+ *
+ * A compiled layout is immutable: any number of threads may use one at
+ * once. Nothing ends the process; no call throws; memory that cannot be
+ * had is QV_DATA_MEMORY. */
+
+#define QV_LAYOUT_TEXT_MAX ((size_t)16 << 20)
+#define QV_RECORD_SIZE_MAX ((size_t)1 << 20)
+
+typedef struct qv_layout qv_layout; /* opaque */
+
+typedef enum qv_field_type {
+    QV_FIELD_INT8,
+    QV_FIELD_INT16,
+    QV_FIELD_INT32,
+    QV_FIELD_INT64,
+    QV_FIELD_UINT8,
+    QV_FIELD_UINT16,
+    QV_FIELD_UINT32,
+    QV_FIELD_UINT64,
+    QV_FIELD_REAL48,
+    QV_FIELD_FLOAT32,
+    QV_FIELD_FLOAT64,
+    QV_FIELD_BOOL,
+    QV_FIELD_JD,
+    QV_FIELD_DBDATE,
+    QV_FIELD_DATE,
+    QV_FIELD_STRING,
+    QV_FIELD_CHARS,
+    QV_FIELD_TEXT,
+    QV_FIELD_SKIP
+} qv_field_type;
+
+/* How a field's values come out of qv_records_decode. */
+typedef enum qv_column_kind {
+    QV_COLUMN_DOUBLE = 0, /* double: real48, float32, float64 */
+    QV_COLUMN_INT64 = 1,  /* int64_t: every integer type but uint64 */
+    QV_COLUMN_DAY = 2,    /* int32_t Julian day number: jd, dbdate, date[N];
+                             0 = no date (valid[i] = 0) */
+    QV_COLUMN_BOOL = 3,   /* uint8_t 0/1 */
+    QV_COLUMN_TEXT = 4,   /* UTF-8: offsets (uint64_t, count + 1) into bytes */
+    QV_COLUMN_UINT64 = 5  /* uint64_t: uint64 fields */
+} qv_column_kind;
+
+typedef struct qv_field_info {
+    const char *name;   /* column name; repeated fields give "rate_1".."rate_12" */
+    const char *group;  /* the declared name ("rate") for a repeated field, else == name */
+    size_t group_index; /* 0-based element index within the group (0 for plain fields) */
+    size_t group_size;  /* 1 for plain fields, N for rate:real48[N] */
+    qv_field_type type;
+    int big_endian; /* integers and floats: 1 for the ...be forms */
+    size_t offset;  /* from the start of the record */
+    size_t size;    /* bytes in the record */
+    size_t chars;   /* N of string[N], chars[N], text[N], date[N], skip[N]; else 0 */
+    qv_column_kind column;
+    size_t text_bound;     /* QV_COLUMN_TEXT: most UTF-8 bytes one value can give; else 0 */
+    const char *type_text; /* the type as written canonically: "real48", "int32be", "chars[10]" */
+} qv_field_info;
+
+typedef enum qv_on_error {
+    QV_ON_ERROR_STOP = 0, /* the first bad record ends the call */
+    QV_ON_ERROR_SKIP = 1, /* bad records are left out */
+    QV_ON_ERROR_NULL = 2  /* bad fields become null; the record is kept */
+} qv_on_error;
+
+/* Options fixed when a layout is compiled. Zero-initialise, then set. */
+typedef struct qv_layout_options {
+    /* The code page of the text fields: NULL or "windows-1252" (also
+     * "cp1252"; its five undefined bytes read as U+0081 .. U+009D, so
+     * every byte reads back), "latin-1" ("iso-8859-1"), "cp437", "cp850",
+     * "cp852", "cp1250", "cp1251", "utf-8", or another name that iconv
+     * knows for a single-byte code page (its undefined bytes are bad
+     * fields). Any case. */
+    const char *encoding;
+    /* The short-date format of date[N] fields ("dd.MM.yyyy", "yyyy-MM-dd",
+     * ...; only the order and the separator count); NULL: the user's
+     * profile. A format whose date text would not read back (a digit as
+     * separator) does not compile for a layout with a date[N] field. */
+    const char *date_format;
+} qv_layout_options;
+
+typedef struct qv_layout_error {
+    unsigned line, column; /* 1-based place in the layout text (0: none) */
+    char message[256];
+} qv_layout_error;
+
+/* Compiles `length` bytes of layout text. On failure *out is NULL and
+ * `error` (when not NULL) says where and what: QV_DATA_LAYOUT for the
+ * text, QV_DATA_ARGUMENT for an unknown encoding or a date format that
+ * cannot serve, QV_DATA_MEMORY. */
+QV_API qv_data_status qv_layout_compile(const char *text, size_t length, const qv_layout_options *options,
+                                        qv_layout **out, qv_layout_error *error);
+QV_API void qv_layout_free(qv_layout *layout);
+QV_API size_t qv_layout_record_size(const qv_layout *layout);
+/* Columns: every field but skip[N], repeated fields expanded. */
+QV_API size_t qv_layout_column_count(const qv_layout *layout);
+/* The strings of *out live as long as the layout. */
+QV_API qv_data_status qv_layout_column(const qv_layout *layout, size_t index, qv_field_info *out);
+/* The date settings in force for date[N] fields; *from_profile (when not
+ * NULL) is 1 when they come from the user's profile, 0 from date_format. */
+QV_API qv_data_status qv_layout_date_settings(const qv_layout *layout, qv_date_settings *out, int *from_profile);
+/* A text describing the layout, one line per field (offset, size, type,
+ * name) and a last line with the record size and the date order in force,
+ * zero-terminated. *length gets the length without the zero; too small a
+ * buffer is QV_DATA_SPACE with the size needed (less one) in *length. */
+QV_API qv_data_status qv_layout_describe(const qv_layout *layout, char *buffer, size_t size, size_t *length);
+
+/* Where a record failed. */
+typedef struct qv_record_error {
+    uint64_t record;   /* 1-based record number (from first_record) */
+    size_t column;     /* column index, (size_t)-1 when the record as a whole is bad */
+    char message[300]; /* "record 3: opened: '19820231' is not a valid date yyyymmdd" */
+} qv_record_error;
+
+/* One output column of qv_records_decode. The caller owns every buffer. */
+typedef struct qv_column {
+    void *values;      /* count elements of the column kind's C type (TEXT: unused) */
+    uint8_t *valid;    /* optional (may be NULL): 1 for a value, 0 for null (no date; a bad field under NULL) */
+    uint64_t *offsets; /* TEXT: count + 1 offsets into bytes (offsets[0] = bytes_used at entry) */
+    char *bytes;       /* TEXT: UTF-8, no terminators */
+    size_t bytes_capacity;
+    size_t bytes_used; /* in/out */
+} qv_column;
+
+/* Decodes `count` records (record_size bytes each, back to back) into the
+ * columns (qv_layout_column_count of them; a NULL `values` (TEXT: NULL
+ * `offsets`) skips a column). A text column needs bytes_capacity -
+ * bytes_used of at least count * text_bound.
+ * STOP: returns QV_DATA_RECORD at the first bad record, *rows = records before it.
+ * SKIP: bad records are left out (rows compacted), *bad counts them.
+ * NULL: a bad field gets valid = 0 (NaN, 0 or an empty text), *bad counts
+ * records with one. `error` (may be NULL) tells the first bad record.
+ * `first_record` numbers the first record for messages (1-based). */
+QV_API qv_data_status qv_records_decode(const qv_layout *layout, const void *records, size_t count,
+                                        qv_on_error on_error, uint64_t first_record,
+                                        qv_column *columns, size_t *rows, size_t *bad,
+                                        qv_record_error *error);
+
+/* Encodes `count` rows from columns into records (record_size bytes
+ * each): the inverse of qv_records_decode. Bytes that columns do not
+ * carry (skip[N], the rest of a text, a NULL column) are zeros, as
+ * `qv records --to-records` writes them; valid = 0 writes "no date" in a
+ * date field and zeros elsewhere. A value the field cannot hold is
+ * QV_DATA_RECORD with the row in `error`; the rows before it are written. */
+QV_API qv_data_status qv_records_encode(const qv_layout *layout, const qv_column *columns, size_t count,
+                                        void *records, qv_record_error *error);
+
+/* Text forms. */
+typedef enum qv_text_format { QV_TEXT_CSV = 0,
+                              QV_TEXT_JSONL = 1 } qv_text_format;
+typedef struct qv_text_options {
+    qv_text_format format;
+    char delimiter; /* CSV; 0 means ',' */
+    int lf;         /* CSV: 1 ends lines with LF, 0 (default) CR LF */
+    int no_header;  /* CSV: no header line written / expected */
+    qv_on_error on_error;
+    /* Optional: called for every bad record (under every policy), in
+     * record order, on the calling thread, before the call returns. */
+    void (*on_bad)(void *context, const qv_record_error *error);
+    void *context;
+} qv_text_options;
+
+/* Bytes that one record's line can take at most (buffers of count * bound + header). */
+QV_API size_t qv_records_line_bound(const qv_layout *layout, const qv_text_options *options);
+/* The CSV header line (column names, the line end); nothing for JSON Lines
+ * or no_header. */
+QV_API qv_data_status qv_records_header(const qv_layout *layout, const qv_text_options *options,
+                                        char *buffer, size_t size, size_t *length);
+/* Writes the lines of `count` records into buffer (at least count *
+ * qv_records_line_bound bytes, else QV_DATA_SPACE); *length the bytes
+ * written. Integers and reals as numbers (real48: the shortest decimal
+ * that reads back), dates as yyyy-mm-dd (no date: an empty CSV field, JSON
+ * null), texts in UTF-8, a repeated field as a JSON array. Bad records per
+ * options->on_error (NULL: empty CSV field / JSON null); under STOP the
+ * call returns QV_DATA_RECORD and the lines of the records before it. */
+QV_API qv_data_status qv_records_format(const qv_layout *layout, const qv_text_options *options,
+                                        const void *records, size_t count, uint64_t first_record,
+                                        char *buffer, size_t size, size_t *length,
+                                        size_t *bad, qv_record_error *error);
+
+/* Reading text back into records, streaming: feed chunks, get records.
+ * CSV: RFC 4180, lines ending CR LF or LF, a UTF-8 byte-order mark
+ * accepted; the header line (unless no_header) names the columns, in any
+ * order, each exactly once. JSON Lines: one flat object a line, keys by
+ * name, a repeated field as an array. A line (a CSV record with its quoted
+ * line breaks) is at most QV_TEXT_LINE_MAX(layout bound) bytes. */
+#define QV_TEXT_LINE_MAX(line_bound) (4 * (size_t)(line_bound) + ((size_t)64 << 10))
+
+typedef struct qv_text_reader qv_text_reader; /* one per stream; not shared between threads */
+QV_API qv_data_status qv_text_reader_new(const qv_layout *layout, const qv_text_options *options,
+                                         qv_text_reader **out);
+QV_API void qv_text_reader_free(qv_text_reader *reader);
+/* Consumes whole records from text[0..length) (final = 1 when no more text
+ * follows), writing at most `capacity` records into `records`; *consumed the
+ * text bytes used, *written the records made, *bad the bad records met.
+ * The text after *consumed (a record not yet complete) is given again,
+ * with more behind it, in the next call. A line longer than the bound, or
+ * a bad record under STOP, is QV_DATA_RECORD (with `error`); under SKIP
+ * and NULL bad records are reported through options->on_bad. */
+QV_API qv_data_status qv_text_reader_read(qv_text_reader *reader, const char *text, size_t length, int final,
+                                          void *records, size_t capacity, size_t *consumed,
+                                          size_t *written, size_t *bad, qv_record_error *error);
 
 #endif
