@@ -1,6 +1,6 @@
 // decimal_format.cpp - 48-bit reals as decimal text.
 //
-// Every value is M x 2^t with M = 2^39 + f and t = e - 168, so its exact
+// Every value is M x 2^t with M = 2^39 + f and t = e - 129 - 39, so its exact
 // decimal digits are those of M x 2^t (t >= 0) or of M x 5^-t with the
 // point t places from the right (t < 0): at most 131 digits. The fixed
 // modes round these digits, halves away from zero.
@@ -219,7 +219,7 @@ qv_data_status format(qv_real48 x, qv_real48_format_mode mode, int digits, char 
     default: return QV_DATA_ARGUMENT;
     }
     const uint64_t w = word_of(x);
-    const uint64_t e = w & 0xFF;
+    const int e = Format::exponent(w);
     Text t;
     qv_data_status status = QV_DATA_OK;
     if (e == 0) {
@@ -233,10 +233,10 @@ qv_data_status format(qv_real48 x, qv_real48_format_mode mode, int digits, char 
         }
         if (w != 0) status = QV_DATA_ZERO_FORM;
     } else {
-        const uint64_t f = w >> 8 & kFracMask;
-        const uint64_t m = (uint64_t{1} << 39) | f;
-        const int te = static_cast<int>(e) - 168;
-        if ((w & kSign48) != 0) t.put('-');
+        const uint64_t f = Format::fraction(w);
+        const uint64_t m = (uint64_t{1} << Format::kFractionBits) | f;
+        const int te = e - Format::kBias - Format::kFractionBits;
+        if (Format::negative(w)) t.put('-');
         if (mode == QV_REAL48_DECIMALS) {
             char d[400];
             const int len = fixed_decimals(exact_digits(m, te), digits, d);

@@ -12,10 +12,12 @@
 //
 // The value D x 10^E is then A / B with A = D x 10^E or D, B = 1 or
 // 10^-E; a shift makes the integer quotient q = floor(A 2^s / B) 42 or 43
-// bits long. Its top 41 bits are the 40 bits of the significand and the
-// first bit below them; halves go away from zero, so that bit alone
-// decides the rounding. A carry to 2^40 moves up one binade; exponent
-// bytes below 1 give zero (underflow), above 255 are out of range.
+// bits long. Its top bits are the working significand of the 48-bit
+// real's round_pack (math/real48/round_pack.h): the 40 bits of the
+// significand and the first bit below them, which alone decides the
+// rounding, halves away from zero. round_pack carries into the next
+// binade, and gives zero below the smallest real (underflow) and a failure
+// above the largest (out of range).
 #include "data/decimal.h"
 
 #include "data/bignum.h"
@@ -76,22 +78,18 @@ qv_data_status round_decimal(bool negative, const char *digits, int n, int64_t e
     else b.shift_left(-s);
     const uint64_t q = small_quotient(a, b);  // 2^41 <= q < 2^43
     const int bits = 64 - __builtin_clzll(q);
-    int64_t k = bits - 1 - s;               // 2^k <= value < 2^(k+1)
-    const uint64_t top = q >> (bits - 41);  // 41 bits
-    uint64_t sig = (top >> 1) + (top & 1);  // 40 bits, halves away from zero
-    if (sig == uint64_t{1} << 40) {
-        sig >>= 1;
-        ++k;
-    }
-    const int64_t ebyte = k + 129;
-    if (ebyte < 1) {
-        *out = real_of(0);
-        return QV_DATA_UNDERFLOW;
-    }
-    if (ebyte > 255) return QV_DATA_RANGE;
-    *out = real_of(static_cast<uint64_t>(ebyte) | (sig & kFracMask) << 8 |
-                   (negative ? kSign48 : 0));
-    return QV_DATA_OK;
+    const int64_t k = bits - 1 - s;  // 2^k <= value < 2^(k+1)
+    // q's top bits as the working significand: the 40 significant bits, the
+    // first bit below them at the top of the guard byte. Only that bit
+    // decides the rounding (halves away from zero), so the bits dropped
+    // below q never matter.
+    const real48::detail::Working w{negative ? Format::kSignMask : 0,
+                                    static_cast<int>(k) + Format::kBias,
+                                    q << (real48::choices::kWorkingBits - bits)};
+    const uint64_t r = real48::detail::round_pack(w);
+    if (real48::detail::failed(r)) return QV_DATA_RANGE;
+    *out = real_of(r);
+    return r == real48::choices::kUnderflowImage ? QV_DATA_UNDERFLOW : QV_DATA_OK;
 }
 
 qv_data_status parse(const char *text, std::size_t length, qv_real48 *out) {

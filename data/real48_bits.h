@@ -1,31 +1,37 @@
-// real48_bits.h - the six bytes of a 48-bit real as one 48-bit word, and
-// the exact relation between that word and a double's bits.
+// real48_bits.h - the six bytes of a 48-bit real as one 48-bit word (the
+// component's image), and the exact relation between that word and a
+// double's bits, for the array paths and the decimal conversions.
 //
-// Word: bits 0-7 the exponent byte e (bias 129), bits 8-46 the fraction f,
-// bit 47 the sign. A double's bits for e >= 1 are the sign, the exponent
-// field e - 129 + 1023 and the fraction f followed by 13 zero bits; every
-// exponent byte 0 gives +0.0, whatever the other bytes hold. From a double, the 52
-// fraction bits are rounded to 39 by adding half of the dropped part and
-// letting a carry run into the exponent field (halves away from zero).
-// These inline forms are the rules of every array path (scalar and
-// vector); the tests hold them to the single calls, which use the 48-bit
-// real component.
+// The layout is the component's Format (math/real48/format.h); a double
+// becomes a word through the component's own working form and round_pack
+// (math/real48/round_pack.h), after NaN and the infinities are told apart
+// here, so every encoder of the library rounds as the component does:
+// halves away from zero, below 2^-128 (subnormal doubles included) to six
+// zero bytes, above the range a failure. A word becomes a double exactly,
+// every exponent byte 0 giving +0.0. The vector kernels restate these
+// rules in lanes; the tests hold them to these forms at every boundary.
 #ifndef QV_DATA_REAL48_BITS_H
 #define QV_DATA_REAL48_BITS_H
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
 #include <qv/qvdata.h>
 
+#include "math/real48/format.h"
+#include "math/real48/round_pack.h"
+
 namespace qv::data {
 
-inline constexpr uint64_t kWordMask = (uint64_t{1} << 48) - 1;
-inline constexpr uint64_t kFracMask = (uint64_t{1} << 39) - 1;
-inline constexpr uint64_t kSign48 = uint64_t{1} << 47;
+using real48::Format;
+
+inline constexpr uint64_t kWordMask = Format::kImageMask;
+inline constexpr uint64_t kFracMask = Format::kFractionMask;
+inline constexpr uint64_t kSign48 = Format::kSignMask;
 inline constexpr uint64_t kSign64 = uint64_t{1} << 63;
 // Double exponent field minus exponent byte for the same power of two.
-inline constexpr uint64_t kExpShift = 1023 - 129;
+inline constexpr uint64_t kExpShift = Format::kDoubleBiasOffset;
 
 inline uint64_t word_of(const unsigned char *p) {
     uint64_t lo32 = 0, hi16 = 0;
@@ -51,13 +57,11 @@ inline qv_real48 real_of(uint64_t w) {
 
 // The double bits of a 48-bit word, exactly.
 inline uint64_t double_bits(uint64_t w) {
-    const uint64_t e = w & 0xFF;
-    const uint64_t body = (w & kSign48) << 16 | (e + kExpShift) << 52 | (w >> 8 & kFracMask) << 13;
-    return e != 0 ? body : 0;
+    return std::bit_cast<uint64_t>(real48::detail::bits_to_double(w));
 }
 
 // A zero of another form than six zero bytes.
-inline bool odd_zero(uint64_t w) { return (w & 0xFF) == 0 && w != 0; }
+inline bool odd_zero(uint64_t w) { return Format::exponent(w) == 0 && w != 0; }
 
 enum class Encoded { ok,
                      underflow,
@@ -69,16 +73,13 @@ enum class Encoded { ok,
 // On a failure the word is 0.
 inline Encoded encode_bits(uint64_t bits, uint64_t *word) {
     const uint64_t mag = bits & ~kSign64;
-    const uint64_t field = mag >> 52;
     *word = 0;
-    if (field == 0x7FF) return (mag << 12) != 0 ? Encoded::nan : Encoded::infinite;
-    if (mag == 0) return Encoded::ok;
-    const uint64_t r = (mag + (uint64_t{1} << 12)) >> 13;  // exponent field and 39 bits
-    const uint64_t field_r = r >> 39;
-    if (field_r <= kExpShift) return Encoded::underflow;  // subnormals included
-    const uint64_t e = field_r - kExpShift;
-    if (e > 255) return Encoded::range;
-    *word = e | (r & kFracMask) << 8 | (bits >> 16 & kSign48);
+    if ((mag >> Format::kDoubleFractionBits) == 0x7FF)
+        return (mag << 12) != 0 ? Encoded::nan : Encoded::infinite;
+    const uint64_t r = real48::detail::round_pack(real48::detail::wide(std::bit_cast<double>(bits)).w);
+    if (real48::detail::failed(r)) return Encoded::range;
+    if (r == real48::choices::kUnderflowImage && mag != 0) return Encoded::underflow;
+    *word = r;
     return Encoded::ok;
 }
 

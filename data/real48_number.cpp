@@ -1,7 +1,8 @@
 // real48_number.cpp - single 48-bit reals as numbers, through the 48-bit
-// real component. Its conversion from a double ends the process above the
-// range, so the range, NaN and the infinities are settled here first, by
-// the rule of real48_bits.h; what remains is converted by the component.
+// real component: from a double by its round_pack (real48_bits.h, which
+// reports NaN, the infinities and the range as statuses where the
+// component's own conversion would end the process), to a double by its
+// exact conversion, from an integer by its own entry.
 #include "data/real48_number.h"
 
 #include <bit>
@@ -21,8 +22,7 @@ qv_data_status from_double(double v, qv_real48 *out) {
     if (out == nullptr) return QV_DATA_ARGUMENT;
     uint64_t word = 0;
     const Encoded how = encode_bits(std::bit_cast<uint64_t>(v), &word);
-    if (how != Encoded::ok && how != Encoded::underflow) return status_of(how);
-    *out = how == Encoded::ok ? real48::from_double(v) : real48::kZero;
+    if (how == Encoded::ok || how == Encoded::underflow) *out = real_of(word);
     return status_of(how);
 }
 
@@ -35,7 +35,7 @@ qv_data_status from_int32(int32_t n, qv_real48 *out) {
 qv_data_status classify(qv_real48 x, qv_real48_kind *kind) {
     if (kind == nullptr) return QV_DATA_ARGUMENT;
     const uint64_t w = word_of(x);
-    if ((w & 0xFF) != 0) *kind = QV_REAL48_NORMAL;
+    if (Format::exponent(w) != 0) *kind = QV_REAL48_NORMAL;
     else if (w == 0) *kind = QV_REAL48_ZERO;
     else if (w == kSign48) *kind = QV_REAL48_NEGATIVE_ZERO;
     else *kind = QV_REAL48_FRACTION_ZERO;

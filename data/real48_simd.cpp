@@ -8,7 +8,7 @@
 // real48_bits.h in 64-bit lanes: sign to bit 63, exponent byte plus
 // 1023 - 129 to bits 52-62, the fraction to bits 13-51, zero where the
 // exponent byte is 0. Encoding: the reverse, with the rounding of
-// real48_bits.h; a group of lanes holding any value that is not simply
+// real48_bits.h (the component's round_pack); a group of lanes holding any value that is not simply
 // converted (NaN, infinity, out of range, underflow) is handed to the
 // scalar kernel from its first value, so every status and every byte is
 // that of the scalar code. Records are read and written exactly: no byte
@@ -34,6 +34,19 @@ namespace qv::data {
 
 namespace {
 
+// The lane forms of real48_bits.h's rules, with the positions of the
+// component's Format: a word's sign moves up to a double's, the exponent
+// byte (plus kExpShift) to its exponent field, the fraction to the top of
+// its 52 bits; encoding adds half of the dropped 13 bits and shifts them
+// out, a carry running into the exponent. tests/data/real48_lanes_test.cpp
+// holds every kernel to the scalar forms at each boundary.
+constexpr int kSignUp = Format::kDoubleSignDistance;
+constexpr int kExpUp = Format::kDoubleFractionBits;
+constexpr int kFracUp = Format::kDoubleExtraBits - Format::kFractionShift;
+constexpr int kDrop = Format::kDoubleExtraBits;
+constexpr long long kHalfDrop = 1LL << (kDrop - 1);
+constexpr long long kFieldBelowSpecial = 0x7FE;  // a double's exponent field below NaN and infinity
+
 // The scalar kernel over m values from index `at` of the whole array, for
 // a group that holds a value not simply converted, and for the last
 // values. Keeps the first underflow in *under (SIZE_MAX while none) and
@@ -52,10 +65,10 @@ std::size_t finish_block(const double *in, std::size_t m, unsigned char *dst, st
 
 __attribute__((target("avx2"))) inline __m256i decode_lanes_avx2(__m256i w, __m256i *odd) {
     const __m256i zero = _mm256_setzero_si256();
-    const __m256i e = _mm256_and_si256(w, _mm256_set1_epi64x(0xFF));
-    const __m256i sign = _mm256_slli_epi64(_mm256_and_si256(w, _mm256_set1_epi64x(static_cast<long long>(kSign48))), 16);
-    const __m256i expo = _mm256_slli_epi64(_mm256_add_epi64(e, _mm256_set1_epi64x(static_cast<long long>(kExpShift))), 52);
-    const __m256i frac = _mm256_and_si256(_mm256_slli_epi64(w, 5), _mm256_set1_epi64x(static_cast<long long>(kFracMask << 13)));
+    const __m256i e = _mm256_and_si256(w, _mm256_set1_epi64x(Format::kExponentMask));
+    const __m256i sign = _mm256_slli_epi64(_mm256_and_si256(w, _mm256_set1_epi64x(static_cast<long long>(kSign48))), kSignUp);
+    const __m256i expo = _mm256_slli_epi64(_mm256_add_epi64(e, _mm256_set1_epi64x(static_cast<long long>(kExpShift))), kExpUp);
+    const __m256i frac = _mm256_and_si256(_mm256_slli_epi64(w, kFracUp), _mm256_set1_epi64x(static_cast<long long>(kFracMask << kDrop)));
     const __m256i e_zero = _mm256_cmpeq_epi64(e, zero);
     *odd = _mm256_andnot_si256(_mm256_cmpeq_epi64(w, zero), e_zero);
     return _mm256_andnot_si256(e_zero, _mm256_or_si256(_mm256_or_si256(sign, expo), frac));
@@ -90,10 +103,10 @@ __attribute__((target("avx2"))) std::size_t encode_avx2(const double *in, std::s
                                                         unsigned char *dst,
                                                         std::size_t *first_underflow) {
     const __m256i sign64 = _mm256_set1_epi64x(static_cast<long long>(kSign64));
-    const __m256i half = _mm256_set1_epi64x(1 << 12);
+    const __m256i half = _mm256_set1_epi64x(kHalfDrop);
     const __m256i shift = _mm256_set1_epi64x(static_cast<long long>(kExpShift));
-    const __m256i e_max = _mm256_set1_epi64x(255);
-    const __m256i nan_field = _mm256_set1_epi64x(0x7FE);
+    const __m256i e_max = _mm256_set1_epi64x(Format::kMaxExponent);
+    const __m256i nan_field = _mm256_set1_epi64x(kFieldBelowSpecial);
     const __m256i frac = _mm256_set1_epi64x(static_cast<long long>(kFracMask));
     const __m256i sign48 = _mm256_set1_epi64x(static_cast<long long>(kSign48));
     const __m256i zero = _mm256_setzero_si256();
@@ -103,15 +116,15 @@ __attribute__((target("avx2"))) std::size_t encode_avx2(const double *in, std::s
     for (; i + 4 <= n; i += 4) {
         const __m256i bits = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(in + i));
         const __m256i mag = _mm256_andnot_si256(sign64, bits);
-        const __m256i r = _mm256_srli_epi64(_mm256_add_epi64(mag, half), 13);
-        const __m256i field_r = _mm256_srli_epi64(r, 39);
+        const __m256i r = _mm256_srli_epi64(_mm256_add_epi64(mag, half), kDrop);
+        const __m256i field_r = _mm256_srli_epi64(r, Format::kFractionBits);
         const __m256i e = _mm256_sub_epi64(field_r, shift);  // 1..255 when simply converted
         // Lanes that need the scalar rules: exponent field 0x7FF, e above
         // 255, or e below 1 with a non-zero magnitude. Signed compares are
         // exact here: every quantity is below 2^62 in magnitude.
-        const __m256i special = _mm256_cmpgt_epi64(_mm256_srli_epi64(mag, 52), nan_field);
+        const __m256i special = _mm256_cmpgt_epi64(_mm256_srli_epi64(mag, kExpUp), nan_field);
         const __m256i big = _mm256_cmpgt_epi64(e, e_max);
-        const __m256i small = _mm256_cmpgt_epi64(_mm256_set1_epi64x(1), e);
+        const __m256i small = _mm256_cmpgt_epi64(_mm256_set1_epi64x(Format::kMinExponent), e);
         const __m256i is_zero = _mm256_cmpeq_epi64(mag, zero);
         const __m256i tiny = _mm256_andnot_si256(is_zero, small);
         const __m256i bad = _mm256_or_si256(_mm256_or_si256(special, big), tiny);
@@ -121,8 +134,8 @@ __attribute__((target("avx2"))) std::size_t encode_avx2(const double *in, std::s
             continue;
         }
         __m256i w = _mm256_or_si256(
-            _mm256_or_si256(e, _mm256_slli_epi64(_mm256_and_si256(r, frac), 8)),
-            _mm256_and_si256(_mm256_srli_epi64(bits, 16), sign48));
+            _mm256_or_si256(e, _mm256_slli_epi64(_mm256_and_si256(r, frac), Format::kFractionShift)),
+            _mm256_and_si256(_mm256_srli_epi64(bits, kSignUp), sign48));
         w = _mm256_andnot_si256(is_zero, w);
         const __m256i packed = _mm256_shuffle_epi8(w, pack);
         const __m128i lo = _mm256_castsi256_si128(packed);
@@ -150,10 +163,10 @@ QV_AVX512 std::size_t decode_avx512(const unsigned char *src, std::size_t n, dou
     const __m512i spread = _mm512_load_si512(kSpread);
     const __mmask64 keep = 0x3F3F3F3F3F3F3F3Full;
     const __mmask64 record_bytes = (1ull << 48) - 1;
-    const __m512i ff = _mm512_set1_epi64(0xFF);
+    const __m512i ff = _mm512_set1_epi64(Format::kExponentMask);
     const __m512i shift = _mm512_set1_epi64(static_cast<long long>(kExpShift));
     const __m512i sign48 = _mm512_set1_epi64(static_cast<long long>(kSign48));
-    const __m512i frac = _mm512_set1_epi64(static_cast<long long>(kFracMask << 13));
+    const __m512i frac = _mm512_set1_epi64(static_cast<long long>(kFracMask << kDrop));
     std::size_t i = 0, odd = n;
     for (; i + 8 <= n; i += 8) {
         const __m512i raw = _mm512_maskz_loadu_epi8(record_bytes, src + 6 * i);
@@ -161,9 +174,9 @@ QV_AVX512 std::size_t decode_avx512(const unsigned char *src, std::size_t n, dou
         const __m512i e = _mm512_and_si512(w, ff);
         const __mmask8 normal = _mm512_test_epi64_mask(w, ff);
         const __m512i body = _mm512_ternarylogic_epi64(
-            _mm512_slli_epi64(_mm512_and_si512(w, sign48), 16),
-            _mm512_slli_epi64(_mm512_add_epi64(e, shift), 52),
-            _mm512_and_si512(_mm512_slli_epi64(w, 5), frac), 0xFE);  // a | b | c
+            _mm512_slli_epi64(_mm512_and_si512(w, sign48), kSignUp),
+            _mm512_slli_epi64(_mm512_add_epi64(e, shift), kExpUp),
+            _mm512_and_si512(_mm512_slli_epi64(w, kFracUp), frac), 0xFE);  // a | b | c
         _mm512_storeu_pd(out + i, _mm512_castsi512_pd(_mm512_maskz_mov_epi64(normal, body)));
         const __mmask8 oddm = static_cast<__mmask8>(_mm512_test_epi64_mask(w, w) & ~normal);
         if (odd == n && oddm != 0) odd = i + static_cast<std::size_t>(__builtin_ctz(oddm));
@@ -183,7 +196,7 @@ QV_AVX512 std::size_t encode_avx512(const double *in, std::size_t n, unsigned ch
     const __m512i gather = _mm512_load_si512(kGather);
     const __mmask64 record_bytes = (1ull << 48) - 1;
     const __m512i sign64 = _mm512_set1_epi64(static_cast<long long>(kSign64));
-    const __m512i half = _mm512_set1_epi64(1 << 12);
+    const __m512i half = _mm512_set1_epi64(kHalfDrop);
     const __m512i shift = _mm512_set1_epi64(static_cast<long long>(kExpShift));
     const __m512i frac = _mm512_set1_epi64(static_cast<long long>(kFracMask));
     const __m512i sign48 = _mm512_set1_epi64(static_cast<long long>(kSign48));
@@ -191,14 +204,14 @@ QV_AVX512 std::size_t encode_avx512(const double *in, std::size_t n, unsigned ch
     for (; i + 8 <= n; i += 8) {
         const __m512i bits = _mm512_loadu_si512(in + i);
         const __m512i mag = _mm512_andnot_si512(sign64, bits);
-        const __m512i r = _mm512_srli_epi64(_mm512_add_epi64(mag, half), 13);
-        const __m512i e = _mm512_sub_epi64(_mm512_srli_epi64(r, 39), shift);
+        const __m512i r = _mm512_srli_epi64(_mm512_add_epi64(mag, half), kDrop);
+        const __m512i e = _mm512_sub_epi64(_mm512_srli_epi64(r, Format::kFractionBits), shift);
         const __mmask8 nonzero = _mm512_test_epi64_mask(mag, mag);
         const __mmask8 special =
-            _mm512_cmpgt_epu64_mask(_mm512_srli_epi64(mag, 52), _mm512_set1_epi64(0x7FE));
+            _mm512_cmpgt_epu64_mask(_mm512_srli_epi64(mag, 52), _mm512_set1_epi64(kFieldBelowSpecial));
         // e - 1 as unsigned: 0..254 exactly when e is 1..255.
         const __mmask8 in_range = _mm512_cmple_epu64_mask(
-            _mm512_sub_epi64(e, _mm512_set1_epi64(1)), _mm512_set1_epi64(254));
+            _mm512_sub_epi64(e, _mm512_set1_epi64(Format::kMinExponent)), _mm512_set1_epi64(Format::kMaxExponent - Format::kMinExponent));
         const __mmask8 bad = static_cast<__mmask8>(special | (nonzero & ~in_range));
         if (bad != 0) {
             const std::size_t done = finish_block(in + i, 8, dst + 6 * i, i, &under, first_underflow);
@@ -206,8 +219,8 @@ QV_AVX512 std::size_t encode_avx512(const double *in, std::size_t n, unsigned ch
             continue;
         }
         const __m512i w = _mm512_ternarylogic_epi64(
-            e, _mm512_slli_epi64(_mm512_and_si512(r, frac), 8),
-            _mm512_and_si512(_mm512_srli_epi64(bits, 16), sign48), 0xFE);
+            e, _mm512_slli_epi64(_mm512_and_si512(r, frac), Format::kFractionShift),
+            _mm512_and_si512(_mm512_srli_epi64(bits, kSignUp), sign48), 0xFE);
         const __m512i packed = _mm512_permutexvar_epi8(gather, _mm512_maskz_mov_epi64(nonzero, w));
         _mm512_mask_storeu_epi8(dst + 6 * i, record_bytes, packed);
     }

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "math/real48/format.h"
+
 namespace qv::real48::choices {
 
 // --- Rounding ------------------------------------------------------------
@@ -51,7 +53,7 @@ inline constexpr uint64_t kUnderflowImage = 0;
 // this (a magnitude above (2 - 2^-39) x 2^126), in add, subtract, multiply,
 // square, divide, exponential and the conversion from a double, where a
 // non-finite double is out of range too. Why: the format has no infinity.
-inline constexpr int kMaxExp = 255;
+inline constexpr int kMaxExp = Format::kMaxExponent;
 
 // The exponential fails with 205 at once when abs(x) is at or above 128 ln 2,
 // where e^abs(x) is at least 2^128 whatever the rounding; below it, a
