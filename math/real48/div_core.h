@@ -36,11 +36,7 @@ __attribute__((always_inline)) inline uint64_t quotient(uint64_t a, uint64_t b, 
             static_cast<uint64_t>((static_cast<unsigned __int128>(1) << 88) / kB)};
         uint64_t q = static_cast<uint64_t>((static_cast<unsigned __int128>(a) * kRecip[s]) >> 40);
         uint64_t rem = (a << (47 + s)) - q * kB;
-        while (rem >= kB) {
-            ++q;
-            rem -= kB;
-        }
-        return q;
+        return q + (rem >= kB);  // no branch: the estimate is low about half the time
     }
 }
 

@@ -17,15 +17,25 @@
 // rounded sine of that 48-bit value (correct_round.h); a reduced zero gives
 // exactly zero, so the sine of 0, pi and 2pi (the constants) is 0. The
 // constants are the pi/2 constant times 1, 2 and 4.
-// Every step is an instance of the shared core of its primitive (add_core,
-// div_core, frac_core, mul_core) told what is known of its operands: past
-// the first step every value is non-negative and below 2pi, so the
-// subtractions need neither the operand order nor the zero and range tests
-// of the general add, the division is by the constant 2pi, and the
-// kernel's double stage needs no range test.
+// The steps are computed in doubles (sin_image): every 48-bit value and
+// every difference the reduction forms is exact in a double, each step
+// rounds half up to 40 bits as its primitive does, and the quotient and
+// the product, which a double holds only nearly, are rounded from it
+// wherever that double lies far enough from a midpoint of two 48-bit reals
+// to tell the exact value's rounding (a bound proved below, at
+// near_midpoint). The other arguments, about 1 in 1600, take the steps on
+// images (sin_steps): each an instance of the shared core of its primitive
+// (add_core, div_core, frac_core, mul_core) told what is known of its
+// operands. Both give the same bits (tests/real48: every argument class
+// and the arguments next to a midpoint against the reduction written out
+// with the primitives; real48-refcheck 2 x 10^6 more).
 // Cosine: sin(pi/2 - x), the difference formed by the subtract core, so the
 // cosine of the pi/2 constant is exactly 0. Neither ever fails.
+#include <bit>
 #include <cmath>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "math/real48/add_core.h"
 #include "math/real48/bits.h"
@@ -71,23 +81,31 @@ inline double estrin8(const double (&c)[8], double z) {
     return (p01 + p23 * z2) + (p45 + p67 * z2) * z4;
 }
 
-// (sin x - x) / -x^3 and (1 - cos t) / t^2 as polynomials in the square.
-constexpr double kSinTail[8] = {
-    1.0 / 6.0, -1.0 / 120.0, 1.0 / 5040.0, -1.0 / 362880.0, 1.0 / 39916800.0,
-    -1.0 / 6227020800.0, 1.0 / 1307674368000.0, -1.0 / 355687428096000.0};
-constexpr double kCosTail[8] = {
-    0.5, -1.0 / 24.0, 1.0 / 720.0, -1.0 / 40320.0, 1.0 / 3628800.0,
-    -1.0 / 479001600.0, 1.0 / 87178291200.0, -1.0 / 20922789888000.0};
+// The tails of the two series as polynomials in the square.
+constexpr double kTails[2][8] = {
+    // (1 - cos t) / t^2
+    {0.5, -1.0 / 24.0, 1.0 / 720.0, -1.0 / 40320.0, 1.0 / 3628800.0, -1.0 / 479001600.0,
+     1.0 / 87178291200.0, -1.0 / 20922789888000.0},
+    // (sin x - x) / -x^3
+    {1.0 / 6.0, -1.0 / 120.0, 1.0 / 5040.0, -1.0 / 362880.0, 1.0 / 39916800.0, -1.0 / 6227020800.0,
+     1.0 / 1307674368000.0, -1.0 / 355687428096000.0}};
 
-// The polynomials, for 0 <= x <= kHalfPiMax.
+// The polynomials, for 0 <= x <= kHalfPiMax, without a branch: the half
+// of the interval only chooses the variable (x or pi/2 - x), the table of
+// coefficients and the leading term a (x or 1), and the value is
+// a - (a z) P(z) either way (1 z is exact, so the cosine's form is
+// 1 - z P(z)). Random arguments fall on either side equally often, where a
+// branch would be mispredicted every other call.
 __attribute__((always_inline)) inline double sin_poly(double x) {
-    if (x <= choices::kSinPolySplit) {
-        double z = x * x;
-        return x - (x * z) * estrin8(kSinTail, z);
-    }
-    double t = (kHalfPiHi - x) + kHalfPiLo;
+    uint64_t low = -static_cast<uint64_t>(x <= choices::kSinPolySplit);
+    auto pick = [low](double a, double b) {
+        return std::bit_cast<double>((std::bit_cast<uint64_t>(a) & low) | (std::bit_cast<uint64_t>(b) & ~low));
+    };
+    double t = pick(x, (kHalfPiHi - x) + kHalfPiLo);
+    const double(&c)[8] = kTails[low & 1];
+    double a = pick(x, 1.0);
     double z = t * t;
-    return 1.0 - z * estrin8(kCosTail, z);
+    return a - (a * z) * estrin8(c, z);
 }
 
 double sin_d(double x) {
@@ -139,17 +157,15 @@ __attribute__((always_inline)) inline uint64_t kernel_reduced(uint64_t v) {
         kSinReduced, detail::bits_to_double<Known{.nonzero = true, .positive = true}>(v));
 }
 
-// The reduction, on images. The comparisons are the compare primitive's on
-// values whose signs are known: the magnitude of x, then non-negative
-// values, whose order is that of magnitude_key (a zero orders as the
-// smallest, below every bound compared with).
-__attribute__((always_inline)) inline uint64_t sin_image(uint64_t v) {
-    constexpr uint64_t kTinyKey = magnitude_key(static_cast<uint64_t>(choices::kSinTinyExp));
-    uint64_t key = magnitude_key(v);
-    if (key < kTinyKey)
-        return v;
+// The reduction, on images, step by step as the primitives compute it. The
+// comparisons are the compare primitive's on values whose signs are known:
+// the magnitude of x, then non-negative values, whose order is that of
+// magnitude_key (a zero orders as the smallest, below every bound compared
+// with). sin_image below takes this path only for the arguments whose
+// quotient or product it cannot round from a double.
+__attribute__((noinline)) uint64_t sin_steps(uint64_t v) {
     uint64_t r = v & detail::kMagMask;
-    if (key >= magnitude_key(kTwoPiBits)) {
+    if (magnitude_key(v) >= magnitude_key(kTwoPiBits)) {
         r = turn_remainder(r);
         if (r == 0)
             return 0;
@@ -169,6 +185,113 @@ __attribute__((always_inline)) inline uint64_t sin_image(uint64_t v) {
     if ((s & 0xFF) != 0)
         s ^= static_cast<uint64_t>(flip) << 47;
     return s;
+}
+
+// --- The same reduction in doubles -----------------------------------------
+//
+// Every 48-bit value is exact in a double, and so is every difference the
+// reduction forms. Each primitive rounds its exact result half up to 40
+// bits (its truncation below the guard byte never changes that), which for
+// a positive double holding the exact value is round40 below.
+//
+// The quotient and the product are not exact in a double. In units of the
+// double's last place, the double q = abs(x) * (1 / 2pi) lies within 1.5 of
+// the exact quotient (1 / 2pi rounded is within 2^-53 of it relatively,
+// and the product rounds by at most half a unit more), the double product
+// f * 2pi within 0.5 of the exact one. A midpoint of two 48-bit reals is
+// where the 13 bits below the top 40 read 0x1000; an integer number of
+// units from it, the double is on the exact value's side of it unless it
+// lies within 1 (quotient) or 0 (product) units of it; a window of 2 and 0
+// (near_midpoint) covers that, a power of two in between included (below
+// one the units are half as large, and the nearest midpoint 2^12 of them
+// away). The arguments in the window, about 1 in 1600, take sin_steps.
+//
+// The subtraction 2pi - abs(x) drops the bits of abs(x) more than 8 places
+// below the last of 2pi (choices.h), a mask on the double. The two last
+// differences are exact in 40 bits: r - pi for r in [pi, 2pi] and pi - r
+// for r in [pi/2, pi] are multiples of the last place of r or pi and
+// smaller than both. Random arguments take each of the three last steps
+// half the time, so each is formed anyway and chosen by a select.
+
+constexpr uint64_t dbits(double y) { return std::bit_cast<uint64_t>(y); }
+constexpr double from_dbits(uint64_t b) { return std::bit_cast<double>(b); }
+
+// The value of a positive image as a double, at compile time.
+constexpr double value_of(uint64_t v) {
+    return from_dbits(((v & 0xFF) + (1023 - detail::kBias)) << 52 | (v & detail::kFracField) << 5);
+}
+
+constexpr double kTwoPiD = value_of(kTwoPiBits);
+constexpr double kPiD = value_of(kPiBits);
+constexpr double kHalfPiD = value_of(kHalfPiBits);
+constexpr double kInvTwoPiD = 1 / kTwoPiD;  // rounded to a double
+
+// A positive normal double rounded to 40 significant bits, halves up, and
+// the choice of b or a by c, both on the bits of the doubles. With SSE2 the
+// integer operations work in the vector registers that hold the doubles,
+// so that the chain of steps never moves a value between register files.
+#if defined(__SSE2__)
+__attribute__((always_inline)) inline double round40(double y) {
+    __m128i b = _mm_castpd_si128(_mm_set_sd(y));
+    b = _mm_and_si128(_mm_add_epi64(b, _mm_set1_epi64x(0x1000)), _mm_set1_epi64x(~int64_t{0x1FFF}));
+    return _mm_cvtsd_f64(_mm_castsi128_pd(b));
+}
+__attribute__((always_inline)) inline double choose_ge(double x, double bound, double b, double a) {
+    __m128d c = _mm_cmpge_sd(_mm_set_sd(x), _mm_set_sd(bound));
+    return _mm_cvtsd_f64(_mm_or_pd(_mm_and_pd(c, _mm_set_sd(b)), _mm_andnot_pd(c, _mm_set_sd(a))));
+}
+#else
+__attribute__((always_inline)) inline double round40(double y) {
+    return from_dbits((dbits(y) + 0x1000) & ~uint64_t{0x1FFF});
+}
+__attribute__((always_inline)) inline double choose_ge(double x, double bound, double b, double a) {
+    uint64_t mask = -static_cast<uint64_t>(x >= bound);
+    return from_dbits((dbits(b) & mask) | (dbits(a) & ~mask));
+}
+#endif
+
+// Whether y's 13 bits below its 40 lie within `window` units of 0x1000.
+__attribute__((always_inline)) inline bool near_midpoint(double y, uint64_t window) {
+    return (dbits(y) & 0x1FFF) - (0x1000 - window) <= 2 * window;
+}
+
+__attribute__((always_inline)) inline uint64_t sin_image(uint64_t v) {
+    constexpr uint64_t kTinyKey = magnitude_key(static_cast<uint64_t>(choices::kSinTinyExp));
+    if (magnitude_key(v) < kTinyKey)
+        return v;
+    double r = detail::bits_to_double<Known{.nonzero = true, .positive = true}>(v & detail::kMagMask);
+    if (r >= kTwoPiD) {
+        double q = r * kInvTwoPiD;
+        if (q >= 0x1p39)
+            return 0;  // a whole quotient
+        if (near_midpoint(q, 2)) [[unlikely]]
+            return sin_steps(v);
+        q = round40(q);
+        double f = q - static_cast<double>(static_cast<int64_t>(q));
+        if (f == 0)
+            return 0;
+        double p = f * kTwoPiD;
+        if (near_midpoint(p, 0)) [[unlikely]]
+            return sin_steps(v);
+        r = round40(p);
+    }
+    // 2pi - abs(x) for a negative x: the bits of abs(x) below 2^-45 (8
+    // places below the last of 2pi, whose exponent is 2) are dropped
+    // first. abs(x) is at least 2^-21, or 2^-39 2pi after the first step.
+    int e = static_cast<int>(dbits(r) >> 52) - 1023;
+    double cut = from_dbits(dbits(r) & (~uint64_t{0} << (7 - e)));
+    r = choose_ge(static_cast<double>(v >> 47), 1.0, round40(kTwoPiD - cut), r);
+    // Between 0 and 2pi (the sum can round to 2pi itself): at or above pi,
+    // r - pi, and the sign of the result flips; then at or above pi/2, pi -
+    // r. Both differences are exact in 40 bits (multiples of r's last place
+    // and below it in size), so they need no rounding.
+    bool flip = r >= kPiD;
+    r = choose_ge(r, kPiD, r - kPiD, r);
+    r = choose_ge(r, kHalfPiD, kPiD - r, r);
+    if (r == 0)
+        return 0;  // a reduced zero (from pi or 2pi): sine 0, no sign
+    uint64_t s = detail::correctly_rounded<Known{.positive = true, .in_range = true}>(kSinReduced, r);
+    return s ^ static_cast<uint64_t>(flip) << 47;  // s is never zero here
 }
 
 }  // namespace

@@ -157,6 +157,42 @@ TEST(Real48Sin, ArgumentsWhereTheReductionStepsChange) {
     }
 }
 
+// The 13 bits below the top 40 of a long double's significand (which holds
+// at least 64): how far they lie from 0x1000, the midpoint of two 48-bit
+// reals, in units of 2^-53 of the value.
+long double midpoint_distance(long double v) {
+    int e;
+    long double m = std::frexp(v, &e);  // in [0.5, 1)
+    long double below = std::ldexp(m, 53) - std::ldexp(std::floor(std::ldexp(m, 40)), 13);
+    return std::fabs(below - 0x1000);
+}
+
+TEST(Real48Sin, QuotientOrProductAtAMidpointFollowTheReduction) {
+    // Arguments whose quotient by 2pi, or whose fractional part of it times
+    // 2pi, lies within 3 units of 2^-53 of a midpoint of two 48-bit reals:
+    // there a double near the value does not tell which way it rounds.
+    const long double two_pi = r48::to_double(r48::kTwoPi);
+    uint64_t seed = 2026;
+    int quotients = 0, products = 0;
+    for (int i = 0; i < 400000; ++i) {
+        r48::Real x = refmodel::random_real(seed);
+        x.b[0] = static_cast<uint8_t>(0x83 + refmodel::next(seed) % 40);
+        long double q = std::fabs(static_cast<long double>(r48::to_double(x))) / two_pi;
+        bool at_quotient = midpoint_distance(q) <= 3;
+        r48::Real f = r48::frac(r48::div(r48::abs(x), r48::kTwoPi));
+        bool at_product = !r48::is_zero(f) && midpoint_distance(r48::to_double(f) * two_pi) <= 3;
+        if (!at_quotient && !at_product)
+            continue;
+        quotients += at_quotient;
+        products += at_product;
+        ASSERT_EQ(H(r48::sin(x)), H(stepwise_sin(x))) << H(x);
+        ASSERT_EQ(H(r48::cos(x)), H(refmodel::stepwise_cos(x))) << H(x);
+    }
+    // The search found cases of both kinds.
+    EXPECT_GT(quotients, 20);
+    EXPECT_GT(products, 20);
+}
+
 TEST(Real48Sin, KernelIsCorrectlyRoundedAtKnownPoints) {
     EXPECT_TRUE(near(r48::sin_kernel(r48::kOne), sinl(1.0L), 0.5));
     EXPECT_TRUE(near(r48::sin_kernel(r48::kHalf), sinl(0.5L), 0.5));
