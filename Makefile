@@ -5,10 +5,13 @@
 deps:
 	@sh tools/deps/install.sh
 
-demo: deps
-	cmake --preset default >/dev/null
-	cmake --build --preset default --target qv-demo
-	./build/default/bin/qv-demo
+# Only what the demo needs: its packages (the ones marked [demo]), and a
+# build of the libraries and the demo without tests or benchmarks.
+demo:
+	@sh tools/deps/install.sh demo
+	cmake --preset demo >/dev/null
+	cmake --build --preset demo
+	./build/demo/bin/qv-demo
 
 build:
 	cmake --preset default

@@ -10,8 +10,26 @@
 #       the path of PROGRAM in VARIABLE
 # Around the calls for an optional part, set QV_NEEDED_BY to its option
 # (QV_BUILD_TESTS, ...): the message then names that option too.
+# Every Debian package that the configuration asks for is written, at the
+# end of it, to <build>/debian-packages-used.txt, one a line (the test
+# install.demo_dependencies compares it with the demo's list).
+
+set(QV_DEBIAN_PACKAGES_USED_FILE ${CMAKE_CURRENT_BINARY_DIR}/debian-packages-used.txt)
+function(qv_note_debian_packages packages)
+  separate_arguments(names UNIX_COMMAND "${packages}")
+  set_property(GLOBAL APPEND PROPERTY QV_DEBIAN_PACKAGES_USED ${names})
+endfunction()
+function(qv_write_debian_packages_used)
+  get_property(used GLOBAL PROPERTY QV_DEBIAN_PACKAGES_USED)
+  list(REMOVE_DUPLICATES used)
+  list(SORT used)
+  list(JOIN used "\n" text)
+  file(WRITE ${QV_DEBIAN_PACKAGES_USED_FILE} "${text}\n")
+endfunction()
+cmake_language(DEFER CALL qv_write_debian_packages_used)
 
 macro(qv_require_package name debian)
+  qv_note_debian_packages("${debian}")
   find_package(${name} ${ARGN} QUIET)
   if(NOT ${name}_FOUND)
     qv_missing_dependency("${name}" "${debian}")
@@ -19,6 +37,7 @@ macro(qv_require_package name debian)
 endmacro()
 
 macro(qv_require_pkg_config prefix module debian)
+  qv_note_debian_packages("pkgconf ${debian}")
   find_package(PkgConfig QUIET)
   if(NOT PkgConfig_FOUND)
     qv_missing_dependency("pkg-config" "pkgconf")
@@ -30,6 +49,7 @@ macro(qv_require_pkg_config prefix module debian)
 endmacro()
 
 macro(qv_require_program variable program debian)
+  qv_note_debian_packages("${debian}")
   find_program(${variable} ${program})
   if(NOT ${variable})
     qv_missing_dependency("${program}" "${debian}")
@@ -48,6 +68,7 @@ endfunction()
 # MPFR (libmpfr-dev), the reference of the 48-bit real function checks
 # (tests, fuzz targets): the imported target qv::mpfr.
 function(qv_require_mpfr)
+  qv_note_debian_packages(libmpfr-dev)
   if(TARGET qv::mpfr)
     return()
   endif()

@@ -1,12 +1,13 @@
 # Install rules and package files.
 #
-# cmake --install puts the five shared libraries (with their SONAME links)
-# into the library directory, the public headers into include/qv, the qv
-# command into bin and its manual page into share/man/man1, and writes
-#   <libdir>/cmake/qv/qvConfig.cmake       find_package(qv): qv::date,
-#                                          qv::calc, qv::bar, qv::data,
-#                                          qv::platform
-#   <libdir>/pkgconfig/qv{date,calc,bar,data,platform}.pc
+# cmake --install puts the shared libraries of QV_PACKAGE_LIBRARIES (with
+# their SONAME links) into the library directory, the public headers into
+# include/qv, the qv command into bin and its manual page into
+# share/man/man1, and writes, for each of those libraries,
+#   <libdir>/cmake/qv/qvConfig.cmake       find_package(qv): qv::NAME, and
+#                                          all of them in qv_LIBRARIES
+#   <libdir>/pkgconfig/qvNAME.pc
+# (install.consumer checks the README's lists against the installed tree).
 # Both kinds of package file locate the prefix from their own place, so the
 # tree works wherever it is installed (cmake --install --prefix DIR).
 
@@ -25,6 +26,7 @@ set(QV_PACKAGE_LIBRARIES
   "qvguard|guard|Guard library: runtime errors of QVCALC returned to guarded calls")
 
 set(QV_INSTALLED_LIBRARIES)
+set(QV_PACKAGE_TARGETS)
 foreach(entry IN LISTS QV_PACKAGE_LIBRARIES)
   string(REPLACE "|" ";" fields "${entry}")
   list(GET fields 0 lib)
@@ -34,6 +36,7 @@ foreach(entry IN LISTS QV_PACKAGE_LIBRARIES)
     continue()
   endif()
   list(APPEND QV_INSTALLED_LIBRARIES ${lib})
+  list(APPEND QV_PACKAGE_TARGETS qv::${export_name})
   set_target_properties(${lib} PROPERTIES EXPORT_NAME ${export_name})
   # Every library finds the platform stand-in beside itself.
   set_target_properties(${lib} PROPERTIES INSTALL_RPATH "\$ORIGIN")
@@ -89,6 +92,7 @@ if(TARGET qv)
     DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endif()
 
+list(JOIN QV_PACKAGE_TARGETS " " QV_PACKAGE_TARGETS)
 configure_package_config_file(
   ${CMAKE_CURRENT_LIST_DIR}/qvConfig.cmake.in
   ${PROJECT_BINARY_DIR}/cmake/qvConfig.cmake

@@ -22,24 +22,32 @@ export QV_PROFILE="$work/absent-profile.ini"
 "$cmake" --install "$build" --prefix "$prefix" >"$work/install.log"
 
 for f in include/qv/qvtypes.h include/qv/qvplatform.h include/qv/qvdate.h \
-         include/qv/qvcalc.h include/qv/qvbar.h include/qv/qvdata.h bin/qv share/man/man1/qv.1 \
+         include/qv/qvcalc.h include/qv/qvbar.h include/qv/qvdata.h include/qv/qvguard.h \
+         bin/qv share/man/man1/qv.1 \
          share/man/man3/qvdate.3 share/man/man3/qvcalc.3 share/man/man3/qvbar.3 \
-         share/man/man3/qvplatform.3 share/man/man3/qvdata.3 \
+         share/man/man3/qvplatform.3 share/man/man3/qvdata.3 share/man/man3/qvguard.3 \
          lib/cmake/qv/qvConfig.cmake lib/cmake/qv/qvConfigVersion.cmake \
          lib/pkgconfig/qvdate.pc lib/pkgconfig/qvcalc.pc lib/pkgconfig/qvbar.pc \
-         lib/pkgconfig/qvdata.pc lib/pkgconfig/qvplatform.pc share/doc/qv/LICENSE; do
+         lib/pkgconfig/qvdata.pc lib/pkgconfig/qvguard.pc lib/pkgconfig/qvplatform.pc \
+         share/doc/qv/LICENSE; do
   test -e "$prefix/$f" || { echo "not installed: $f"; exit 1; }
 done
 # The platform's test hooks are no part of the installed interface.
 if grep -l 'qv_platform_fail_local_init\|qv_gdi_object_log\|qv_gdi_live_objects' "$prefix"/include/qv/*.h; then
   echo "an installed header declares a test hook"; exit 1
 fi
-for lib in qvplatform qvdate qvcalc qvbar qvdata; do
+for lib in qvplatform qvdate qvcalc qvbar qvdata qvguard; do
   test -L "$prefix/lib/lib$lib.so" || { echo "no link lib$lib.so"; exit 1; }
   soname=$(objdump -p "$prefix/lib/lib$lib.so" | awk '$1 == "SONAME" {print $2}')
   test "$soname" = "lib$lib.so.1" || { echo "lib$lib.so: SONAME '$soname'"; exit 1; }
   test -e "$prefix/lib/$soname" || { echo "no $soname"; exit 1; }
 done
+
+# The README's lists and qvConfig.cmake's qv_LIBRARIES name exactly what
+# is installed.
+if [ -x /usr/bin/python3 ]; then
+  /usr/bin/python3 "$src/tests/install/check_lists.py" "$prefix" "$src/README.md" || exit 1
+fi
 
 # The installed command finds its libraries from its own place.
 out=$("$prefix/bin/qv" date jd 1 1 2000)

@@ -1,12 +1,24 @@
 #!/bin/sh
-# Dependency step of `make test`: makes sure every Debian package listed in
-# debian-packages.txt is installed. Missing ones are installed with apt-get
-# when this runs as root; otherwise it stops at once and names them, so a
-# user can install them as they see fit.
+# install.sh [demo] [--list]: the dependency step of `make test` (every
+# Debian package listed in debian-packages.txt) or, with "demo", of
+# `make demo` (only the packages marked [demo]): makes sure each is
+# installed. Missing ones are installed with apt-get when this runs as
+# root; otherwise it stops at once and names them, so a user can install
+# them as they see fit. --list only prints the names.
 set -eu
 list="$(dirname "$0")/debian-packages.txt"
+if [ "${1:-}" = demo ]; then
+    shift
+    packages=$(sed -n 's/^\([^ #][^ #]*\)[[:space:]]*#[[:space:]]*\[demo\].*/\1/p' "$list")
+else
+    packages=$(sed -e 's/#.*//' "$list")
+fi
+if [ "${1:-}" = --list ]; then
+    echo $packages
+    exit 0
+fi
 missing=""
-for pkg in $(sed -e 's/#.*//' "$list"); do
+for pkg in $packages; do
     status=$(dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null || true)
     case "$status" in
         *" installed") ;;
