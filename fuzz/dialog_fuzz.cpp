@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "fuzz/fuzz_check.h"
-#include "progress/dialog_template.h"
+#include "platform/src/user/dialog_template.h"
 
 using namespace qv::dialog;
 

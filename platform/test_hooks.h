@@ -31,6 +31,9 @@ QVP_API void qv_gdi_object_log_clear(void);
 QVP_API int qv_gdi_object_log_keep(int on);
 QVP_API long qv_gdi_object_log_dropped(void);
 
+/* Number of windows that exist now. */
+QVP_API int qv_user_live_windows(void);
+
 #ifdef __cplusplus
 }
 #endif

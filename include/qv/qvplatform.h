@@ -377,6 +377,9 @@ QVP_API void PostQuitMessage(int16_t exitCode);
 QVP_API UINT SetTimer(HWND hwnd, UINT id, UINT elapse, TIMERPROC proc); /* 0 on failure */
 QVP_API BOOL KillTimer(HWND hwnd, UINT id);
 QVP_API DWORD GetTickCount(void);
+/* Negative while the key is down, as the key messages taken so far on this
+ * thread's queue tell. */
+QVP_API int16_t GetKeyState(int vk);
 
 /* ---- GDI: objects and drawing ------------------------------------------ */
 #define WHITE_BRUSH 0
@@ -511,6 +514,181 @@ QVP_API void qv_display_close(void);
  * changed (else it draws as qv_terminal_draw does). 1 when written. */
 QVP_API int qv_terminal_draw(int fd, const uint8_t *rgb, int width, int height);
 QVP_API int qv_terminal_redraw(int fd, const uint8_t *rgb, int width, int height);
+
+/* ---- User: dialogs, focus and the predefined controls -------------------
+ * Dialogs are made from templates in the platform's 16-bit dialog template
+ * format (the format of RT_DIALOG resources). The dialog window is of the
+ * template's class (the platform's own dialog class when it names none);
+ * its controls are its children, in template order, which is also the
+ * Tab order. Positions and sizes in the template are dialog units: a
+ * horizontal unit is a quarter of the dialog font's average character
+ * width, a vertical unit an eighth of its height (MapDialogRect). The
+ * font of DS_SETFONT is drawn as DejaVu Sans at the template's point size
+ * (96 pixels an inch); without it the dialog uses ANSI_VAR_FONT.
+ * WM_COMMAND carries the control's identifier in wParam and, in lParam,
+ * the control's handle in the low word and the notification code in the
+ * high word. */
+#define WS_DISABLED 0x08000000u
+#define DS_SYSMODAL 0x0002u
+#define DLGWINDOWEXTRA 30
+
+#define WM_SETFOCUS 0x0007
+#define WM_KILLFOCUS 0x0008
+#define WM_ENABLE 0x000A
+#define WM_GETTEXT 0x000D
+#define WM_GETTEXTLENGTH 0x000E
+#define WM_NEXTDLGCTL 0x0028
+#define WM_SETFONT 0x0030
+#define WM_GETFONT 0x0031
+#define WM_GETDLGCODE 0x0087
+#define WM_SYSKEYDOWN 0x0104
+#define WM_SYSKEYUP 0x0105
+#define WM_SYSCHAR 0x0106
+#define WM_INITDIALOG 0x0110
+#define WM_COMMAND 0x0111
+
+#define VK_MENU 0x12
+#define VK_END 0x23
+#define VK_HOME 0x24
+
+#define DM_GETDEFID (WM_USER + 0)
+#define DM_SETDEFID (WM_USER + 1)
+#define DC_HASDEFID 0x534B
+
+#define DLGC_WANTARROWS 0x0001
+#define DLGC_WANTTAB 0x0002
+#define DLGC_WANTALLKEYS 0x0004
+#define DLGC_HASSETSEL 0x0008
+#define DLGC_DEFPUSHBUTTON 0x0010
+#define DLGC_UNDEFPUSHBUTTON 0x0020
+#define DLGC_RADIOBUTTON 0x0040
+#define DLGC_WANTCHARS 0x0080
+#define DLGC_STATIC 0x0100
+#define DLGC_BUTTON 0x2000
+
+/* "Button" */
+#define BS_PUSHBUTTON 0x00u
+#define BS_DEFPUSHBUTTON 0x01u
+#define BS_CHECKBOX 0x02u
+#define BS_AUTOCHECKBOX 0x03u
+#define BS_RADIOBUTTON 0x04u
+#define BS_GROUPBOX 0x07u
+#define BS_AUTORADIOBUTTON 0x09u
+#define BS_TYPEMASK 0x0Fu
+#define BM_GETCHECK (WM_USER + 0)
+#define BM_SETCHECK (WM_USER + 1)
+#define BM_GETSTATE (WM_USER + 2)
+#define BM_SETSTATE (WM_USER + 3)
+#define BM_SETSTYLE (WM_USER + 4)
+#define BN_CLICKED 0
+#define BST_UNCHECKED 0
+#define BST_CHECKED 1
+#define BST_PUSHED 0x0004
+#define BST_FOCUS 0x0008
+
+/* "Static" */
+#define SS_LEFT 0x00u
+#define SS_CENTER 0x01u
+#define SS_RIGHT 0x02u
+#define SS_BLACKRECT 0x04u
+#define SS_GRAYRECT 0x05u
+#define SS_WHITERECT 0x06u
+#define SS_BLACKFRAME 0x07u
+#define SS_GRAYFRAME 0x08u
+#define SS_WHITEFRAME 0x09u
+#define SS_TYPEMASK 0x0Fu
+#define SS_NOPREFIX 0x80u
+
+/* "Edit" (one line) */
+#define ES_LEFT 0x00u
+#define ES_CENTER 0x01u
+#define ES_RIGHT 0x02u
+#define ES_AUTOHSCROLL 0x80u
+#define EM_GETSEL (WM_USER + 0)
+#define EM_SETSEL (WM_USER + 1)
+#define EM_LIMITTEXT (WM_USER + 21)
+#define EN_SETFOCUS 0x0100
+#define EN_KILLFOCUS 0x0200
+#define EN_CHANGE 0x0300
+
+#define PS_DOT 2
+
+typedef BOOL (*DLGPROC)(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+
+/* Creation. A template from a module is found by an ordinal name
+ * (MAKEINTRESOURCE) or read from a loaded RT_DIALOG resource; the whole
+ * template is read within the resource's size. A template given by
+ * pointer (the Indirect forms) is read within the resource it lies in when
+ * it is one, else within qv_create_dialog_bytes' size or, for the plain
+ * Indirect forms, 65535 bytes. A template that is damaged, names a class
+ * that is not registered, or whose procedure destroys the dialog during
+ * WM_INITDIALOG makes the creation fail (0) with every window made for it
+ * destroyed. */
+QVP_API HWND CreateDialog(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC proc);
+QVP_API HWND CreateDialogParam(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC proc, LPARAM param);
+QVP_API HWND CreateDialogIndirect(HINSTANCE instance, const void *dialogTemplate, HWND owner, DLGPROC proc);
+QVP_API HWND CreateDialogIndirectParam(HINSTANCE instance, const void *dialogTemplate, HWND owner, DLGPROC proc,
+                                       LPARAM param);
+/* The same for `size` bytes of template that the caller holds. */
+QVP_API HWND qv_create_dialog_bytes(HINSTANCE instance, const void *bytes, size_t size, HWND owner, DLGPROC proc,
+                                    LPARAM param);
+/* Why the last dialog creation of the calling thread failed, as one line
+ * ("control 3: class \"ListBox\" is not registered"); "" after a success. */
+QVP_API const char *qv_dialog_error(void);
+/* Modal dialogs: the owner is disabled while the dialog's own message loop
+ * runs; the result is EndDialog's value, -1 when the dialog cannot be
+ * made. */
+QVP_API int DialogBox(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC proc);
+QVP_API int DialogBoxParam(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC proc, LPARAM param);
+QVP_API int DialogBoxIndirect(HINSTANCE instance, HGLOBAL dialogTemplate, HWND owner, DLGPROC proc);
+QVP_API int DialogBoxIndirectParam(HINSTANCE instance, HGLOBAL dialogTemplate, HWND owner, DLGPROC proc,
+                                   LPARAM param);
+/* Ends a dialog: a modal one's loop returns `result`; a modeless one is
+ * hidden (DestroyWindow is its owner's). */
+QVP_API BOOL EndDialog(HWND dialog, int result);
+QVP_API LRESULT DefDlgProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam);
+
+/* Controls of a dialog. */
+QVP_API HWND GetDlgItem(HWND dialog, int id);
+QVP_API int GetDlgCtrlID(HWND control);
+QVP_API LRESULT SendDlgItemMessage(HWND dialog, int id, UINT msg, WPARAM wParam, LPARAM lParam);
+QVP_API BOOL SetDlgItemText(HWND dialog, int id, LPCSTR text);
+QVP_API int GetDlgItemText(HWND dialog, int id, LPSTR buffer, int size);
+QVP_API BOOL SetDlgItemInt(HWND dialog, int id, UINT value, BOOL isSigned);
+/* The control's text read as a decimal (leading and trailing blanks
+ * allowed); *translated (if given) is FALSE and the result 0 when it is
+ * not one or does not fit 16 bits. */
+QVP_API UINT GetDlgItemInt(HWND dialog, int id, BOOL *translated, BOOL isSigned);
+QVP_API BOOL CheckDlgButton(HWND dialog, int id, UINT check);
+QVP_API UINT IsDlgButtonChecked(HWND dialog, int id);
+/* Dialog units to pixels through the dialog's font. */
+QVP_API BOOL MapDialogRect(HWND dialog, RECT *rect);
+/* The base units of the system font (ANSI_VAR_FONT): width in the low
+ * word, height in the high word. */
+QVP_API LONG GetDialogBaseUnits(void);
+/* Keyboard handling of a dialog: Tab and Shift+Tab over WS_TABSTOP
+ * controls, arrows within a WS_GROUP, Enter for the default button, Esc
+ * for IDCANCEL, Alt+letter (or the letter alone, outside an edit control)
+ * for an & mnemonic. TRUE if the message was the dialog's. */
+QVP_API BOOL IsDialogMessage(HWND dialog, MSG *msg);
+QVP_API HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous);
+QVP_API HWND GetNextDlgGroupItem(HWND dialog, HWND control, BOOL previous);
+
+/* Focus (per thread) and input. */
+QVP_API HWND SetFocus(HWND hwnd); /* the previous focus */
+QVP_API HWND GetFocus(void);
+QVP_API BOOL EnableWindow(HWND hwnd, BOOL enable); /* TRUE if it was disabled */
+QVP_API BOOL IsWindowEnabled(HWND hwnd);
+QVP_API int GetClassName(HWND hwnd, LPSTR buffer, int size);
+/* Text measure with the context's font: width in the low word, height in
+ * the high word. */
+QVP_API DWORD GetTextExtent(HDC hdc, LPCSTR text, int16_t count);
+QVP_API BOOL FillRect(HDC hdc, const RECT *rect, HBRUSH brush);
+
+/* The picture of a window with its shown children drawn over it at their
+ * places (the way a display shows them): `width` by `height` RGB bytes,
+ * rows top-down. 1 when the window has a raster. */
+QVP_API int qv_window_picture(HWND hwnd, uint8_t *rgb, int width, int height);
 
 #ifdef QV_PREFIXED_NAMES
 #undef BOOL

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "progress/bar_dialog.h"
-#include "progress/dialog_template.h"
+#include "platform/src/user/dialog_template.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <qv/qvbar.h>
 #include <qv/qvplatform.h>
 
-#include "progress/dialog_template.h"
+#include "platform/src/user/dialog_template.h"
 #include "platform/test_hooks.h"
 
 namespace {

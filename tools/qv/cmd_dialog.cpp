@@ -9,7 +9,7 @@
 #include <qv/qvbar.h>
 #include <qv/qvplatform.h>
 
-#include "progress/dialog_template.h"
+#include "platform/src/user/dialog_template.h"
 
 namespace qv::cli {
 namespace {

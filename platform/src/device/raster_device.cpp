@@ -193,6 +193,15 @@ void RasterDevice::line_to(const DcState &state, POINT from, POINT to) {
         });
         return;
     }
+    if (state.pen.pen.lopnStyle == PS_DOT) {  // every other pixel, from the first
+        bool on = true;
+        step_line(x0, y0, x1, y1, false, [&](int x, int y) {
+            if (on)
+                plot(clip, x, y, color);
+            on = !on;
+        });
+        return;
+    }
     if (y0 == y1 || x0 == x1) {  // one span, end point excluded
         if (x0 == x1 && y0 == y1)
             return;

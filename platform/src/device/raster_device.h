@@ -62,5 +62,8 @@ void render_text(RasterDevice &raster, const DcState &state, const char *text, i
 // The line height in pixels that text of this font takes (DrawText's
 // result).
 int text_height(const LOGFONT &font);
+// The width in pixels of `length` bytes of text in this font, as DrawText
+// lays them out (0 when text cannot be drawn).
+int text_width(const LOGFONT &font, const char *text, int length);
 
 }  // namespace qvp

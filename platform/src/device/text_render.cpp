@@ -262,6 +262,17 @@ int text_height(const LOGFONT &font) {
     return m.line_height;
 }
 
+int text_width(const LOGFONT &font, const char *text, int length) {
+    Metrics m{};
+    FT_Face face = font_of(font, &m);
+    if (face == nullptr || text == nullptr)
+        return 0;
+    long width = 0;
+    for (int i = 0; i < length; ++i)
+        width += glyph_of(face, m.em, static_cast<unsigned char>(text[i])).advance;
+    return static_cast<int>(std::min<long>(width, 0x7FFF));
+}
+
 void render_text(RasterDevice &raster, const DcState &state, const char *text, int length, RECT rect,
                  UINT format) {
     if (length <= 0)

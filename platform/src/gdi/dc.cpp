@@ -205,6 +205,14 @@ bool dc_dispatch(HDC hdc, Command &c) {
     return true;
 }
 
+bool dc_font(HDC hdc, LOGFONT *font) {
+    DeviceContext *dc = find(hdc);
+    if (dc == nullptr)
+        return false;
+    *font = dc->state.font.font;
+    return true;
+}
+
 void dc_fill_rect(HDC hdc, RECT rect, HBRUSH brush) {
     Command c;
     c.op = Op::FillRect;

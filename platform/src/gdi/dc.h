@@ -27,6 +27,10 @@ void dc_close_all(HWND window);
 // the state and sets command.result. False if there is no such context.
 bool dc_dispatch(HDC hdc, Command &command);
 
+// The font selected into a context. False if there is no such context.
+// Caller holds the lock.
+bool dc_font(HDC hdc, LOGFONT *font);
+
 // Fills a rectangle of the context with a brush (the default erase).
 void dc_fill_rect(HDC hdc, RECT rect, HBRUSH brush);
 

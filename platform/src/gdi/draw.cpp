@@ -67,6 +67,15 @@ BOOL Rectangle(HDC hdc, int16_t left, int16_t top, int16_t right, int16_t bottom
     return static_cast<BOOL>(run(hdc, c, FALSE));
 }
 
+BOOL FillRect(HDC hdc, const RECT *rect, HBRUSH brush) {
+    if (rect == nullptr)
+        return FALSE;
+    Command c = command(Op::FillRect);
+    c.rect = *rect;
+    c.handle = brush;
+    return dc_dispatch(hdc, c) ? TRUE : FALSE;
+}
+
 int16_t DrawText(HDC hdc, LPCSTR text, int16_t count, RECT *rect, UINT format) {
     if (text == nullptr || rect == nullptr)
         return 0;

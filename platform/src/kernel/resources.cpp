@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "kernel/modules.h"
+#include "kernel/resource_extent.h"
 
 namespace {
 
@@ -45,6 +46,23 @@ bool resource_of(uint16_t handle, qv_resource *out) {
 }
 
 }  // namespace
+
+namespace qv::kernel {
+
+size_t resource_extent(const void *p) {
+    std::lock_guard<std::recursive_mutex> modules(module_registry_mutex());
+    std::lock_guard<std::mutex> lock(table_mutex());
+    const auto *byte = static_cast<const uint8_t *>(p);
+    for (const Found &f : found()) {
+        const auto *start = static_cast<const uint8_t *>(f.resource->data);
+        if (start == nullptr || byte < start || byte >= start + f.resource->size || !module_is_attached(f.module))
+            continue;
+        return static_cast<size_t>(start + f.resource->size - byte);
+    }
+    return 0;
+}
+
+}  // namespace qv::kernel
 
 extern "C" HRSRC FindResource(HINSTANCE instance, LPCSTR name, LPCSTR type) {
     std::lock_guard<std::recursive_mutex> modules(qv::kernel::module_registry_mutex());

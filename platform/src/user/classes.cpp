@@ -80,6 +80,7 @@ BOOL UnregisterClass(LPCSTR className, HINSTANCE instance) {
 }
 
 BOOL GetClassInfo(HINSTANCE, LPCSTR className, WNDCLASS *wc) {
+    builtin_classes_register();
     RegistryLock lock(registry_mutex());
     const WindowClass *c = find(className);
     if (c == nullptr || wc == nullptr)

@@ -6,7 +6,9 @@
 // filter, WM_QUIT once asked for, the WM_TIMER of the timer due longest
 // (due at the same time: the older timer first; taking it starts its next
 // interval), and last a WM_PAINT made for a shown window that needs
-// painting. GetMessage waits with poll on the queue's eventfd and the
+// painting. Taking a key message updates the key state (GetKeyState);
+// DispatchMessage drops keyboard and mouse input for a disabled window
+// or a window inside a disabled one. GetMessage waits with poll on the queue's eventfd and the
 // display's connection until the next timer is due.
 #include <poll.h>
 #include <sys/eventfd.h>
@@ -57,13 +59,27 @@ MSG make(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     return m;
 }
 
+// The key state follows the key messages as they are taken.
+void note_key(Queue &q, const MSG &m) {
+    const bool down = m.message == WM_KEYDOWN || m.message == WM_SYSKEYDOWN;
+    if ((down || m.message == WM_KEYUP || m.message == WM_SYSKEYUP) && m.wParam < 256)
+        q.key_down[m.wParam] = down;
+}
+
+// Keyboard and mouse messages, which a disabled window does not get.
+bool is_input(UINT msg) {
+    return (msg >= WM_KEYDOWN && msg <= WM_SYSCHAR) || (msg >= WM_MOUSEMOVE && msg <= WM_RBUTTONUP);
+}
+
 // One attempt at a message; false if none is waiting. Caller holds the lock.
 bool take(Queue &q, MSG *out, HWND filter, UINT first, UINT last, bool remove) {
     for (auto it = q.posted.begin(); it != q.posted.end(); ++it) {
         if (passes(filter, first, last, it->hwnd, it->message)) {
             *out = *it;
-            if (remove)
+            if (remove) {
                 q.posted.erase(it);
+                note_key(q, *out);
+            }
             return true;
         }
     }
@@ -157,6 +173,8 @@ Queue &queue_current() {
 void queue_forget_window(Queue &q, HWND hwnd) {
     q.posted.erase(std::remove_if(q.posted.begin(), q.posted.end(), [hwnd](const MSG &m) { return m.hwnd == hwnd; }),
                    q.posted.end());
+    if (q.focus == hwnd)
+        q.focus = 0;
     q.timers.erase(std::remove_if(q.timers.begin(), q.timers.end(), [hwnd](const Timer &t) { return t.hwnd == hwnd; }),
                    q.timers.end());
 }
@@ -224,6 +242,8 @@ LRESULT DispatchMessage(const MSG *msg) {
     }
     if (msg->hwnd == 0)
         return 0;
+    if (is_input(msg->message) && !window_takes_input(msg->hwnd))
+        return 0;
     return SendMessage(msg->hwnd, msg->message, msg->wParam, msg->lParam);
 }
 
@@ -289,5 +309,12 @@ BOOL KillTimer(HWND hwnd, UINT id) {
 }
 
 DWORD GetTickCount(void) { return static_cast<DWORD>(queue_now()); }
+
+int16_t GetKeyState(int vk) {
+    if (vk < 0 || vk > 255)
+        return 0;
+    RegistryLock lock(registry_mutex());
+    return queue_current().key_down[vk] ? static_cast<int16_t>(0x8000) : 0;
+}
 
 }  // extern "C"

@@ -28,11 +28,14 @@ struct Queue {
     int16_t quit_code = 0;
     int wake_fd = -1;  // an eventfd written when another thread posts
     uint64_t timer_order = 0;
+    HWND focus = 0;           // the window that takes the keys
+    bool key_down[256] = {};  // virtual keys down, as the messages taken so far tell
 };
 
 // The calling thread's queue, made on first use. Caller holds the lock.
 Queue &queue_current();
-// Drops a window's posted messages and timers. Caller holds the lock.
+// Drops a window's posted messages and timers (and the focus, if it has
+// it). Caller holds the lock.
 void queue_forget_window(Queue &queue, HWND hwnd);
 // Milliseconds from a steady clock.
 uint64_t queue_now();

@@ -61,6 +61,13 @@ Window *window_find(HWND hwnd);
 const WindowClass *class_find(LPCSTR name);
 bool class_in_use(ATOM atom);
 unsigned default_devices();
+// Registers the predefined classes ("Button", "Edit", "Static" and the
+// dialog class) once. Lock not held.
+void builtin_classes_register();
+// The dialog manager's part of a window that goes: its font (0 for none)
+// for the caller to delete once the lock is given back. Caller holds the
+// lock.
+HFONT dialog_forget(HWND hwnd);
 
 // Marks the whole client area (rect nullptr) or a part for painting.
 void window_invalidate(Window &window, const RECT *rect, bool erase);
@@ -71,5 +78,17 @@ bool window_shown(const Window &window);
 // A window of `queue` (and `filter`, if not 0) that is shown and needs
 // painting, a parent before its children; nullptr if none.
 Window *window_needing_paint(const Queue *queue, HWND filter);
+
+// These take the lock themselves.
+// Neither the window nor any of its ancestors is disabled.
+bool window_takes_input(HWND hwnd);
+// The window's children in creation order.
+std::vector<HWND> window_children(HWND hwnd);
+DWORD window_style(HWND hwnd);
+void window_set_style(HWND hwnd, DWORD style);
+// True if `hwnd` is `ancestor` or lies inside it.
+bool window_within(HWND ancestor, HWND hwnd);
+// The top-level window that `hwnd` lies in (itself for a top-level one).
+HWND window_top(HWND hwnd);
 
 }  // namespace qvp

@@ -19,6 +19,7 @@
 #include "user/display.h"
 #include "user/queue.h"
 #include "user/window.h"
+#include "test_hooks.h"
 
 namespace qvp {
 
@@ -48,13 +49,27 @@ void check_extra_guards(const Window &w) {
     }
 }
 
+HFONT unregister_window(HWND hwnd);
+
 // Removes the window from the registry and frees it.
 void free_window(HWND hwnd) {
-    RegistryLock lock(registry_mutex());
+    HFONT dialog_font = 0;
+    {
+        RegistryLock lock(registry_mutex());
+        dialog_font = unregister_window(hwnd);
+    }
+    if (dialog_font != 0)
+        DeleteObject(dialog_font);
+}
+
+// Takes the window out of the registry; the dialog font it leaves to be
+// deleted. Caller holds the lock.
+HFONT unregister_window(HWND hwnd) {
     WindowTable &t = table();
     auto it = t.windows.find(hwnd);
     if (it == t.windows.end())
-        return;
+        return 0;
+    const HFONT font = dialog_forget(hwnd);
     dc_close_all(hwnd);
     if (it->second->queue != nullptr)
         queue_forget_window(*it->second->queue, hwnd);
@@ -68,6 +83,7 @@ void free_window(HWND hwnd) {
             c->parent = 0;
     t.windows.erase(it);
     t.handles.release(hwnd);
+    return font;
 }
 
 LRESULT send(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -170,6 +186,7 @@ HWND CreateWindow(LPCSTR className, LPCSTR windowName, DWORD style, int16_t x, i
                   int16_t cy, HWND parent, HMENU menu, HINSTANCE instance, void *param) {
     HWND hwnd = 0;
     CREATESTRUCT cs{};
+    builtin_classes_register();
     {
         RegistryLock lock(registry_mutex());
         const WindowClass *c = class_find(className);
@@ -318,15 +335,10 @@ BOOL IsWindowVisible(HWND hwnd) {
 }
 
 BOOL SetWindowText(HWND hwnd, LPCSTR text) {
-    {
-        RegistryLock lock(registry_mutex());
-        Window *w = window_find(hwnd);
-        if (w == nullptr)
-            return FALSE;
-        w->name = text != nullptr ? text : "";
-    }
-    display_window_titled(hwnd);
-    return TRUE;
+    if (!IsWindow(hwnd))
+        return FALSE;
+    return SendMessage(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text != nullptr ? text : "")) != 0 ? TRUE
+                                                                                                        : FALSE;
 }
 
 int16_t GetWindowText(HWND hwnd, LPSTR buffer, int16_t size) {
@@ -352,6 +364,11 @@ HWND GetParent(HWND hwnd) {
 
 LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     return send(hwnd, msg, wParam, lParam);
+}
+
+int qv_user_live_windows(void) {
+    RegistryLock lock(registry_mutex());
+    return static_cast<int>(table().windows.size());
 }
 
 void qv_set_default_devices(unsigned devices) {

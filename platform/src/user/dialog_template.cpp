@@ -1,7 +1,7 @@
 // dialog_template.cpp - a bounds-checked reader of the 16-bit dialog
 // template format: a cursor over the bytes that refuses every read that
 // would pass their end.
-#include "dialog_template.h"
+#include "platform/src/user/dialog_template.h"
 
 namespace qv::dialog {
 namespace {

@@ -12,8 +12,8 @@
 // Every read is checked against the end of the given bytes: a template cut
 // short or damaged gives an error, never a read past the buffer. The
 // results point into the given bytes and are valid as long as they are.
-#ifndef QV_PROGRESS_DIALOG_TEMPLATE_H
-#define QV_PROGRESS_DIALOG_TEMPLATE_H
+#ifndef QV_PLATFORM_USER_DIALOG_TEMPLATE_H
+#define QV_PLATFORM_USER_DIALOG_TEMPLATE_H
 
 #include <cstddef>
 #include <cstdint>
