@@ -165,6 +165,12 @@ QVP_API HINSTANCE qv_module_instance(const qv_module *module);
 /* Module names QVDATE, QVCALC, QVBAR (any case) map to the libraries'
  * shared objects by SONAME. 0 on failure. */
 QVP_API HINSTANCE LoadLibrary(LPCSTR moduleName);
+/* Why the calling thread's last LoadLibrary returned 0, as one line of
+ * text ("'QVDATE.DLL' is not a module name the loader knows ...", "module
+ * X: cannot open ...: <reason>", "... has no module entry ...", "module X:
+ * its start-up failed ..."); "" when that call succeeded or before any.
+ * The text stays valid until the thread's next LoadLibrary. */
+QVP_API const char *qv_loader_last_error(void);
 /* Adds a module name of the host's own to the loader's map (a shared
  * object name resolved through the normal library search, or a path).
  * Returns 1, or 0 if the name is taken or the arguments are unusable. */

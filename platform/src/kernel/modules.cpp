@@ -18,6 +18,9 @@
 // exception thrown inside a start-up is such a failure; none reaches the
 // host.
 //
+// A LoadLibrary that fails leaves its reason, as one line of text, for
+// qv_loader_last_error on the same thread; one that succeeds clears it.
+//
 // A module's tables live in its shared object. They are read only under
 // the registry lock, and the last FreeLibrary marks the module gone under
 // the same lock before it unmaps it, so no reader meets an unmapped table.
@@ -26,6 +29,7 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
@@ -68,6 +72,16 @@ std::vector<Record> &records() {
 }
 
 thread_local bool t_loading = false;  // inside LoadLibrary's dlopen
+// Why this thread's last LoadLibrary failed; empty after a success.
+thread_local char t_load_error[512];
+
+void load_error(const char *format, ...) __attribute__((format(printf, 1, 2)));
+void load_error(const char *format, ...) {
+    va_list ap;
+    va_start(ap, format);
+    std::vsnprintf(t_load_error, sizeof t_load_error, format, ap);
+    va_end(ap);
+}
 
 HINSTANCE next_instance() {
     static HINSTANCE next = 0x0100;
@@ -250,15 +264,29 @@ namespace {
 // library is opened or while the opened handle is still its own.
 HINSTANCE load_library(LPCSTR moduleName) {
     std::string soname = soname_of(moduleName);
-    if (soname.empty()) return 0;
+    if (soname.empty()) {
+        load_error(
+            "'%.200s' is not a module name the loader knows (QVDATE, QVCALC, QVBAR, or one added with "
+            "qv_loader_add_module)",
+            moduleName);
+        return 0;
+    }
     bool was_loading = t_loading;
     t_loading = true;
+    dlerror();  // only the open's own error is reported
     void *handle = open_shared_object(soname);
     t_loading = was_loading;
-    if (handle == nullptr) return 0;
+    if (handle == nullptr) {
+        const char *why = dlerror();
+        load_error("module %.100s: cannot open %.150s: %.200s", moduleName, soname.c_str(),
+                   why ? why : "not found");
+        return 0;
+    }
     auto entry = reinterpret_cast<qv_module_entry_fn>(dlsym(handle, QV_MODULE_ENTRY_SYMBOL));
     const qv_module *module = entry ? entry() : nullptr;
     if (module == nullptr) {
+        load_error("module %.100s: %.200s has no module entry (%s)", moduleName, soname.c_str(),
+                   QV_MODULE_ENTRY_SYMBOL);
         dlclose(handle);
         return 0;
     }
@@ -276,6 +304,8 @@ HINSTANCE load_library(LPCSTR moduleName) {
         throw;
     }
     auto fail = [&]() -> HINSTANCE {
+        load_error("module %.100s: its start-up failed (the local heap or the library's initialisation)",
+                   moduleName);
         rec->load_failed = false;
         if (!rec->direct_user && rec->loader_refs == 0) erase(rec);
         dlclose(handle);
@@ -297,14 +327,21 @@ HINSTANCE load_library(LPCSTR moduleName) {
 // constructor now: one that stays mapped after its last user freed it.
 // Running out of memory fails the load; no exception leaves the loader.
 extern "C" HINSTANCE LoadLibrary(LPCSTR moduleName) {
-    if (moduleName == nullptr) return 0;
+    t_load_error[0] = '\0';
+    if (moduleName == nullptr) {
+        load_error("no module name (a null pointer)");
+        return 0;
+    }
     std::lock_guard<std::recursive_mutex> lock(registry_mutex());
     try {
         return load_library(moduleName);
     } catch (...) {
+        load_error("module %.100s: out of memory", moduleName);
         return 0;
     }
 }
+
+extern "C" const char *qv_loader_last_error(void) { return t_load_error; }
 
 extern "C" int qv_loader_add_module(LPCSTR moduleName, const char *sharedObject) {
     if (moduleName == nullptr || sharedObject == nullptr || *moduleName == '\0' || *sharedObject == '\0')
