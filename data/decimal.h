@@ -24,6 +24,18 @@ qv_data_status round_decimal(bool negative, const char *digits, int n, int64_t e
 
 qv_data_status parse(const char *text, std::size_t length, qv_real48 *out);
 
+// Room for any shortest text with the fixed-length copies of its writers:
+// sign, 14 digits, point, "0.0000", exponent, and slack.
+inline constexpr std::size_t kShortestRoom = 32;
+
+// The shortest decimal of a non-zero 48-bit word (exponent byte not 0)
+// into out (kShortestRoom bytes, no terminating zero); returns its length.
+// shortest_fast (real48_shortest.cpp) returns 0 where it cannot decide
+// (for a zero); shortest_exact (decimal_format.cpp) finds the same text
+// from the exact decimal digits, and is what the fast path falls back on.
+std::size_t shortest_fast(uint64_t word, char *out);
+std::size_t shortest_exact(uint64_t word, char *out);
+
 qv_data_status format(qv_real48 x, qv_real48_format_mode mode, int digits, char *buffer,
                       std::size_t size, std::size_t *length);
 

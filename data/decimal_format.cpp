@@ -14,6 +14,8 @@
 // around x (its digits cut after p places, and one unit more) are tried,
 // the nearer one first; the first that lies in the interval is the text.
 // The layout (plain or with an exponent) follows the decimal exponent.
+// qv_real48_format takes the shortest text from real48_shortest.cpp's fast
+// path, which gives the same text; this exact search is its fallback.
 #include "data/decimal.h"
 
 #include <cstring>
@@ -205,6 +207,18 @@ int fixed_decimals(const Digits &x, int n, char *out) {
 
 }  // namespace
 
+std::size_t shortest_exact(uint64_t word, char *out) {
+    const int e = Format::exponent(word);
+    if (e == 0) return 0;
+    const uint64_t f = Format::fraction(word);
+    const uint64_t m = (uint64_t{1} << Format::kFractionBits) | f;
+    Text t;
+    if (Format::negative(word)) t.put('-');
+    layout(t, shortest(m, f == 0, e - Format::kBias - Format::kFractionBits));
+    std::memcpy(out, t.c, static_cast<std::size_t>(t.n));
+    return static_cast<std::size_t>(t.n);
+}
+
 qv_data_status format(qv_real48 x, qv_real48_format_mode mode, int digits, char *buffer,
                       std::size_t size, std::size_t *length) {
     if (buffer == nullptr && size != 0) return QV_DATA_ARGUMENT;
@@ -222,7 +236,10 @@ qv_data_status format(qv_real48 x, qv_real48_format_mode mode, int digits, char 
     const int e = Format::exponent(w);
     Text t;
     qv_data_status status = QV_DATA_OK;
-    if (e == 0) {
+    if (mode == QV_REAL48_SHORTEST && e != 0) {
+        t.n = static_cast<int>(shortest_fast(w, t.c));
+        if (t.n == 0) t.n = static_cast<int>(shortest_exact(w, t.c));
+    } else if (e == 0) {
         t.put('0');
         const int tail = mode == QV_REAL48_SIGNIFICANT ? digits - 1
                          : mode == QV_REAL48_DECIMALS  ? digits
@@ -250,9 +267,7 @@ qv_data_status format(qv_real48 x, qv_real48_format_mode mode, int digits, char 
                 t.put(d + int_len, len - int_len);
             }
         } else {
-            const Rounded r = mode == QV_REAL48_SHORTEST ? shortest(m, f == 0, te)
-                                                         : significant(exact_digits(m, te), digits);
-            layout(t, r);
+            layout(t, significant(exact_digits(m, te), digits));
         }
     }
     if (length != nullptr) *length = static_cast<std::size_t>(t.n);

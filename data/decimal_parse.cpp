@@ -133,9 +133,9 @@ qv_data_status parse(const char *text, std::size_t length, qv_real48 *out) {
         point = saturating_add(point, exp_negative ? -exp : exp);
     }
     if (i != length) return QV_DATA_SYNTAX;
-    if (n == 0) {
-        *out = real_of(0);
-        return QV_DATA_OK;
+    if (n == 0) {  // a zero: "-0" (any zero with a minus) is the negative zero
+        *out = real_of(negative ? Format::kSignMask : 0);
+        return negative ? QV_DATA_ZERO_FORM : QV_DATA_OK;
     }
     if (rest_nonzero) kept[n++] = '1';
     // Out of every range far before the exponent could lose precision.

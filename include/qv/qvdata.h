@@ -29,7 +29,8 @@ typedef enum qv_data_status {
     /* Notes: the result is delivered. */
     QV_DATA_UNDERFLOW = 1, /* a non-zero value below 2^-128 became six zero bytes */
     QV_DATA_ZERO_FORM = 2, /* a zero other than six zero bytes (negative zero or
-                              fraction bits set) was read as 0 */
+                              fraction bits set) was read as 0, or a parsed
+                              "-0" gave the negative zero */
     /* Failures. */
     QV_DATA_RANGE = 3,    /* magnitude at or beyond the largest 48-bit real plus
                              half a unit of its last place */
@@ -87,7 +88,10 @@ QV_API qv_data_status qv_real48_classify(qv_real48 x, qv_real48_kind *kind);
  * from zero), found from the digits themselves. A non-zero value that
  * rounds below 2^-128 gives six zero bytes and QV_DATA_UNDERFLOW (so does
  * 1e-999999999999); one that rounds beyond the largest value is
- * QV_DATA_RANGE. Zero and negative zero give six zero bytes. */
+ * QV_DATA_RANGE. A zero gives six zero bytes; a zero with a minus ("-0",
+ * "-0.00", "-0e5") gives the negative zero, 00 00 00 00 00 80, with
+ * QV_DATA_ZERO_FORM, so that the text "-0" that qv records writes for the
+ * negative zero reads back as the same six bytes. */
 QV_API qv_data_status qv_real48_parse(const char *text, size_t length, qv_real48 *out);
 
 /* Formatting modes. */
@@ -118,7 +122,7 @@ typedef enum qv_real48_format_mode {
  * are those of the exact value rounded to nearest, halves away from zero.
  * A zero of any form is written without a sign ("0", "0.00"); for the
  * forms other than six zero bytes the status is QV_DATA_ZERO_FORM, since
- * no text reads back as them. Too small a buffer is QV_DATA_SPACE (with
+ * that text reads back as six zero bytes. Too small a buffer is QV_DATA_SPACE (with
  * the length needed in *length and nothing written). */
 QV_API qv_data_status qv_real48_format(qv_real48 x, qv_real48_format_mode mode, int digits,
                                        char *buffer, size_t size, size_t *length);

@@ -46,7 +46,8 @@ std::string fixed(uint64_t w, qv_real48_format_mode mode, int digits) {
     return std::string(buf, len);
 }
 
-constexpr uint64_t kOne = 0x81, kTen = 0x200000000084, kMax = 0x7FFFFFFFFFFF, kMin = 0x01;
+constexpr uint64_t kOne = 0x81, kTen = 0x200000000084, kMax = 0x7FFFFFFFFFFF, kMin = 0x01,
+                   kSign = 0x800000000000;
 
 TEST(Parse, Table) {
     const struct {
@@ -63,9 +64,17 @@ TEST(Parse, Table) {
         {"5.", QV_DATA_OK, 0x83 | uint64_t{0x20} << 40},
         {"-1", QV_DATA_OK, kOne | uint64_t{1} << 47},
         {"0", QV_DATA_OK, 0},
-        {"-0", QV_DATA_OK, 0},
         {"0e999999999999999999999", QV_DATA_OK, 0},
         {"000.000", QV_DATA_OK, 0},
+        {"+0", QV_DATA_OK, 0},
+        // A zero with a minus is the negative zero, so that its text "-0"
+        // reads back as the same six bytes; the status notes the zero form.
+        {"-0", QV_DATA_ZERO_FORM, kSign},
+        {"-0.000", QV_DATA_ZERO_FORM, kSign},
+        {"-.0e-5", QV_DATA_ZERO_FORM, kSign},
+        {"-0e999999999999999999999", QV_DATA_ZERO_FORM, kSign},
+        // A negative value below the range is six zero bytes, as a positive one.
+        {"-1e-60", QV_DATA_UNDERFLOW, 0},
         // 1 + 2^-40 - 2^-60: just below the halfway point, so 1.
         {"1.000000000000909493834411190249511491856537759304046630859375", QV_DATA_OK, kOne},
         // 1 + 2^-40 exactly: halfway, away from zero.
@@ -97,7 +106,7 @@ TEST(Parse, Table) {
     for (const auto &c : cases) {
         const Parsed p = parse(c.text);
         EXPECT_EQ(p.status, c.status) << c.text;
-        if (c.word != 0 || c.status != QV_DATA_OK) { EXPECT_EQ(p.word, c.word) << c.text; }
+        EXPECT_EQ(p.word, c.word) << c.text;
     }
     // The largest value, and the point halfway above it.
     EXPECT_EQ(parse(mpfr_ref::exact_text(kMax)).word, kMax);
@@ -146,7 +155,7 @@ TEST(Parse, AgainstReference) {
         const Parsed p = parse(t);
         const mpfr_ref::Result r = mpfr_ref::parse(t);
         ASSERT_EQ(p.status, r.status) << t;
-        if (r.status == QV_DATA_OK) { ASSERT_EQ(p.word, r.word) << t; }
+        if (!QV_DATA_FAILED(r.status)) { ASSERT_EQ(p.word, r.word) << t; }
     }
     for (int i = 0; i < 20000; ++i) {
         uint64_t w = rng() & 0x7FFFFFFFFFFF;

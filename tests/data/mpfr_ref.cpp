@@ -44,7 +44,8 @@ Result parse(const std::string &text) {
     mpfr_strtofr(a.v, mag.c_str(), nullptr, 10, MPFR_RNDD);
     if (mpfr_zero_p(a.v)) {
         mpfr_strtofr(b.v, mag.c_str(), nullptr, 10, MPFR_RNDU);
-        if (mpfr_zero_p(b.v)) return {QV_DATA_OK, 0};
+        if (mpfr_zero_p(b.v))  // a zero; with a minus the negative zero
+            return neg ? Result{QV_DATA_ZERO_FORM, uint64_t{1} << 47} : Result{QV_DATA_OK, 0};
     }
     mpfr_strtofr(b.v, mag.c_str(), nullptr, 10, MPFR_RNDU);
     mpfr_ptr r = a.v;

@@ -8,6 +8,7 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <qv/qvdata.h>
 
@@ -71,6 +72,36 @@ TEST(RealText, ExactEndsAndHalfwayValuesAgreeWithSlow) {
         ASSERT_EQ(std::string(fast, nf), std::string(slow, ns));
     }
     EXPECT_LT(undecided, 1000);
+}
+
+// Every exponent byte, both signs, the powers of two (whose lower gap is
+// half the upper one), the fractions next to them and next to the top of
+// the binade, and a few random ones: the fast path decides every value,
+// gives the exact path's text, and the text reads back as the same bytes.
+// This meets every power of ten the fast path scales by, in both its
+// exact (k <= 0) and rounded (k > 0) forms.
+TEST(RealText, FastPathDecidesEveryExponent) {
+    std::mt19937_64 rng(255);
+    const uint64_t mask = (uint64_t{1} << 39) - 1;
+    for (int e = 1; e <= 255; ++e) {
+        std::vector<uint64_t> fractions = {0, 1, 2, 3, mask, mask - 1, uint64_t{1} << 38, (uint64_t{1} << 38) - 1};
+        for (int i = 0; i < 24; ++i) fractions.push_back(rng() & mask);
+        for (uint64_t f : fractions) {
+            for (uint64_t sign : {uint64_t{0}, uint64_t{1} << 47}) {
+                const uint64_t w = sign | f << 8 | static_cast<uint64_t>(e);
+                uint8_t b[6];
+                for (int k = 0; k < 6; ++k) b[k] = static_cast<uint8_t>(w >> (8 * k));
+                char fast[qd::kRealTextMax], exact[qd::kRealTextMax];
+                std::size_t nf = 0;
+                ASSERT_TRUE(qd::format_real_fast(b, fast, &nf)) << std::hex << w;
+                const std::size_t ne = qd::format_real_slow(b, exact);
+                ASSERT_EQ(std::string(fast, nf), std::string(exact, ne)) << std::hex << w;
+                uint8_t back[6];
+                ASSERT_EQ(qd::parse_real(std::string_view(fast, nf), back), qd::ParseStatus::Ok);
+                ASSERT_EQ(std::memcmp(back, b, 6), 0) << std::string(fast, nf);
+            }
+        }
+    }
 }
 
 TEST(RealText, FormsAndParsing) {

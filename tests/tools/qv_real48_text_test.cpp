@@ -66,14 +66,18 @@ TEST(QvReal48Text, DecimalsOfAnyLengthAndExponent) {
 }
 
 // Every value whose exponent byte is 0 is zero, but only six zero bytes is
-// the zero that "0" encodes to: the others are named.
+// the zero that "0" encodes to, and the negative zero the one of "-0": the
+// others are named.
 TEST(QvReal48Text, DecodeNamesTheZeros) {
     expect_cases({
         {{"real48", "decode", "000000000000"}, "0\n"},
         {{"real48", "decode", "000000000080"}, "0 (negative zero)\n"},
         {{"real48", "decode", "00FFFFFFFFFF"}, "0 (zero with fraction bits)\n"},
         {{"real48", "decode", "00 11 22 33 44 55"}, "0 (zero with fraction bits)\n"},
-        {{"real48", "encode", "-0"}, "00 00 00 00 00 00\n"},
+        {{"real48", "encode", "0"}, "00 00 00 00 00 00\n"},
+        {{"real48", "encode", "-0"}, "00 00 00 00 00 80\n"},
+        {{"real48", "encode", "-0.000e7"}, "00 00 00 00 00 80\n"},
+        {{"real48", "encode", "-1e-60"}, "00 00 00 00 00 00\n"},
     });
 }
 

@@ -21,6 +21,7 @@ bool parse_decimal_real(Ctx &ctx, std::string_view s, const char *what, qv_real4
     switch (qv_real48_parse(s.data(), s.size(), &v)) {
     case QV_DATA_OK:
     case QV_DATA_UNDERFLOW:  // below the smallest 48-bit real: six zero bytes
+    case QV_DATA_ZERO_FORM:  // "-0": the negative zero
         *r = v;
         return true;
     case QV_DATA_RANGE:
