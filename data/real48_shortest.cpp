@@ -32,9 +32,8 @@
 // every exponent and the values whose interval ends fall on decimals.
 //
 // The text's integer has 12 to 14 digits (it lies near c 10^(0..1) with
-// c >= 2^39); they are formed eight at a time in one 64-bit word (two
-// divisions by constants, then two splits by multiplication in lanes), and
-// the trailing zeros are counted on that word.
+// c >= 2^39); they are formed eight at a time in one 64-bit word
+// (data/digit_pairs.h), and the trailing zeros are counted on that word.
 #include <bit>
 #include <cstring>
 
@@ -147,20 +146,6 @@ inline Scaled scale(uint64_t x, const Scale &g) {
     return {static_cast<uint64_t>(up >> 64), p1 == 0 && p0 < (g.exact ? 1 : x), (p1 >> 63) != 0};
 }
 
-// The eight decimal digits of x < 10^8 as the bytes of a word (values
-// 0..9), the first digit in the lowest byte: two halves of four digits in
-// 32-bit lanes, split into pairs in 16-bit lanes (x 10486 >> 20 is x / 100
-// below 10^4), then into digits in bytes (x 103 >> 10 is x / 10 below 100).
-inline uint64_t eight_digits(uint32_t x) {
-    uint64_t w = x / 10000 | uint64_t{x % 10000} << 32;
-    uint64_t h = ((w * 10486) >> 20) & 0x0000007F0000007F;
-    w = h | (w - h * 100) << 16;
-    h = ((w * 103) >> 10) & 0x000F000F000F000F;
-    return h | (w - h * 10) << 8;
-}
-
-constexpr uint64_t kAsciiZeros = 0x3030303030303030;
-
 // For a point after i characters of a 16-byte text: the mask of the bytes
 // before it, and the point itself in byte i (tables, so that inserting it
 // takes no shift by a variable amount).
@@ -210,8 +195,8 @@ std::size_t shortest_fast(uint64_t word, char *out) {
     // one 128-bit value (the first digit lowest), so that the text is put
     // together in registers and stored whole.
     const uint64_t top = d / 100000000;
-    const uint64_t low8 = eight_digits(static_cast<uint32_t>(d - top * 100000000));
-    const uint64_t top8 = eight_digits(static_cast<uint32_t>(top));
+    const uint64_t low8 = eight_digit_values(static_cast<uint32_t>(d - top * 100000000));
+    const uint64_t top8 = eight_digit_values(static_cast<uint32_t>(top));
     const int n = 12 + (d >= 1000000000000) + (d >= 10000000000000);
     const int n_top = n - 8;
     const int zeros = low8 != 0 ? std::countl_zero(low8) / 8 : 8 + std::countl_zero(top8) / 8;

@@ -16,18 +16,16 @@
 #include <emmintrin.h>
 #endif
 
+#include "data/digit_pairs.h"
+
 namespace qv::cli {
 
+// The project's one table of the 100 pairs (data/digit_pairs.h), under the
+// name the writers of this folder use.
 struct DigitPairs {
-    char text[200];
-    constexpr DigitPairs() : text() {
-        for (int i = 0; i < 100; ++i) {
-            text[2 * i] = static_cast<char>('0' + i / 10);
-            text[2 * i + 1] = static_cast<char>('0' + i % 10);
-        }
-    }
+    const char *text;
 };
-inline constexpr DigitPairs kDigitPairs;
+inline constexpr DigitPairs kDigitPairs{qv::kDigitPairs};
 
 // The number of decimal digits of v: from its bit length, then one
 // comparison.
@@ -43,18 +41,10 @@ inline unsigned decimal_length(uint64_t v) {
 }
 
 // The eight decimal digits of v < 10^8 (with leading zeros) as ASCII in
-// one little-endian word, the first digit lowest, without a table: v is
-// split into two 4-digit halves in 32-bit lanes, each into two pairs in
-// 16-bit lanes, each pair into tens and ones in bytes, by multiplying
-// with reciprocals (exact for these ranges: u * 10486 >> 20 is u / 100
-// for u < 10^4, w * 103 >> 10 is w / 10 for w < 100).
+// one little-endian word, the first digit lowest, without a table
+// (data/digit_pairs.h).
 __attribute__((always_inline)) inline uint64_t eight_digits(uint32_t v) {
-    uint64_t x = (v / 10000) | static_cast<uint64_t>(v % 10000) << 32;
-    uint64_t hundreds = ((x * 10486) >> 20) & 0x0000007F0000007Full;
-    uint64_t y = hundreds | (x - hundreds * 100) << 16;
-    uint64_t tens = ((y * 103) >> 10) & 0x000F000F000F000Full;
-    uint64_t z = tens | (y - tens * 10) << 8;
-    return z + 0x3030303030303030ull;
+    return qv::eight_digit_values(v) + qv::kAsciiZeros;
 }
 
 // Numbers below 10^8, the usual ones: the eight digits, the leading zeros

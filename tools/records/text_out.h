@@ -8,14 +8,13 @@
 #include <cstdio>
 #include <cstring>
 
+#include "data/digit_pairs.h"
+
 namespace qv::records {
 
 // "00" to "99", two characters each, for writing numbers two digits at a
-// time.
-inline constexpr char kDigitPairs[] =
-    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-    "8081828384858687888990919293949596979899";
+// time: the project's one table.
+using ::qv::kDigitPairs;
 
 class TextOut {
 public:
