@@ -1,4 +1,4 @@
-// records_bench.cpp - the record converter on the demo's layout: a million
+// records_bench.cpp - the record engine on the demo's layout: a million
 // 32-byte records in memory to CSV and to JSON Lines (written to
 // /dev/null), and the fields alone read into binary values (reals to
 // doubles, dates checked and split, the name scanned), so that the time of
@@ -14,12 +14,9 @@
 
 #include "data/real48_text.h"
 #include "math/real48/real48.h"
-#include "tools/records/forward.h"
-#include "tools/records/layout.h"
+#include <qv/qvdata.h>
 
 namespace {
-
-namespace qr = qv::records;
 
 constexpr std::size_t kRecords = 1 << 20;
 const char kLayout[] = "opened:dbdate, principal:real48, rate:real48, term:uint16, name:chars[10]";
@@ -49,24 +46,31 @@ const std::vector<uint8_t> &records() {
     return data;
 }
 
-qr::Layout layout() {
-    qr::Layout l;
-    std::string error;
-    qr::parse_layout(kLayout, &l, &error);
+qv_layout *layout() {
+    static qv_layout *l = [] {
+        qv_layout *c = nullptr;
+        qv_layout_compile(kLayout, sizeof kLayout - 1, nullptr, &c, nullptr);
+        return c;
+    }();
     return l;
 }
 
+// Blocks of 32768 records formatted into one buffer and written out, as
+// the command does.
 void convert(benchmark::State &state, bool json) {
     const auto &data = records();
-    qr::Layout l = layout();
-    qr::Forward fw(l, *qr::find_code_page("windows-1252"), json);
+    qv_layout *l = layout();
+    qv_text_options o{};
+    o.format = json ? QV_TEXT_JSONL : QV_TEXT_CSV;
+    constexpr std::size_t kBlockRecords = 32768;
+    std::vector<char> text(kBlockRecords * qv_records_line_bound(l, &o));
     FILE *null = std::fopen("/dev/null", "wb");
     for (auto _ : state) {
-        qr::TextOut out(null, fw.max_line());
-        for (std::size_t i = 0; i < kRecords; ++i) {
-            out.room();
-            qr::Bad bad;
-            fw.record(data.data() + i * 32, out, &bad);
+        for (std::size_t i = 0; i < kRecords; i += kBlockRecords) {
+            std::size_t length = 0, bad = 0;
+            qv_records_format(l, &o, data.data() + i * 32, kBlockRecords, i + 1, text.data(), text.size(), &length,
+                              &bad, nullptr);
+            std::fwrite(text.data(), 1, length, null);
         }
     }
     std::fclose(null);

@@ -73,6 +73,8 @@ void set_byte(CodePage *cp, int b, uint32_t c) {
 
 void finish(CodePage *cp) {
     cp->back_count = 0;
+    cp->complete = true;
+    for (int b = 0; b < 256; ++b) cp->complete = cp->complete && cp->utf8_len[b] != 0;
     for (int b = 0x80; b < 0x100; ++b)
         if (cp->utf8_len[b] != 0) cp->back[cp->back_count++] = {cp->code_point[b], static_cast<uint8_t>(b)};
     std::stable_sort(cp->back, cp->back + cp->back_count,

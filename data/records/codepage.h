@@ -14,6 +14,8 @@ struct CodePage {
     char name[32];
     // The text fields hold UTF-8 themselves: copied, checked, not mapped.
     bool utf8_mode;
+    // Every byte has a character (no byte needs a check).
+    bool complete;
     // UTF-8 form of each byte: up to four bytes, its length in utf8_len (0:
     // the byte has no character in this code page).
     char utf8[256][4];

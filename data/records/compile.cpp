@@ -80,11 +80,11 @@ qv_data_status compile(std::string_view text, const qv_layout_options *options, 
         char sep[8];
         unsigned char c = static_cast<unsigned char>(ds.separator);
         std::snprintf(sep, sizeof sep, c >= 0x20 && c < 0x7F ? "'%c'" : "0x%02X", c);
+        std::string what = out->dates_from_profile ? "the user's profile" : "'" + out->date_format + "'";
         *error = LayoutError{0, 0,
-                             std::string("the date format") + (out->dates_from_profile ? " of the profile" : "") +
-                                 " has the separator " + sep +
-                                 ", so the date text of date[N] fields would not read back; give "
-                                 "--date-format (for instance dd.MM.yyyy)"};
+                             "date format: " + what + " has the separator " + sep +
+                                 ", so the date text of date[N] fields would not read back (a format such as "
+                                 "dd.MM.yyyy serves)"};
         return QV_DATA_ARGUMENT;
     }
     out->columns.reserve(out->layout.columns.size());

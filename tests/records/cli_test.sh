@@ -37,7 +37,8 @@ printf '\000\001\000\000\000\000' | dd of="$dir/bad.dat" bs=1 seek=142 conv=notr
 grep -q "^qv: records: record 3: opened: '19820231' is not a valid date" "$dir/bad.err" || fail "bad: $(cat "$dir/bad.err")"
 [ "$(wc -l <"$dir/bad.csv")" -eq 3 ] || fail "bad: not the header and two records"
 "$qv" records --keep-going --layout "$layout" "$dir/bad.dat" >"$dir/bad.csv" 2>"$dir/bad.err"; expect_status 1 $? "keep going"
-[ "$(wc -l <"$dir/bad.err")" -eq 2 ] || fail "keep going: $(cat "$dir/bad.err")"
+[ "$(wc -l <"$dir/bad.err")" -eq 3 ] || fail "keep going: $(cat "$dir/bad.err")"
+grep -q "^qv: records: 2 of 12 records were bad$" "$dir/bad.err" || fail "keep going: no count line in $(cat "$dir/bad.err")"
 grep -q "record 5: rate: a zero with a non-zero fraction" "$dir/bad.err" || fail "keep going: $(cat "$dir/bad.err")"
 [ "$(wc -l <"$dir/bad.csv")" -eq 11 ] || fail "keep going: not the header and ten records"
 
@@ -60,7 +61,7 @@ fi
 
 "$qv" records --layout 'n:int65' "$data" >/dev/null 2>"$dir/e.err"; expect_status 2 $? "bad layout"
 grep -q "unknown type 'int65'" "$dir/e.err" || fail "bad layout: $(cat "$dir/e.err")"
-"$qv" records --layout n:int8 --encoding koi8 "$data" >/dev/null 2>&1; expect_status 2 $? "bad encoding"
+"$qv" records --layout n:int8 --encoding koi9 "$data" >/dev/null 2>&1; expect_status 2 $? "bad encoding"
 "$qv" records "$data" >/dev/null 2>&1; expect_status 2 $? "no layout"
 
 [ $failures -eq 0 ] && echo "all passed"

@@ -213,9 +213,8 @@ TEST(QvHostile, RecordsOptionMessages) {
         {{"--layout", "x:real48", file, file}, "qv: records: more than one FILE\n"},
         {{file}, "qv: records: missing --layout (try 'qv records --help')\n"},
         {{"--layout", "x:real48"}, "qv: records: missing FILE (try 'qv records --help')\n"},
-        {{"--layout", "x:real48", "--encoding", "koi8", file},
-         "qv: records: --encoding: unknown code page 'koi8' (windows-1252 or latin-1)\n"},
-        {{"--layout", "x:int8\x1b", file}, "qv: records: --layout: unknown type 'int8\\x1B'\n"},
+        {{"--layout", "x:real48", "--encoding", "koi9", file}, "qv: records: --encoding: unknown code page 'koi9'\n"},
+        {{"--layout", "x:int8\x1b", file}, "qv: records: --layout: line 1, column 3: unknown type 'int8\\x1B'\n"},
         {{"--layout", "@" + file + "\x7f", file},
          "qv: records: --layout: cannot read '" + file + "\\x7F': No such file or directory\n"},
     };

@@ -1,6 +1,9 @@
-// command.cpp - "qv records": its options through the qv option parser, and
-// the two directions' loops: records read in blocks of about a megabyte and
-// written as lines, or the whole text read and written as records.
+// command.cpp - "qv records": its options through the qv option parser,
+// and the two directions' loops over libqvdata's record engine: records
+// read in blocks of about a megabyte and written as lines (a range of
+// records converted into one buffer at a time), or text read in windows
+// of a megabyte and written as records. Memory stays bounded whatever the
+// input: a layout file and a text line have their limits.
 #include "tools/records/command.h"
 
 #include <sys/stat.h>
@@ -12,54 +15,80 @@
 #include <string>
 #include <vector>
 
+#include <qv/qvdata.h>
+
 #include "tools/qv/options.h"
 #include "tools/qv/safe_output.h"
-#include "tools/records/backward.h"
-#include "tools/records/codepage.h"
-#include "tools/records/forward.h"
-#include "tools/records/layout.h"
 #include "tools/records/progress.h"
-#include "tools/records/text_in.h"
 
 namespace qv::records {
 namespace {
 
 constexpr int kOk = 0, kSomeBad = 1, kBadInput = 2;
+constexpr std::size_t kBlock = std::size_t{1} << 20;
 
 void help(FILE *f) {
     std::fputs(
-        "usage: qv records --layout LAYOUT [--json] [--encoding NAME] [--keep-going]\n"
-        "                  [--output FILE] FILE\n"
-        "       qv records --to-records --layout LAYOUT [--json] [--encoding NAME]\n"
-        "                  [--keep-going] [--output FILE] FILE\n"
+        "usage: qv records --layout LAYOUT [options] FILE\n"
+        "       qv records --to-records --layout LAYOUT [options] FILE\n"
+        "       qv records --describe --layout LAYOUT [--encoding NAME] [--date-format FORMAT]\n"
         "\n"
         "Reads the fixed-size binary records of FILE ('-': standard input) and writes\n"
-        "one line per record: CSV with a header line of field names (RFC 4180, lines\n"
+        "one line per record: CSV with a header line of column names (RFC 4180, lines\n"
         "ending CR LF), or JSON Lines with --json. --to-records reads such CSV or JSON\n"
         "Lines and writes the records back, byte for byte as they were read.\n"
         "\n"
         "LAYOUT names the fields in order, NAME:TYPE separated by commas or new lines\n"
-        "('#' starts a comment); @PATH reads it from a file. For instance\n"
-        "  opened:dbdate, principal:real48, rate:real48, term:uint16, name:chars[10]\n"
+        "('#' starts a comment); @PATH reads it from a file (at most 16 MiB). For instance\n"
+        "  opened:dbdate, principal:real48, rate:real48[12], term:uint16, name:chars[10]\n"
         "Types:\n"
-        "  int8 int16 int32 uint8 uint16 uint32   little-endian integers\n"
+        "  int8 int16 int32 int64 uint8 uint16 uint32 uint64   little-endian integers\n"
+        "  int16be int32be int64be uint16be uint32be uint64be  big-endian integers\n"
+        "  float32 float64 float32be float64be   IEEE floats (nan, inf, -inf)\n"
+        "  bool         one byte, 0 or 1, as true or false\n"
         "  real48       six-byte real, as the shortest decimal that reads back\n"
         "  jd           32-bit Julian day number, as yyyy-mm-dd (0: no date)\n"
         "  dbdate       eight characters yyyymmdd, as yyyy-mm-dd (blanks: no date)\n"
         "  date[N]      length byte and N characters (date: N = 10) of a date in the\n"
-        "               user's short-date order, as yyyy-mm-dd (length 0: no date)\n"
+        "               date order in force, as yyyy-mm-dd (length 0: no date)\n"
         "  string[N]    length byte and N characters; the bytes past the length are\n"
         "               not read, and written back as zeros\n"
         "  chars[N]     N characters, the text ended by zero bytes\n"
+        "  text[N]      N characters, trailing blanks and zeros trimmed (written back\n"
+        "               padded with blanks)\n"
         "  skip[N]      N bytes not shown (NAME: optional), written back as zeros\n"
-        "No date is an empty CSV field and null in JSON. Text is decoded from the\n"
-        "code page --encoding (windows-1252, the default, or latin-1) to UTF-8.\n"
+        "TYPE[K] repeats a field K times (rate:real48[12]: columns rate_1 .. rate_12 in\n"
+        "CSV, an array in JSON); for a type with a count the repeat is a second\n"
+        "bracket (names:chars[10][3]). No date is an empty CSV field and null in JSON.\n"
+        "\n"
+        "Options:\n"
+        "  --json              JSON Lines instead of CSV\n"
+        "  --encoding NAME     code page of the texts: windows-1252 (the default),\n"
+        "                      latin-1, cp437, cp850, cp852, cp1250, cp1251, utf-8, ...\n"
+        "  --date-format FMT   short-date format of date[N] fields (dd.MM.yyyy, ...);\n"
+        "                      without it, the user's profile\n"
+        "  --offset BYTES      skip a file header of BYTES bytes\n"
+        "  --count N           convert at most N records\n"
+        "  --ignore-partial    leave out a partial record at the end of the file\n"
+        "  --on-error POLICY   stop (the default), skip (--keep-going) or null\n"
+        "  --lf                CSV lines end in LF alone\n"
+        "  --delimiter C       CSV field delimiter (one character; 'tab' for a tab)\n"
+        "  --no-header         CSV without a header line (written or read)\n"
+        "  --describe          show each field's offset, size and type, and the date\n"
+        "                      order in force; no FILE\n"
+        "  -o, --output FILE   write to FILE, replaced whole on success\n"
+        "\n"
+        "--to-records matches a CSV header by name (columns in any order) and accepts\n"
+        "a UTF-8 byte-order mark; a line may hold at most 4 times the longest line a\n"
+        "record gives plus 64 KiB.\n"
         "\n"
         "A record that cannot be shown so that it reads back the same (an invalid\n"
         "date, a zero with a non-zero fraction, a length byte beyond N, ...) is named\n"
-        "with its number and field on standard error, and the run stops (exit status\n"
-        "2); with --keep-going such records are left out and the run ends with exit\n"
-        "status 1. On a terminal, files above 4 MiB show a progress line there.\n",
+        "with its number and field on standard error. With --on-error stop the run\n"
+        "ends there (exit status 2); with skip such records are left out, with null\n"
+        "the bad field is an empty CSV field or JSON null; then the run ends with a\n"
+        "count of the bad records on standard error and exit status 1. On a\n"
+        "terminal, files above 4 MiB show a progress line there.\n",
         f);
 }
 
@@ -68,18 +97,32 @@ struct Options {
     std::string path;
     std::string output;
     std::string encoding = "windows-1252";
-    bool have_layout = false, json = false, to_records = false;
-    const CodePage *cp = nullptr;
+    std::string date_format;
+    bool have_layout = false, json = false, to_records = false, describe = false;
+    bool have_date_format = false, ignore_partial = false;
+    unsigned long long offset = 0, count = ~0ull;
+    qv_text_options text{};
 };
 
 // The options in the order of kOptions.
-enum Option : std::size_t { kLayout,
-                            kEncoding,
-                            kOutput,
-                            kOutputShort,
-                            kJson,
-                            kKeepGoing,
-                            kToRecords };
+enum Option : std::size_t {
+    kLayout,
+    kEncoding,
+    kOutput,
+    kOutputShort,
+    kJson,
+    kKeepGoing,
+    kToRecords,
+    kOffset,
+    kCount,
+    kIgnorePartial,
+    kDescribe,
+    kDateFormat,
+    kOnError,
+    kLf,
+    kDelimiter,
+    kNoHeader,
+};
 constexpr cli::OptionDef kOptions[] = {
     {"--layout", "value"},
     {"--encoding", "value"},
@@ -88,7 +131,27 @@ constexpr cli::OptionDef kOptions[] = {
     {"--json", nullptr},
     {"--keep-going", nullptr},
     {"--to-records", nullptr},
+    {"--offset", "bytes"},
+    {"--count", "number"},
+    {"--ignore-partial", nullptr},
+    {"--describe", nullptr},
+    {"--date-format", "format"},
+    {"--on-error", "policy"},
+    {"--lf", nullptr},
+    {"--delimiter", "character"},
+    {"--no-header", nullptr},
 };
+
+bool parse_count(std::string_view s, unsigned long long *out) {
+    if (s.empty() || s.size() > 19) return false;
+    unsigned long long v = 0;
+    for (char c : s) {
+        if (c < '0' || c > '9') return false;
+        v = v * 10 + static_cast<unsigned>(c - '0');
+    }
+    *out = v;
+    return true;
+}
 
 bool take_option(cli::Ctx &ctx, void *state, std::size_t option, std::string_view value) {
     auto *o = static_cast<Options *>(state);
@@ -101,8 +164,41 @@ bool take_option(cli::Ctx &ctx, void *state, std::size_t option, std::string_vie
     case kOutput:
     case kOutputShort: o->output = std::string(value); break;
     case kJson: o->json = true; break;
-    case kKeepGoing: ctx.keep_going = true; break;
+    case kKeepGoing: o->text.on_error = QV_ON_ERROR_SKIP; break;
     case kToRecords: o->to_records = true; break;
+    case kOffset:
+        if (!parse_count(value, &o->offset))
+            return cli::fail(ctx, "--offset: '%.*s' is not a number of bytes", static_cast<int>(value.size()),
+                             value.data());
+        break;
+    case kCount:
+        if (!parse_count(value, &o->count))
+            return cli::fail(ctx, "--count: '%.*s' is not a number of records", static_cast<int>(value.size()),
+                             value.data());
+        break;
+    case kIgnorePartial: o->ignore_partial = true; break;
+    case kDescribe: o->describe = true; break;
+    case kDateFormat:
+        o->date_format = std::string(value);
+        o->have_date_format = true;
+        break;
+    case kOnError:
+        if (value == "stop") o->text.on_error = QV_ON_ERROR_STOP;
+        else if (value == "skip") o->text.on_error = QV_ON_ERROR_SKIP;
+        else if (value == "null") o->text.on_error = QV_ON_ERROR_NULL;
+        else
+            return cli::fail(ctx, "--on-error: '%.*s' is not stop, skip or null", static_cast<int>(value.size()),
+                             value.data());
+        break;
+    case kLf: o->text.lf = 1; break;
+    case kDelimiter:
+        if (value == "tab" || value == "\\t") o->text.delimiter = '\t';
+        else if (value.size() == 1) o->text.delimiter = value[0];
+        else
+            return cli::fail(ctx, "--delimiter: '%.*s' is not one character", static_cast<int>(value.size()),
+                             value.data());
+        break;
+    case kNoHeader: o->text.no_header = 1; break;
     }
     return true;
 }
@@ -117,19 +213,21 @@ void message(cli::Ctx &ctx, const char *format, ...) {
     cli::report(ctx);
 }
 
-bool read_all(FILE *f, std::string *out) {
-    char buf[1 << 16];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out->append(buf, n);
-    return !std::ferror(f);
-}
-
-bool read_file(const std::string &path, std::string *out) {
+// At most `limit` bytes of a file; false (errno set, EFBIG when larger).
+bool read_bounded(const std::string &path, std::size_t limit, std::string *out) {
     FILE *f = std::fopen(path.c_str(), "rb");
     if (f == nullptr) return false;
-    bool ok = read_all(f, out);
-    std::fclose(f);
-    return ok;
+    std::unique_ptr<FILE, int (*)(FILE *)> closer(f, std::fclose);
+    char buf[1 << 16];
+    std::size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) {
+        if (out->size() + n > limit) {
+            errno = EFBIG;
+            return false;
+        }
+        out->append(buf, n);
+    }
+    return !std::ferror(f);
 }
 
 // The options and the one FILE; -1 when the run goes on, else the exit
@@ -149,52 +247,97 @@ int parse_options(cli::Ctx &ctx, cli::Args args, Options *o) {
         message(ctx, "missing --layout (try 'qv records --help')");
         return kBadInput;
     }
-    if (operands.count == 0) {
+    if (operands.count == 0 && !o->describe) {
         message(ctx, "missing FILE (try 'qv records --help')");
         return kBadInput;
     }
-    o->path = std::string(operands.items[0]);
-    o->cp = find_code_page(o->encoding);
-    if (o->cp == nullptr) {
-        message(ctx, "--encoding: unknown code page '%s' (windows-1252 or latin-1)", o->encoding.c_str());
-        return kBadInput;
-    }
+    if (operands.count > 0) o->path = std::string(operands.items[0]);
     if (!o->layout_text.empty() && o->layout_text[0] == '@') {
         std::string text;
-        if (!read_file(o->layout_text.substr(1), &text)) {
-            message(ctx, "--layout: cannot read '%s': %s", o->layout_text.c_str() + 1, std::strerror(errno));
+        if (!read_bounded(o->layout_text.substr(1), QV_LAYOUT_TEXT_MAX, &text)) {
+            message(ctx, "--layout: cannot read '%s': %s", o->layout_text.c_str() + 1,
+                    errno == EFBIG ? "larger than 16 MiB" : std::strerror(errno));
             return kBadInput;
         }
         o->layout_text = std::move(text);
     }
+    o->text.format = o->json ? QV_TEXT_JSONL : QV_TEXT_CSV;
     return -1;
 }
 
-const char *field_name(const Layout &layout, const Bad &bad) {
-    return bad.field < layout.fields.size() ? layout.fields[bad.field].name.c_str() : "";
+using Layout = std::unique_ptr<qv_layout, void (*)(qv_layout *)>;
+
+// The compiled layout, or null with the message reported.
+Layout compile(cli::Ctx &ctx, const Options &o) {
+    qv_layout_options lo{};
+    lo.encoding = o.encoding.c_str();
+    lo.date_format = o.have_date_format ? o.date_format.c_str() : nullptr;
+    qv_layout *l = nullptr;
+    qv_layout_error e{};
+    qv_data_status s = qv_layout_compile(o.layout_text.data(), o.layout_text.size(), &lo, &l, &e);
+    const std::string_view m(e.message);
+    if (s == QV_DATA_LAYOUT) message(ctx, "--layout: line %u, column %u: %s", e.line, e.column, e.message);
+    else if (m.rfind("encoding: ", 0) == 0) message(ctx, "--%s", e.message);
+    else if (m.rfind("date format: ", 0) == 0 && o.have_date_format) message(ctx, "--date-%s", e.message + 5);
+    else if (s != QV_DATA_OK) message(ctx, "%s", e.message);
+    return Layout(l, qv_layout_free);
 }
 
-// A bad record, its message reported: counted, and false when the run stops
-// there (no --keep-going), with the output before it written out.
-bool count_bad(const cli::Ctx &ctx, TextOut &text, long long *bad_count) {
-    ++*bad_count;
-    if (ctx.keep_going) return true;
-    text.flush();
-    return false;
+// What a run met: bad records reported one by one through on_bad.
+struct Run {
+    cli::Ctx *ctx;
+    Progress *progress = nullptr;
+    unsigned long long bad = 0;
+};
+
+void on_bad(void *context, const qv_record_error *e) {
+    auto *run = static_cast<Run *>(context);
+    if (run->progress) run->progress->clear();
+    message(*run->ctx, "%s", e->message);
 }
+
+bool write_all(FILE *out, const char *p, std::size_t n) { return n == 0 || std::fwrite(p, 1, n, out) == n; }
 
 // The end of a run in either direction: the output written out, and the
 // status for the bad records it met.
-int finish(cli::Ctx &ctx, TextOut &text, FILE *out, long long bad_count) {
+int finish(cli::Ctx &ctx, FILE *out, bool write_ok, unsigned long long bad, unsigned long long total,
+           const char *what) {
     errno = 0;
-    if (!text.flush() || std::fflush(out) != 0) {
+    if (!write_ok || std::fflush(out) != 0) {
         cli::fail_write(ctx, errno);
         return cli::report(ctx);
     }
-    return bad_count > 0 ? kSomeBad : kOk;
+    if (bad == 0) return kOk;
+    message(ctx, "%llu of %llu %s were bad", bad, total, what);
+    return kSomeBad;
 }
 
-int run_forward(cli::Ctx &ctx, const Options &o, const Layout &layout, FILE *out) {
+// Steps over `bytes` of the input: a seek where it can, else reads.
+bool skip_input(FILE *src, unsigned long long bytes) {
+    if (bytes == 0) return true;
+    struct stat st {};
+    if (fstat(fileno(src), &st) == 0 && S_ISREG(st.st_mode) && bytes <= 0x7FFFFFFFFFFFFFFFull)
+        return fseeko(src, static_cast<off_t>(bytes), SEEK_CUR) == 0;
+    char buf[1 << 16];
+    while (bytes > 0) {
+        std::size_t want = bytes < sizeof buf ? static_cast<std::size_t>(bytes) : sizeof buf;
+        std::size_t got = std::fread(buf, 1, want, src);
+        if (got == 0) return !std::ferror(src);
+        bytes -= got;
+    }
+    return true;
+}
+
+// Records [first, first + count) of `block` as lines into `text`; false at
+// a bad record under --on-error stop (the lines before it are in text).
+bool convert_range(const qv_layout *l, const qv_text_options &t, const uint8_t *block, std::size_t count,
+                   uint64_t first, std::vector<char> *text, std::size_t *length, std::size_t *bad) {
+    qv_data_status s =
+        qv_records_format(l, &t, block, count, first, text->data(), text->size(), length, bad, nullptr);
+    return s == QV_DATA_OK;
+}
+
+int run_forward(cli::Ctx &ctx, Options &o, const qv_layout *l, FILE *out) {
     FILE *src = o.path == "-" ? ctx.in : std::fopen(o.path.c_str(), "rb");
     if (src == nullptr) {
         message(ctx, "cannot open '%s': %s", o.path.c_str(), std::strerror(errno));
@@ -203,83 +346,143 @@ int run_forward(cli::Ctx &ctx, const Options &o, const Layout &layout, FILE *out
     std::unique_ptr<FILE, int (*)(FILE *)> closer(src == ctx.in ? nullptr : src, std::fclose);
     struct stat st {};
     long long bytes = (fstat(fileno(src), &st) == 0 && S_ISREG(st.st_mode)) ? static_cast<long long>(st.st_size) : -1;
-    const std::size_t size = layout.record_size;
-    Forward fw(layout, *o.cp, o.json);
-    TextOut text(out, fw.max_line());
-    fw.header(text);
-    Progress progress(ctx.err, bytes / static_cast<long long>(size), bytes);
-    const std::size_t per_block = std::max<std::size_t>(1, (std::size_t{1} << 20) / size);
+    if (!skip_input(src, o.offset)) {
+        message(ctx, "cannot read '%s': %s", o.path.c_str(), std::strerror(errno));
+        return kBadInput;
+    }
+    if (bytes >= 0) bytes = bytes > static_cast<long long>(o.offset) ? bytes - static_cast<long long>(o.offset) : 0;
+    const std::size_t size = qv_layout_record_size(l);
+    long long total = bytes < 0 ? -1 : bytes / static_cast<long long>(size);
+    if (total >= 0 && static_cast<unsigned long long>(total) > o.count) total = static_cast<long long>(o.count);
+    Progress progress(ctx.err, total, bytes);
+    Run run{&ctx, &progress};
+    o.text.on_bad = on_bad;
+    o.text.context = &run;
+    const std::size_t per_block = std::max<std::size_t>(1, kBlock / size);
+    const std::size_t bound = qv_records_line_bound(l, &o.text);
     std::vector<uint8_t> block(per_block * size);
-    long long number = 0, bad_count = 0;
+    std::vector<char> text(per_block * bound + 64);
+    std::size_t length = 0;
+    bool write_ok = true;
+    qv_data_status hs = qv_records_header(l, &o.text, text.data(), text.size(), &length);
+    if (hs == QV_DATA_SPACE) {
+        text.resize(length + 1);
+        hs = qv_records_header(l, &o.text, text.data(), text.size(), &length);
+    }
+    if (hs != QV_DATA_OK) {
+        message(ctx, "--delimiter: '%c' cannot separate fields", o.text.delimiter);
+        return kBadInput;
+    }
+    write_ok = write_all(out, text.data(), length);
+    if (text.size() < per_block * bound + 64) text.resize(per_block * bound + 64);
+    unsigned long long number = 0, left = o.count, partial = 0;
     for (;;) {
-        std::size_t got = std::fread(block.data(), 1, block.size(), src);
+        std::size_t want = block.size();
+        if (left / size < per_block) want = static_cast<std::size_t>(left) * size;
+        std::size_t got = want == 0 ? 0 : std::fread(block.data(), 1, want, src);
         std::size_t whole = got / size;
-        for (std::size_t r = 0; r < whole; ++r) {
-            ++number;
-            text.room();
-            Bad bad;
-            if (!fw.record(block.data() + r * size, text, &bad)) {
-                progress.clear();
-                message(ctx, "record %lld: %s: %s", number, field_name(layout, bad), bad.message);
-                if (!count_bad(ctx, text, &bad_count)) return kBadInput;
-            }
-            progress.tick(number);
+        std::size_t bad = 0;
+        bool ok = convert_range(l, o.text, block.data(), whole, number + 1, &text, &length, &bad);
+        write_ok = write_all(out, text.data(), length) && write_ok;
+        run.bad += bad;
+        if (!ok) {
+            progress.clear();
+            std::fflush(out);
+            return kBadInput;
         }
-        if (got < block.size()) {
+        const unsigned long long before = number;
+        number += whole;
+        left -= whole;
+        if ((before >> 16) != (number >> 16)) progress.tick(static_cast<long long>(number & ~0xFFFFull));
+        if (got < want || want == 0) {
             if (std::ferror(src)) {
                 progress.clear();
                 message(ctx, "cannot read '%s': %s", o.path.c_str(), std::strerror(errno));
-                text.flush();
+                std::fflush(out);
                 return kBadInput;
             }
-            if (got % size != 0) {
+            if (got % size != 0 && !o.ignore_partial) {
                 progress.clear();
-                message(ctx, "record %lld: the file ends after %zu of its %zu bytes", number + 1, got % size, size);
-                if (!count_bad(ctx, text, &bad_count)) return kBadInput;
+                message(ctx, "record %llu: the file ends after %zu of its %zu bytes", number + 1, got % size, size);
+                ++run.bad;
+                partial = 1;
+                if (o.text.on_error == QV_ON_ERROR_STOP) {
+                    std::fflush(out);
+                    return kBadInput;
+                }
             }
             break;
         }
     }
     progress.finish();
-    return finish(ctx, text, out, bad_count);
+    return finish(ctx, out, write_ok, run.bad, number + partial, "records");
 }
 
-int run_backward(cli::Ctx &ctx, const Options &o, const Layout &layout, FILE *out) {
-    std::string all;
-    bool read_ok = o.path == "-" ? read_all(ctx.in, &all) : read_file(o.path, &all);
-    if (!read_ok) {
+int run_backward(cli::Ctx &ctx, Options &o, const qv_layout *l, FILE *out) {
+    FILE *src = o.path == "-" ? ctx.in : std::fopen(o.path.c_str(), "rb");
+    if (src == nullptr) {
         message(ctx, "cannot read '%s': %s", o.path.c_str(), std::strerror(errno));
         return kBadInput;
     }
-    TextIn reader(all, o.json);
-    Backward bw(layout, *o.cp);
-    InRecord rec;
-    std::string error;
-    if (!o.json) {
-        if (!reader.next(&rec, &error) || !error.empty() || !bw.check_header(rec, &error)) {
-            message(ctx, "line 1: %s", error.empty() ? "missing header line" : error.c_str());
-            return kBadInput;
-        }
+    std::unique_ptr<FILE, int (*)(FILE *)> closer(src == ctx.in ? nullptr : src, std::fclose);
+    Run run{&ctx};
+    o.text.on_bad = on_bad;
+    o.text.context = &run;
+    qv_text_reader *reader = nullptr;
+    if (qv_text_reader_new(l, &o.text, &reader) != QV_DATA_OK) {
+        message(ctx, "out of memory");
+        return kBadInput;
     }
-    TextOut bytes(out, layout.record_size);
-    std::vector<uint8_t> record(layout.record_size);
-    long long number = 0, bad_count = 0;
-    while (reader.next(&rec, &error)) {
-        ++number;
-        Bad bad;
-        bool ok = error.empty() && bw.record(rec, record.data(), &bad);
-        if (!ok) {
-            if (!error.empty()) message(ctx, "record %lld (line %ld): %s", number, rec.line, error.c_str());
-            else if (bad.field < layout.fields.size())
-                message(ctx, "record %lld (line %ld): %s: %s", number, rec.line, field_name(layout, bad), bad.message);
-            else message(ctx, "record %lld (line %ld): %s", number, rec.line, bad.message);
-            if (!count_bad(ctx, bytes, &bad_count)) return kBadInput;
-            continue;
+    std::unique_ptr<qv_text_reader, void (*)(qv_text_reader *)> reader_closer(reader, qv_text_reader_free);
+    const std::size_t size = qv_layout_record_size(l);
+    const std::size_t per_call = std::max<std::size_t>(1, kBlock / size);
+    std::vector<uint8_t> records(per_call * size);
+    std::vector<char> window;
+    std::size_t used = 0;
+    bool eof = false, write_ok = true;
+    unsigned long long made = 0, met = 0;
+    for (;;) {
+        if (!eof) {
+            if (window.size() < used + kBlock) window.resize(used + kBlock);
+            std::size_t got = std::fread(window.data() + used, 1, kBlock, src);
+            used += got;
+            if (got < kBlock) {
+                if (std::ferror(src)) {
+                    message(ctx, "cannot read '%s': %s", o.path.c_str(), std::strerror(errno));
+                    return kBadInput;
+                }
+                eof = true;
+            }
         }
-        bytes.room();
-        bytes.write(record.data(), record.size());
+        // Whole records out of the window until it holds only a part of one.
+        std::size_t start = 0;
+        for (;;) {
+            std::size_t consumed = 0, written = 0, bad = 0;
+            qv_record_error e{};
+            qv_data_status s = qv_text_reader_read(reader, window.data() + start, used - start, eof, records.data(),
+                                                   per_call, &consumed, &written, &bad, &e);
+            write_ok = write_all(out, reinterpret_cast<const char *>(records.data()), written * size) && write_ok;
+            made += written;
+            met += written + bad;
+            run.bad += bad;
+            start += consumed;
+            if (s == QV_DATA_MEMORY) {
+                message(ctx, "out of memory");
+                return kBadInput;
+            }
+            if (s != QV_DATA_OK) {
+                if (e.record == 0) message(ctx, "%s", e.message);  // the header line, or a line too long
+                std::fflush(out);
+                return kBadInput;
+            }
+            if (written < per_call) break;
+        }
+        std::memmove(window.data(), window.data() + start, used - start);
+        used -= start;
+        if (eof) break;
     }
-    return finish(ctx, bytes, out, bad_count);
+    (void)made;
+    return finish(ctx, out, write_ok, run.bad, met, "records");
 }
 
 }  // namespace
@@ -289,19 +492,25 @@ int records_main(cli::Ctx &ctx, cli::Args args) {
     Options o;
     int r = parse_options(ctx, args, &o);
     if (r >= 0) return r;
-    Layout layout;
-    std::string error;
-    if (!parse_layout(o.layout_text, &layout, &error)) {
-        message(ctx, "--layout: %s", error.c_str());
-        return kBadInput;
+    Layout layout = compile(ctx, o);
+    if (!layout) return kBadInput;
+    if (o.describe) {
+        std::size_t n = 0;
+        qv_layout_describe(layout.get(), nullptr, 0, &n);
+        std::vector<char> text(n + 1);
+        qv_layout_describe(layout.get(), text.data(), text.size(), &n);
+        std::fwrite(text.data(), 1, n, ctx.out);
+        return cli::finish_output(ctx);
     }
     // The output is never the input, and is replaced whole or left as it was.
     cli::SafeOutput dst;
+    std::string error;
     if (!dst.open(o.output, o.path, ctx.in, ctx.out, &error)) {
         message(ctx, "%s", error.c_str());
         return kBadInput;
     }
-    int status = o.to_records ? run_backward(ctx, o, layout, dst.file()) : run_forward(ctx, o, layout, dst.file());
+    int status = o.to_records ? run_backward(ctx, o, layout.get(), dst.file())
+                              : run_forward(ctx, o, layout.get(), dst.file());
     if (status == kBadInput) return status;  // dst abandoned: the target stays as it was
     if (!dst.commit(&error)) {
         message(ctx, "%s", error.c_str());

@@ -1,0 +1,354 @@
+// format.cpp - records as lines of text: CSV (RFC 4180, a header line of
+// column names) or JSON Lines (one object a line, a repeated field as an
+// array).
+//
+// Each field is read once (field_codec.h) and written straight into the
+// caller's buffer: integers two digits at a time, six-byte reals as their
+// shortest decimal, floats as the shortest decimal that reads back
+// (nan, inf, -inf: JSON strings), Booleans as true/false, dates as ISO
+// yyyy-mm-dd (no date: an empty CSV field, JSON null), texts through the
+// code page's UTF-8 table, quoted only where CSV or JSON needs it. A bad
+// field takes back the record's line (skip, stop) or becomes null.
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "data/digit_pairs.h"
+#include "data/real48_text.h"
+#include "data/records/field_codec.h"
+#include "data/records/records_api.h"
+#include "data/records/text_form.h"
+
+namespace qv::records {
+namespace {
+
+// Counts the digits, then writes them from the last, two at a time.
+inline char *put_uint(char *p, uint64_t v) {
+    if (v < 10) {
+        *p = static_cast<char>('0' + v);
+        return p + 1;
+    }
+    int n = 2;
+    for (uint64_t t = v; t >= 100; t /= 10) ++n;
+    char *end = p + n, *q = end;
+    while (v >= 100) {
+        uint64_t h = v / 100;
+        q -= 2;
+        std::memcpy(q, kDigitPairs + 2 * (v - h * 100), 2);
+        v = h;
+    }
+    if (v >= 10) std::memcpy(q - 2, kDigitPairs + 2 * v, 2);
+    else q[-1] = static_cast<char>('0' + v);
+    return end;
+}
+
+inline char *put_int(char *p, int64_t v) {
+    if (v < 0) {
+        *p++ = '-';
+        return put_uint(p, 0u - static_cast<uint64_t>(v));
+    }
+    return put_uint(p, static_cast<uint64_t>(v));
+}
+
+inline char *put2(char *p, int v) {
+    std::memcpy(p, kDigitPairs + 2 * v, 2);
+    return p + 2;
+}
+
+inline char *put_word(char *p, const char *w) {
+    std::size_t n = std::strlen(w);
+    std::memcpy(p, w, n);
+    return p + n;
+}
+
+// yyyy-mm-dd, quoted for JSON.
+template <bool kJson>
+inline char *put_iso(char *p, int d, int m, int y) {
+    if (kJson) *p++ = '"';
+    p = put2(p, y / 100);
+    p = put2(p, y % 100);
+    *p++ = '-';
+    p = put2(p, m);
+    *p++ = '-';
+    p = put2(p, d);
+    if (kJson) *p++ = '"';
+    return p;
+}
+
+template <bool kJson>
+inline char *put_null(char *p) {
+    return kJson ? put_word(p, "null") : p;
+}
+
+template <bool kJson>
+char *put_float(char *p, double d, bool single) {
+    if (std::isnan(d)) return put_word(p, kJson ? (std::signbit(d) ? "\"-nan\"" : "\"nan\"") : (std::signbit(d) ? "-nan" : "nan"));
+    if (std::isinf(d)) return put_word(p, kJson ? (d < 0 ? "\"-inf\"" : "\"inf\"") : (d < 0 ? "-inf" : "inf"));
+    auto r = single ? std::to_chars(p, p + 48, static_cast<float>(d)) : std::to_chars(p, p + 48, d);
+    return r.ptr;
+}
+
+// A byte of w equal to c, or a byte of w at 0x80 and above.
+constexpr uint64_t kOnes = 0x0101010101010101ULL, kHighs = 0x8080808080808080ULL;
+inline uint64_t has_byte(uint64_t w, uint8_t c) {
+    uint64_t x = w ^ (kOnes * c);
+    return (x - kOnes) & ~x & kHighs;
+}
+// Eight bytes that CSV writes as they stand: ASCII, no delimiter, quote or
+// line break.
+inline bool plain_csv(uint64_t w, uint8_t delimiter) {
+    return ((w & kHighs) | has_byte(w, delimiter) | has_byte(w, '"') | has_byte(w, '\r') | has_byte(w, '\n')) == 0;
+}
+
+// A text's bytes (code page, or UTF-8 in UTF-8 mode) to UTF-8.
+inline char *put_char(char *p, const CodePage &cp, uint8_t c) {
+    if (cp.utf8_mode) {
+        *p = static_cast<char>(c);
+        return p + 1;
+    }
+    return put_utf8(p, cp, c);
+}
+
+char *put_json_text(char *p, const uint8_t *s, std::size_t n, const CodePage &cp) {
+    *p++ = '"';
+    for (std::size_t i = 0; i < n; ++i) {
+        uint8_t c = s[i];
+        if (c >= 0x20 && c < 0x80 && c != '"' && c != '\\') {
+            *p++ = static_cast<char>(c);
+        } else if (c == '"' || c == '\\') {
+            *p++ = '\\';
+            *p++ = static_cast<char>(c);
+        } else if (c == '\n' || c == '\r' || c == '\t') {
+            *p++ = '\\';
+            *p++ = c == '\n' ? 'n' : c == '\r' ? 'r'
+                                               : 't';
+        } else if (c < 0x20) {
+            static const char kHex[] = "0123456789abcdef";
+            std::memcpy(p, "\\u00", 4);
+            p[4] = kHex[c >> 4];
+            p[5] = kHex[c & 15];
+            p += 6;
+        } else {
+            p = put_char(p, cp, c);
+        }
+    }
+    *p++ = '"';
+    return p;
+}
+
+// One pass for the usual text, eight plain bytes at a time where it can;
+// a delimiter, quote or line break found on the way starts the field
+// again, quoted.
+char *put_csv_text(char *p, const uint8_t *s, std::size_t n, const CodePage &cp, uint8_t delimiter) {
+    char *start = p;
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        uint64_t w;
+        std::memcpy(&w, s + i, 8);
+        if (!plain_csv(w, delimiter)) break;
+        std::memcpy(p, &w, 8);
+        p += 8;
+    }
+    for (; i < n; ++i) {
+        uint8_t c = s[i];
+        if (c < 0x80) {
+            if (c == delimiter || c == '"' || c == '\r' || c == '\n') goto quoted;
+            *p++ = static_cast<char>(c);
+        } else {
+            p = put_char(p, cp, c);
+        }
+    }
+    return p;
+quoted:
+    p = start;
+    *p++ = '"';
+    for (std::size_t k = 0; k < n; ++k) {
+        uint8_t c = s[k];
+        if (c < 0x80) {
+            if (c == '"') *p++ = '"';
+            *p++ = static_cast<char>(c);
+        } else {
+            p = put_char(p, cp, c);
+        }
+    }
+    *p++ = '"';
+    return p;
+}
+
+template <bool kJson>
+char *put_value(char *p, const qv_layout &l, const Field &f, const Value &v, uint8_t delimiter) {
+    switch (v.kind) {
+    case ValueKind::Int: return put_int(p, v.i);
+    case ValueKind::UInt: return put_uint(p, v.u);
+    case ValueKind::Real48: return p + data::format_real(v.real, p);
+    case ValueKind::Float: return put_float<kJson>(p, v.d, f.type == Type::Float32);
+    case ValueKind::Bool: return put_word(p, v.i ? "true" : "false");
+    case ValueKind::Date:
+        if (f.type == Type::DbDate) {
+            // The digits are the ISO date's own: yyyy-mm-dd from yyyymmdd.
+            const uint8_t *b = v.text;
+            if (kJson) *p++ = '"';
+            std::memcpy(p, b, 4);
+            p[4] = '-';
+            std::memcpy(p + 5, b + 4, 2);
+            p[7] = '-';
+            std::memcpy(p + 8, b + 6, 2);
+            p += 10;
+            if (kJson) *p++ = '"';
+            return p;
+        }
+        return put_iso<kJson>(p, v.day, v.month, v.year);
+    case ValueKind::NoDate: return put_null<kJson>(p);
+    case ValueKind::Text:
+        return kJson ? put_json_text(p, v.text, v.len, l.cp) : put_csv_text(p, v.text, v.len, l.cp, delimiter);
+    }
+    return p;
+}
+
+std::size_t value_bound(const qv_layout &l, const Field &f, bool json) {
+    switch (f.type) {
+    case Type::Int8:
+    case Type::Int16:
+    case Type::Int32:
+    case Type::Int64:
+    case Type::UInt8:
+    case Type::UInt16:
+    case Type::UInt32:
+    case Type::UInt64: return 21;
+    case Type::Real48: return data::kRealTextMax;
+    case Type::Float32:
+    case Type::Float64: return 32;
+    case Type::Bool: return 5;
+    case Type::Jd:
+    case Type::DbDate:
+    case Type::Date: return 12;
+    case Type::String:
+    case Type::Chars:
+    case Type::Text:
+        // JSON: \u00XX for a control byte; CSV: a quote doubled; UTF-8:
+        // four bytes a byte at most.
+        return (l.cp.utf8_mode ? (json ? 6 : 2) : (json ? 6 : 4)) * f.chars + 2;
+    case Type::Skip: return 0;
+    }
+    return 0;
+}
+
+template <bool kJson>
+qv_data_status format_as(const qv_layout &l, const qv_text_options &o, const uint8_t *records, std::size_t count,
+                         uint64_t first_record, char *buffer, std::size_t *length, std::size_t *bad,
+                         qv_record_error *error) {
+    const uint8_t delimiter = static_cast<uint8_t>(o.delimiter);
+    const std::size_t size = l.layout.record_size;
+    const std::vector<Field> &fields = l.layout.fields;
+    char *p = buffer;
+    for (std::size_t r = 0; r < count; ++r) {
+        const uint8_t *rec = records + r * size;
+        char *start = p;
+        bool first = true, record_bad = false;
+        if (kJson) *p++ = '{';
+        for (std::size_t c = 0; c < l.layout.columns.size(); ++c) {
+            const Field &f = fields[l.layout.columns[c]];
+            if (kJson) {
+                if (f.group_index == 0) {
+                    if (!first) *p++ = ',';
+                    *p++ = '"';
+                    std::memcpy(p, f.group.data(), f.group.size());
+                    p += f.group.size();
+                    *p++ = '"';
+                    *p++ = ':';
+                    if (f.group_size > 1 || f.name != f.group) *p++ = '[';
+                } else {
+                    *p++ = ',';
+                }
+            } else if (!first) {
+                *p++ = static_cast<char>(delimiter);
+            }
+            first = false;
+            Value v;
+            Message why;
+            if (read_field(l, f, rec + f.offset, &v, &why)) {
+                p = put_value<kJson>(p, l, f, v, delimiter);
+            } else {
+                record_error(l, first_record + r, c, 0, why.text, error, o);
+                record_bad = true;
+                if (o.on_error != QV_ON_ERROR_NULL) break;
+                p = put_null<kJson>(p);
+            }
+            if (kJson && f.group_index + 1 == f.group_size && (f.group_size > 1 || f.name != f.group)) *p++ = ']';
+        }
+        if (record_bad) {
+            ++*bad;
+            if (o.on_error == QV_ON_ERROR_STOP) {
+                *length = static_cast<std::size_t>(start - buffer);
+                return QV_DATA_RECORD;
+            }
+            if (o.on_error == QV_ON_ERROR_SKIP) {
+                p = start;
+                continue;
+            }
+        }
+        if (kJson) {
+            *p++ = '}';
+            *p++ = '\n';
+        } else {
+            p = end_line(p, o);
+        }
+    }
+    *length = static_cast<std::size_t>(p - buffer);
+    return QV_DATA_OK;
+}
+
+}  // namespace
+
+std::size_t line_bound(const qv_layout &l, const qv_text_options *options) {
+    const qv_text_options o = text_options(options);
+    const bool json = o.format == QV_TEXT_JSONL;
+    std::size_t n = 4;
+    for (std::size_t i : l.layout.columns) {
+        const Field &f = l.layout.fields[i];
+        n += value_bound(l, f, json) + 1;
+        if (json) n += f.group.size() + 6;
+    }
+    return n;
+}
+
+qv_data_status header(const qv_layout &l, const qv_text_options &o, char *buffer, std::size_t size,
+                      std::size_t *length) {
+    *length = 0;
+    if (!options_valid(o)) return QV_DATA_ARGUMENT;
+    if (o.format == QV_TEXT_JSONL || o.no_header) return QV_DATA_OK;
+    std::size_t need = 2;
+    for (std::size_t i : l.layout.columns) need += l.layout.fields[i].name.size() + 1;
+    if (need > size) {
+        *length = need;
+        return QV_DATA_SPACE;
+    }
+    char *p = buffer;
+    bool first = true;
+    for (std::size_t i : l.layout.columns) {
+        const Field &f = l.layout.fields[i];
+        if (!first) *p++ = o.delimiter;
+        first = false;
+        std::memcpy(p, f.name.data(), f.name.size());
+        p += f.name.size();
+    }
+    p = end_line(p, o);
+    *length = static_cast<std::size_t>(p - buffer);
+    return QV_DATA_OK;
+}
+
+qv_data_status format(const qv_layout &l, const qv_text_options &o, const uint8_t *records, std::size_t count,
+                      uint64_t first_record, char *buffer, std::size_t size, std::size_t *length, std::size_t *bad,
+                      qv_record_error *error) {
+    std::size_t none = 0;
+    if (bad == nullptr) bad = &none;
+    clear_error(error);
+    if (!options_valid(o)) return QV_DATA_ARGUMENT;
+    const std::size_t bound = line_bound(l, &o);
+    if (count > 0 && (size / count < bound)) return QV_DATA_SPACE;
+    return o.format == QV_TEXT_JSONL ? format_as<true>(l, o, records, count, first_record, buffer, length, bad, error)
+                                     : format_as<false>(l, o, records, count, first_record, buffer, length, bad, error);
+}
+
+}  // namespace qv::records
