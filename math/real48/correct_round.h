@@ -90,16 +90,63 @@ Wide wide(__float128 y);
 // `stage` its number (2 or 3).
 Wide wider(const Kernel &f, double v, int &stage);
 
+// --- The double stage on the double's own bits ----------------------------
+//
+// A double's 13 bits below its top 40 are its place within the last place
+// of a 48-bit real, in units of 2^-13 of it (0x1000 is the midpoint). The
+// tests and the rounding below read them from the double's bits directly,
+// which gives what decides() and round_pack() give for wide(y).
+
+inline constexpr uint64_t kBelowMask = (uint64_t{1} << Format::kDoubleExtraBits) - 1;  // 0x1FFF
+inline constexpr uint64_t kBelowHalf = uint64_t{1} << (Format::kDoubleExtraBits - 1);  // 0x1000
+
+// Whether the double with bits b decides the rounding with the double
+// stage's margin: its place lies at least kMarginDouble units from the
+// midpoint (decides() with kMarginDoublePlace, which is that many units).
+constexpr bool decides_bits(uint64_t b) {
+    constexpr uint64_t m = choices::kMarginDouble;
+    return ((b + kBelowHalf) & kBelowMask) - m <= kBelowMask - 2 * m;
+}
+
+// Whether the double with bits b lies within `window` units of a midpoint.
+// A double within half a unit of its last place of an exact value (a
+// correctly rounded product, quotient or reciprocal) tells that value's
+// rounding unless it lies on the midpoint itself: window 0.
+constexpr bool near_midpoint(uint64_t b, uint64_t window) {
+    return (b & kBelowMask) - (kBelowHalf - window) <= 2 * window;
+}
+
+// round_pack(wide<k>(y).w) for the double with bits b: half a unit of the
+// 40th bit added to the 52-bit fraction, a carry raising the exponent.
+template <Known k = Known{}>
+__attribute__((always_inline)) inline uint64_t pack_double(uint64_t b) {
+    constexpr uint64_t kFraction = (uint64_t{1} << Format::kDoubleFractionBits) - 1;
+    uint64_t c = (b & kFraction) + kBelowHalf;
+    int exp = static_cast<int>((b >> Format::kDoubleFractionBits) & 0x7FF) +
+              static_cast<int>(c >> Format::kDoubleFractionBits) - Format::kDoubleBiasOffset;
+    if constexpr (!k.in_range) {
+        if (static_cast<unsigned>(exp - Format::kMinExponent) >=
+            static_cast<unsigned>(choices::kMaxExp - Format::kMinExponent + 1)) {
+            if (exp < Format::kMinExponent)
+                return choices::kUnderflowImage;
+            return kOverflow;
+        }
+    }
+    uint64_t sign = k.positive ? 0 : (b >> Format::kDoubleSignDistance) & Format::kSignMask;
+    return ((c >> (Format::kDoubleExtraBits - Format::kFractionShift)) & Format::kFractionField) |
+           static_cast<uint64_t>(exp) | sign;
+}
+
 // The correctly rounded f(v) as an image (or kOverflow). Known `positive`
 // and `in_range` skip the sign and range handling of the result.
 template <Known k = Known{}>
 __attribute__((always_inline)) inline uint64_t correctly_rounded(const Kernel &f, double v) {
-    Wide y = wide<k>(f.d(v));
-    if (!decides(y, kMarginDoublePlace)) [[unlikely]] {
+    uint64_t b = std::bit_cast<uint64_t>(f.d(v));
+    if (!decides_bits(b)) [[unlikely]] {
         int stage;
-        y = wider(f, v, stage);
+        return round_pack<k>(wider(f, v, stage).w);
     }
-    return round_pack<k>(y.w);
+    return pack_double<k>(b);
 }
 
 // The number of the stage that decides f(v): 1 double, 2 long double, 3

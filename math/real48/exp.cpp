@@ -2,8 +2,11 @@
 //
 // Accuracy (real48-refcheck, 10^6 arguments against MPFR): e^abs(x) always
 // correctly rounded (0.5 ulp); e^-abs(x) adds the divide's rounding. Double
-// stage, glibc's exp: worst error 0.504 double ulp; 1 argument in 365 goes
-// on to long double, 1 in 31 of those (1 in 11200 of all) to __float128.
+// stage, exp_double (exp_double.h, a table of 64 powers of two and a
+// polynomial of degree 5): worst error 1.27 double ulp against MPFR over
+// 10^6 arguments (real48-refcheck; the 10^8-argument run is in the README),
+// within the margin of 16; 1 argument in 366 goes on to long double, 1 in
+// 31 of those (1 in 11300 of all) to __float128.
 //
 // e^abs(x) is correctly rounded (correct_round.h); the range test is made on
 // abs(x) for either sign (choices.h): abs(x) at or above 128 ln 2 fails at
@@ -11,8 +14,9 @@
 // 255) fails, both with 205, raised with the entry's return address. So the
 // last argument that succeeds is 87 E2 C7 33 0F 30 (about 88.0296919310931)
 // and the next one fails, for both signs. A negative x gives 1 / e^abs(x)
-// through the divide core (a second rounding), which never underflows to
-// zero. A zero of either sign gives 1. The step is exp_step (steps.h).
+// as the divide rounds it (a second rounding; from the double reciprocal
+// unless that lies on a midpoint, else through the divide core), which
+// never underflows to zero. A zero of either sign gives 1. The step is exp_step (steps.h).
 #include "math/real48/bits.h"
 #include "math/real48/raise.h"
 #include "math/real48/steps.h"

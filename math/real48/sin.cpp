@@ -202,7 +202,7 @@ __attribute__((noinline)) uint64_t sin_steps(uint64_t v) {
 // where the 13 bits below the top 40 read 0x1000; an integer number of
 // units from it, the double is on the exact value's side of it unless it
 // lies within 1 (quotient) or 0 (product) units of it; a window of 2 and 0
-// (near_midpoint) covers that, a power of two in between included (below
+// (near_midpoint, correct_round.h) covers that, a power of two in between included (below
 // one the units are half as large, and the nearest midpoint 2^12 of them
 // away). The arguments in the window, about 1 in 1600, take sin_steps.
 //
@@ -250,11 +250,6 @@ __attribute__((always_inline)) inline double choose_ge(double x, double bound, d
 }
 #endif
 
-// Whether y's 13 bits below its 40 lie within `window` units of 0x1000.
-__attribute__((always_inline)) inline bool near_midpoint(double y, uint64_t window) {
-    return (dbits(y) & 0x1FFF) - (0x1000 - window) <= 2 * window;
-}
-
 __attribute__((always_inline)) inline uint64_t sin_image(uint64_t v) {
     constexpr uint64_t kTinyKey = magnitude_key(static_cast<uint64_t>(choices::kSinTinyExp));
     if (magnitude_key(v) < kTinyKey)
@@ -264,14 +259,14 @@ __attribute__((always_inline)) inline uint64_t sin_image(uint64_t v) {
         double q = r * kInvTwoPiD;
         if (q >= 0x1p39)
             return 0;  // a whole quotient
-        if (near_midpoint(q, 2)) [[unlikely]]
+        if (detail::near_midpoint(dbits(q), 2)) [[unlikely]]
             return sin_steps(v);
         q = round40(q);
         double f = q - static_cast<double>(static_cast<int64_t>(q));
         if (f == 0)
             return 0;
         double p = f * kTwoPiD;
-        if (near_midpoint(p, 0)) [[unlikely]]
+        if (detail::near_midpoint(dbits(p), 0)) [[unlikely]]
             return sin_steps(v);
         r = round40(p);
     }

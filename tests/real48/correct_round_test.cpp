@@ -82,3 +82,31 @@ TEST(Real48CorrectRound, QuadStageDecidesWhenLongDoubleCannot) {
     GTEST_SKIP() << "long double is the last stage here";
 #endif
 }
+
+// The double stage's test and rounding on the double's own bits give what
+// the working form gives: every place around the margins and the midpoint,
+// the carry into the next binade, both signs, every exponent class (zero,
+// subnormal, the range's ends, infinity, NaN).
+TEST(Real48CorrectRound, BitsOfTheDoubleAgreeWithTheWorkingForm) {
+    const uint64_t places[] = {0, 1, 15, 16, 17, 0x0FEF, 0x0FF0, 0x0FFF, 0x1000,
+                               0x1001, 0x1010, 0x1011, 0x1FEE, 0x1FEF, 0x1FF0, 0x1FFE, 0x1FFF};
+    const uint64_t exponents[] = {0, 1, 0x37D, 0x37E, 0x37F, 0x3FF, 0x47C, 0x47D, 0x47E, 0x7FE, 0x7FF};
+    uint64_t seed = 7;
+    for (uint64_t e : exponents)
+        for (uint64_t place : places)
+            for (int n = 0; n < 40; ++n) {
+                uint64_t top = n == 0 ? 0 : n == 1 ? (uint64_t{1} << 39) - 1
+                                                   : refmodel::next(seed) >> 25;
+                uint64_t b = (refmodel::next(seed) & uint64_t{1} << 63) | e << 52 | top << 13 | place;
+                double y;
+                std::memcpy(&y, &b, sizeof y);
+                d::Wide w = d::wide(y);
+                ASSERT_EQ(d::decides_bits(b), d::decides(w, d::kMarginDoublePlace)) << std::hex << b;
+                ASSERT_EQ(d::pack_double(b), d::round_pack(w.w)) << std::hex << b;
+                uint64_t p = b & ~(uint64_t{1} << 63);
+                std::memcpy(&y, &p, sizeof y);
+                ASSERT_EQ(d::pack_double<d::Known{.positive = true}>(p),
+                          d::round_pack<d::Known{.positive = true}>(d::wide<d::Known{.positive = true}>(y).w))
+                    << std::hex << p;
+            }
+}

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "math/real48/real48.h"
+#include "tests/real48/refmodel.h"
 #include "tests/real48/test_util.h"
 
 namespace r48 = qv::real48;
@@ -56,6 +57,30 @@ TEST(Real48Exp, LimitsOnBothSides) {
                           r48::from_double(-89.0), r48::from_double(1e30),
                           R("FF FF FF FF FF FF")})
         EXPECT_EQ(r48test::capture([&] { r48::exp(bad); }).code, 205) << H(bad);
+}
+
+TEST(Real48Exp, NegativeArgumentsGiveTheReciprocal) {
+    // e^-a is 1 / e^a rounded by the divide, for random a and for the a
+    // whose reciprocal lies within 2 units of 2^-53 of a midpoint of two
+    // 48-bit reals (found with the long double reciprocal), where a double
+    // reciprocal does not tell which way it rounds.
+    uint64_t seed = 4242;
+    int near_midpoint = 0;
+    for (int i = 0; i < 400000; ++i) {
+        r48::Real a = refmodel::random_real(seed);
+        a.b[0] = static_cast<uint8_t>(0x70 + refmodel::next(seed) % 0x17);  // 2^-17 .. 2^5
+        a.b[5] &= 0x7F;
+        r48::Real t = r48::exp(a);
+        int e;
+        long double m = std::frexp(1.0L / r48::to_double(t), &e);
+        long double below = std::ldexp(m, 53) - std::ldexp(std::floor(std::ldexp(m, 40)), 13);
+        bool at_midpoint = std::fabs(below - 0x1000) <= 2;
+        if (i % 8 != 0 && !at_midpoint)
+            continue;
+        near_midpoint += at_midpoint;
+        ASSERT_EQ(H(r48::exp(r48::neg(a))), H(r48::div(r48::kOne, t))) << H(a);
+    }
+    EXPECT_GT(near_midpoint, 20);  // the search found such arguments
 }
 
 TEST(Real48Ln, FixedValuesAndFailures) {
