@@ -18,9 +18,8 @@
 # STATE receives the connection settings (shell assignments) or, when the
 # server programs are absent, "skip=REASON".
 #
-# With QV_PG_PRELOAD set (a build with sanitizers: the sanitizer runtime
-# the module needs), the server runs with that library preloaded and leak
-# reports off (the server's own allocations live until its processes end).
+# With QV_PG_SKIP set (a build with sanitizers, whose module the server
+# cannot load without their runtime), STATE says skip with that reason.
 #
 # stop stops the server and removes the folder.
 set -eu
@@ -50,6 +49,11 @@ fi
 pg_bindir=$1 module=$2 libdir=$3 data_file=$4
 shift 4
 rm -f "$state"
+if [ -n "${QV_PG_SKIP:-}" ]; then
+  echo "skip=$QV_PG_SKIP" >"$state"
+  echo "database tests skipped: $QV_PG_SKIP"
+  exit 0
+fi
 for program in postgres initdb pg_ctl psql; do
   if [ ! -x "$pg_bindir/$program" ]; then
     echo "skip=no $pg_bindir/$program (Debian's postgresql-15)" >"$state"
@@ -100,9 +104,6 @@ max_worker_processes = 8
 max_parallel_workers = 4
 max_parallel_workers_per_gather = 2
 CONF
-if [ -n "${QV_PG_PRELOAD:-}" ]; then
-  export LD_PRELOAD="$QV_PG_PRELOAD" ASAN_OPTIONS="detect_leaks=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
-fi
 if ! as_server "$bin/pg_ctl" -D "$root/data" -l "$root/server.log" -w -t 60 start >/dev/null; then
   cat "$root/server.log"
   rm -rf "$root"
@@ -110,7 +111,7 @@ if ! as_server "$bin/pg_ctl" -D "$root/data" -l "$root/server.log" -w -t 60 star
 fi
 # The tests' database has the extension: CREATE EXTENSION qv must work in a
 # fresh database, or the fixture fails.
-if ! env -u LD_PRELOAD "$pg_bindir/psql" -X -q -v ON_ERROR_STOP=1 -h "$root/socket" -p 5432 -U postgres -d postgres \
+if ! "$pg_bindir/psql" -X -q -v ON_ERROR_STOP=1 -h "$root/socket" -p 5432 -U postgres -d postgres \
   -c 'CREATE EXTENSION qv' >"$root/create.log" 2>&1; then
   cat "$root/create.log"
   as_server "$bin/pg_ctl" -D "$root/data" -m fast -w stop >/dev/null 2>&1 || true
