@@ -22,6 +22,7 @@ set(QV_PACKAGE_LIBRARIES
   "qvdate|date|Date library QVDATE: Gregorian calendar 1582..2399, Julian day numbers, date text"
   "qvcalc|calc|Math library QVCALC: functions on 48-bit reals with a sticky error flag"
   "qvbar|bar|Progress bar control library QVBAR: the QVBar window class"
+  "qvctl|ctl|Custom-control module QVCTL: the dialog class bordlg and the controls BorShade, BorCheck, BorBtn"
   "qvdata|data|Data library: 48-bit reals as doubles and decimal text, array forms of the date conversions"
   "qvguard|guard|Guard library: runtime errors of QVCALC returned to guarded calls")
 
@@ -75,6 +76,7 @@ install(FILES
   ${CMAKE_CURRENT_SOURCE_DIR}/include/qv/qvdate.h
   ${CMAKE_CURRENT_SOURCE_DIR}/include/qv/qvcalc.h
   ${CMAKE_CURRENT_SOURCE_DIR}/include/qv/qvbar.h
+  ${CMAKE_CURRENT_SOURCE_DIR}/include/qv/qvctl.h
   ${CMAKE_CURRENT_SOURCE_DIR}/include/qv/qvdata.h
   ${CMAKE_CURRENT_SOURCE_DIR}/include/qv/qvguard.h
   DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/qv)

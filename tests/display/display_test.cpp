@@ -14,6 +14,7 @@
 #include <vector>
 
 #include <qv/qvbar.h>
+#include <qv/qvctl.h>
 #include <qv/qvplatform.h>
 
 #include "platform/test_hooks.h"
@@ -222,6 +223,48 @@ TEST_F(Display, AfterCloseWindowsAreHeadlessUntilTheDisplayOpensAgain) {
     DestroyWindow(shown);
     DestroyWindow(headless);
     DestroyWindow(again);
+}
+
+// Template 100 on the screen: the dialog's top-level X window with its
+// controls as subwindows shows the picture the raster devices drew,
+// which is the expected picture of the dialog; WM_DELETE_WINDOW from the
+// window manager becomes IDCANCEL.
+int g_cancels = 0;
+BOOL CountCancel(HWND, UINT msg, WPARAM wParam, LPARAM) {
+    if (msg == WM_COMMAND && wParam == IDCANCEL)
+        ++g_cancels;
+    return msg == WM_INITDIALOG;  // the focus to the first WS_TABSTOP control
+}
+
+TEST_F(Display, Template100OnTheScreenIsItsPicture) {
+    qv_loader_add_module(QVCTL_MODULE, "libqvctl.so.1");
+    HINSTANCE ctl = LoadLibrary(QVCTL_MODULE);
+    ASSERT_NE(ctl, 0);
+    const int windows = xprobe::count_windows();
+    HWND d = CreateDialog(lib_, MAKEINTRESOURCE(QVBAR_DIALOG_ID), 0, CountCancel);
+    ASSERT_NE(d, 0) << qv_dialog_error();
+    ASSERT_NE(qv_display_window(d), 0u);
+    EXPECT_EQ(xprobe::count_windows(), windows + 8) << "the dialog and its seven controls";
+    ShowWindow(d, SW_SHOW);
+    pump();
+    RECT r;
+    GetClientRect(d, &r);
+    std::vector<uint8_t> picture(static_cast<size_t>(r.right) * r.bottom * 3);
+    ASSERT_EQ(qv_window_picture(d, picture.data(), r.right, r.bottom), 1);
+    EXPECT_EQ(GetFocus(), GetDlgItem(d, 101));
+    EXPECT_TRUE(screen_of(d, r.right, r.bottom) == picture) << "the screen shows the dialog's picture";
+    qv_write_png(QV_DISPLAY_ACTUAL_DIR "/dialog-100-screen.png", picture.data(), r.right, r.bottom);
+    EXPECT_TRUE(picture == golden("dialog-100")) << "the expected picture of template 100; this run's is "
+                                                 << QV_DISPLAY_ACTUAL_DIR "/dialog-100-screen.png";
+    g_cancels = 0;
+    xprobe::close(qv_display_window(d));
+    pump();
+    EXPECT_EQ(g_cancels, 1) << "closing the window is IDCANCEL";
+    EXPECT_TRUE(IsWindow(d)) << "the dialog's procedure decides what Cancel does";
+    DestroyWindow(d);
+    qv_display_sync();
+    EXPECT_EQ(xprobe::count_windows(), windows);
+    FreeLibrary(ctl);
 }
 
 }  // namespace

@@ -5,10 +5,12 @@
 // on the raster device (the picture, for --png and --show). With --window
 // the bar is a top-level window on the display, animated by a timer from
 // its minimum to its maximum with --animate, until it is closed (or
-// --exit-after is up).
+// --exit-after is up), and then prints the state the bar had when its
+// window was closed.
 #include "tools/qv/commands.h"
 #include "tools/qv/options.h"
 #include "tools/qv/out.h"
+#include "tools/qv/seconds.h"
 #include "platform/test_hooks.h"
 
 #include <cctype>
@@ -112,20 +114,6 @@ const OptionDef kBarOptions[] = {{"--trace", nullptr},
                                  {"--animate", "value"},
                                  {"--exit-after", "value"}};
 
-// A number of seconds above 0 and up to an hour.
-bool parse_seconds(Ctx &ctx, std::string_view v, const char *what, double *seconds) {
-    std::string text(v);
-    char *end = nullptr;
-    const double s = std::strtod(text.c_str(), &end);
-    if (text.empty() || end != text.c_str() + text.size() || !(s > 0) || s > 3600) {
-        char shown[200];
-        quote(shown, sizeof shown, v);
-        return fail(ctx, "%s: %s is not a number of seconds above 0 and up to 3600", what, shown);
-    }
-    *seconds = s;
-    return true;
-}
-
 bool take_option(Ctx &ctx, void *state, std::size_t option, std::string_view v) {
     auto *o = static_cast<BarOptions *>(state);
     switch (option) {
@@ -218,13 +206,51 @@ void animate_tick(HWND, UINT, UINT id, DWORD now) {
     if (elapsed >= a.length) KillTimer(0, id);
 }
 
+// The window's state from its extra bytes.
+struct BarState {
+    LONG pos = 0, min = 0, max = 0;
+    WORD show_text = 0;
+    int16_t last = 0;
+};
+
+BarState state_of(HWND hwnd) {
+    BarState s;
+    s.pos = GetWindowLong(hwnd, QVBW_POS);
+    s.min = GetWindowLong(hwnd, QVBW_MIN);
+    s.max = GetWindowLong(hwnd, QVBW_MAX);
+    s.show_text = GetWindowWord(hwnd, QVBW_SHOWTEXT);
+    s.last = static_cast<int16_t>(GetWindowWord(hwnd, QVBW_LASTPCT));
+    return s;
+}
+
+void put_state(Out &out, const BarState &s) {
+    out.str("position ");
+    out.num(s.pos);
+    out.str("\nminimum ");
+    out.num(s.min);
+    out.str("\nmaximum ");
+    out.num(s.max);
+    out.str("\nshow-text ");
+    out.num(s.show_text);
+    out.str("\nlast percentage ");
+    out.num(s.last);
+    out.nl();
+}
+
 constexpr UINT kExitTimer = 1;
 
-void exit_tick(HWND hwnd, UINT, UINT, DWORD) { DestroyWindow(hwnd); }
+// The state as it stood when the window was closed, whoever closed it.
+BarState g_closing;
+
+void exit_tick(HWND hwnd, UINT, UINT, DWORD) {
+    g_closing = state_of(hwnd);
+    DestroyWindow(hwnd);
+}
 
 // Shows the bar on the display and runs the message loop until the window
-// is gone.
-void run_window(HWND hwnd, const BarOptions &o) {
+// is gone; the state it had then.
+BarState run_window(HWND hwnd, const BarOptions &o) {
+    g_closing = state_of(hwnd);
     ShowWindow(hwnd, SW_SHOW);
     if (o.animate > 0) {
         g_animation.hwnd = hwnd;
@@ -238,9 +264,12 @@ void run_window(HWND hwnd, const BarOptions &o) {
     if (o.exit_after > 0) SetTimer(hwnd, kExitTimer, static_cast<UINT>(o.exit_after * 1000 > 60000 ? 60000 : o.exit_after * 1000), exit_tick);
     MSG m;
     while (IsWindow(hwnd) && GetMessage(&m, 0, 0, 0)) {
+        if (m.message == WM_CLOSE && m.hwnd == hwnd)
+            g_closing = state_of(hwnd);
         TranslateMessage(&m);
         DispatchMessage(&m);
     }
+    return g_closing;
 }
 
 void bar_help(FILE *f) {
@@ -263,7 +292,8 @@ void bar_help(FILE *f) {
         "  --animate SECONDS  in the window, move from the minimum to the maximum\n"
         "  --exit-after SECONDS  close the window after this long\n"
         "\n"
-        "Without --trace it prints the window's state from its extra bytes.\n",
+        "Without --trace it prints the window's state from its extra bytes; with\n"
+        "--window, the state as it stood when the window was closed.\n",
         f);
 }
 
@@ -343,22 +373,18 @@ int bar_main(Ctx &ctx, Args args) {
         // nothing more is printed
     } else if (o->trace) {
         put_trace(*out, hwnd, "WM_PAINT", 0, false);
-    } else {
-        out->str("position ");
-        out->num(static_cast<LONG>(GetWindowLong(hwnd, QVBW_POS)));
-        out->str("\nminimum ");
-        out->num(static_cast<LONG>(GetWindowLong(hwnd, QVBW_MIN)));
-        out->str("\nmaximum ");
-        out->num(static_cast<LONG>(GetWindowLong(hwnd, QVBW_MAX)));
-        out->str("\nshow-text ");
-        out->num(GetWindowWord(hwnd, QVBW_SHOWTEXT));
-        out->str("\nlast percentage ");
-        out->num(static_cast<int16_t>(GetWindowWord(hwnd, QVBW_LASTPCT)));
-        out->nl();
+    } else if (!o->window) {
+        put_state(*out, state_of(hwnd));
     }
     bool written = out->flush();
     if (o->show && status == kExitOk && written && !show(ctx, hwnd)) status = kExitBadInput;
-    if (o->window && status == kExitOk && written) run_window(hwnd, *o);
+    if (o->window && status == kExitOk && written) {
+        const BarState closed = run_window(hwnd, *o);
+        if (!o->trace && !to_stdout) {
+            put_state(*out, closed);
+            written = out->flush();
+        }
+    }
     if (IsWindow(hwnd)) DestroyWindow(hwnd);
     FreeLibrary(lib);
     if (status != kExitOk) return report(ctx);

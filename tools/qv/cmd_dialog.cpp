@@ -1,9 +1,12 @@
 // cmd_dialog.cpp - "qv dialog": the dialog template 100 of the progress
 // bar library, found through the loader (LoadLibrary, FindResource,
-// LoadResource, LockResource) and read with the dialog template reader.
+// LoadResource, LockResource) and read with the dialog template reader;
+// with --png, --show or --window it is made into a dialog (dialog_run.h).
 #include "tools/qv/commands.h"
 #include "tools/qv/options.h"
 #include "tools/qv/out.h"
+#include "tools/qv/dialog_run.h"
+#include "tools/qv/seconds.h"
 
 #include <memory>
 #include <qv/qvbar.h>
@@ -76,20 +79,51 @@ void put_pair(Out &out, const char *label, long long a, long long b) {
 
 void dialog_help(FILE *f) {
     std::fputs(
-        "usage: qv dialog\n"
+        "usage: qv dialog [--png FILE] [--show] [--window [--exit-after SECONDS]]\n"
         "\n"
         "Loads the progress bar library QVBAR, finds its dialog resource 100\n"
         "(RT_DIALOG) and prints the template's header and its controls in order:\n"
         "position and size in dialog units, identifier, style with the names of\n"
-        "its bits, class, text and the bytes of creation data.\n",
+        "its bits, class, text and the bytes of creation data.\n"
+        "\n"
+        "With any of these options the template is made into a dialog instead,\n"
+        "with the custom-control module QVCTL loaded for the classes it names:\n"
+        "  --png FILE  write the dialog's picture as a PNG image (- for standard\n"
+        "              output)\n"
+        "  --show      draw the picture on the terminal (24-bit colour)\n"
+        "  --window    run the dialog on the display (DISPLAY) until Ok or Abbruch\n"
+        "              ends it (closing the window counts as Abbruch), then print\n"
+        "              the result, the ID field's text and the check box's state\n"
+        "  --exit-after SECONDS  end the dialog after this long (result none)\n",
         f);
+}
+
+const OptionDef kDialogOptions[] = {
+    {"--png", "file name"},
+    {"--show", nullptr},
+    {"--window", nullptr},
+    {"--exit-after", "value"}};
+
+bool take_option(Ctx &ctx, void *state, std::size_t option, std::string_view v) {
+    auto *run = static_cast<DialogRun *>(state);
+    switch (option) {
+    case 0:
+        if (v.empty() || v.find('\0') != std::string_view::npos)
+            return fail(ctx, "--png: missing file name");
+        run->png = std::string(v);
+        return true;
+    case 1: run->show = true; return true;
+    case 2: run->window = true; return true;
+    default: return parse_seconds(ctx, v, "--exit-after", &run->exit_after);
+    }
 }
 
 }  // namespace
 
 int dialog_main(Ctx &ctx, Args args) {
     Operands operands;
-    switch (parse_operands(ctx, args, &operands)) {
+    DialogRun run;
+    switch (parse_options(ctx, args, kDialogOptions, &operands, take_option, &run)) {
     case ParseStatus::kHelp:
         dialog_help(ctx.out);
         return finish_output(ctx);
@@ -100,6 +134,16 @@ int dialog_main(Ctx &ctx, Args args) {
         fail(ctx, "takes no operands");
         return report(ctx);
     }
+    if (run.exit_after > 0 && !run.window) {
+        fail(ctx, "--exit-after needs --window");
+        return report(ctx);
+    }
+    if (run.png == "-" && run.show) {
+        fail(ctx, "--png -: the picture takes standard output; --show cannot share it");
+        return report(ctx);
+    }
+    if (!run.png.empty() || run.show || run.window)
+        return run_dialog(ctx, run);
     HINSTANCE lib = LoadLibrary("QVBAR");
     if (lib == 0) {
         fail(ctx, "cannot load the progress bar library QVBAR");

@@ -1,4 +1,5 @@
-// x11.cpp - the X connection through xcb: windows, titles, the
+// x11.cpp - the X connection through xcb: the screen DISPLAY names,
+// windows, titles and the properties that say whose they are, the
 // WM_DELETE_WINDOW protocol, PutImage and GetImage of 24-bit pixels, and
 // the events the windowing side turns into messages.
 //
@@ -7,6 +8,9 @@
 #include <xcb/xcb.h>
 
 #include "device/xcb_calls.h"
+
+#include <errno.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -22,7 +26,7 @@ namespace {
 struct Connection {
     xcb_connection_t *c = nullptr;
     xcb_screen_t *screen = nullptr;
-    xcb_atom_t protocols = 0, delete_window = 0, net_name = 0, utf8 = 0;
+    xcb_atom_t protocols = 0, delete_window = 0, net_name = 0, utf8 = 0, net_pid = 0;
     int bpp = 32;
     bool msb_first = false;
     int rshift = 16, gshift = 8, bshift = 0;
@@ -57,10 +61,17 @@ int shift_of(uint32_t mask) {
     return s;
 }
 
-bool setup(Connection &k, const char **why) {
+bool setup(Connection &k, int screen, const char **why) {
     const xcb_setup_t *setup = xcb_get_setup(k.c);
-    k.screen = xcb_setup_roots_iterator(setup).data;
-    if (k.screen == nullptr || k.screen->root_depth != 24) {
+    xcb_screen_iterator_t roots = xcb_setup_roots_iterator(setup);
+    for (int i = 0; i < screen && roots.rem > 0; ++i)
+        xcb_screen_next(&roots);
+    if (screen < 0 || roots.rem <= 0 || roots.data == nullptr) {
+        *why = "the X display named by DISPLAY has no such screen";
+        return false;
+    }
+    k.screen = roots.data;
+    if (k.screen->root_depth != 24) {
         *why = "the X screen has no 24-bit depth";
         return false;
     }
@@ -95,6 +106,7 @@ bool setup(Connection &k, const char **why) {
     k.delete_window = atom(k.c, "WM_DELETE_WINDOW");
     k.net_name = atom(k.c, "_NET_WM_NAME");
     k.utf8 = atom(k.c, "UTF8_STRING");
+    k.net_pid = atom(k.c, "_NET_WM_PID");
     const uint8_t lo = setup->min_keycode, hi = setup->max_keycode;
     k.min_keycode = lo;
     k.keymap = xcb_get_keyboard_mapping_reply(
@@ -121,6 +133,7 @@ uint32_t keysym_of(const Connection &k, uint8_t keycode, bool shift) {
 void state_of(Event &e, uint16_t state) {
     e.shift = (state & XCB_MOD_MASK_SHIFT) != 0;
     e.control = (state & XCB_MOD_MASK_CONTROL) != 0;
+    e.alt = (state & XCB_MOD_MASK_1) != 0;
     e.left_held = (state & XCB_BUTTON_MASK_1) != 0;
     e.right_held = (state & XCB_BUTTON_MASK_3) != 0;
 }
@@ -134,6 +147,27 @@ bool alive(Connection &k) {
         return false;
     }
     return true;
+}
+
+// WM_CLASS (the program's name as the instance, "qv" as the class),
+// WM_CLIENT_MACHINE and _NET_WM_PID, so that window managers and tools
+// can tell whose window it is.
+void identify(Connection &k, uint32_t id) {
+    const char *program = program_invocation_short_name;
+    std::string wm_class = program != nullptr && program[0] != '\0' ? program : "qv";
+    wm_class += '\0';
+    wm_class += "qv";
+    wm_class += '\0';
+    xcb_change_property(k.c, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8,
+                        static_cast<uint32_t>(wm_class.size()), wm_class.data());
+    char host[256] = "";
+    if (gethostname(host, sizeof host - 1) == 0 && host[0] != '\0')
+        xcb_change_property(k.c, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_CLIENT_MACHINE, XCB_ATOM_STRING, 8,
+                            static_cast<uint32_t>(std::strlen(host)), host);
+    if (k.net_pid != 0) {
+        const uint32_t pid = static_cast<uint32_t>(getpid());
+        xcb_change_property(k.c, XCB_PROP_MODE_REPLACE, id, k.net_pid, XCB_ATOM_CARDINAL, 32, 1, &pid);
+    }
 }
 
 }  // namespace
@@ -154,13 +188,15 @@ bool open(const char **why) {
     } else if (qvp::xcb_api() == nullptr) {
         reason = "libxcb cannot be loaded";
     } else {
-        xcb_connection_t *c = xcb_connect(name, nullptr);
-        if (xcb_connection_has_error(c)) {
+        int screen = 0;
+        xcb_connection_t *c = xcb_connect(name, &screen);
+        if (const int error = xcb_connection_has_error(c)) {
             xcb_disconnect(c);
-            reason = "the X display named by DISPLAY cannot be reached";
+            reason = error == XCB_CONN_CLOSED_INVALID_SCREEN ? "the X display named by DISPLAY has no such screen"
+                                                             : "the X display named by DISPLAY cannot be reached";
         } else {
             k.c = c;
-            if (!setup(k, &reason)) {
+            if (!setup(k, screen, &reason)) {
                 std::free(k.keymap);
                 k.keymap = nullptr;
                 xcb_disconnect(c);
@@ -206,6 +242,7 @@ uint32_t create(uint32_t parent, int x, int y, int width, int height, const char
     if (parent == 0) {
         xcb_change_property(k.c, XCB_PROP_MODE_REPLACE, id, k.protocols, XCB_ATOM_ATOM, 32, 1, &k.delete_window);
         set_title(id, title);
+        identify(k, id);
     }
     return id;
 }

@@ -3,8 +3,9 @@
 // clash. One connection per process, opened from DISPLAY.
 //
 // Windows have no background (the server leaves exposed areas for the
-// program to paint); top-level windows carry their title as their name and
-// take part in WM_DELETE_WINDOW. Pixels go up with PutImage in ZPixmap
+// program to paint); top-level windows carry their title as their name,
+// WM_CLASS (the program's name, class "qv"), WM_CLIENT_MACHINE and
+// _NET_WM_PID, and take part in WM_DELETE_WINDOW. Pixels go up with PutImage in ZPixmap
 // form, in pieces that fit the server's request length.
 #pragma once
 
@@ -14,8 +15,8 @@
 namespace qvx {
 
 // Connects once. False with the reason if there is no DISPLAY, libxcb
-// cannot be loaded, the server cannot be reached, or its screen has no
-// 24-bit true-colour visual.
+// cannot be loaded, the server cannot be reached, it has no screen of the
+// number DISPLAY names, or that screen has no 24-bit true-colour visual.
 bool open(const char **why);
 bool active();
 int fd();
@@ -51,7 +52,7 @@ struct Event {
     uint32_t window = 0;
     int x = 0, y = 0, width = 0, height = 0;
     int button = 0;  // 1 left, 2 middle, 3 right
-    bool shift = false, control = false, left_held = false, right_held = false;
+    bool shift = false, control = false, alt = false, left_held = false, right_held = false;
     uint32_t keysym = 0;     // the key's symbol, with shift applied
     bool synthetic = false;  // Configure: sent by a window manager, root coordinates
 };

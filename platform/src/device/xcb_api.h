@@ -20,7 +20,7 @@ namespace qvp {
     X(xcb_get_keyboard_mapping_keysyms_length) X(xcb_get_keyboard_mapping_reply)                         \
     X(xcb_get_maximum_request_length) X(xcb_get_setup) X(xcb_intern_atom) X(xcb_intern_atom_reply)       \
     X(xcb_map_window) X(xcb_poll_for_event) X(xcb_put_image) X(xcb_screen_allowed_depths_iterator)       \
-    X(xcb_setup_pixmap_formats_iterator) X(xcb_setup_roots_iterator) X(xcb_unmap_window)                 \
+    X(xcb_screen_next) X(xcb_setup_pixmap_formats_iterator) X(xcb_setup_roots_iterator) X(xcb_unmap_window) \
     X(xcb_visualtype_next)
 // clang-format on
 

@@ -40,6 +40,7 @@
 #define xcb_put_image QV_XCB_REDIRECT(xcb_put_image)
 #define xcb_screen_allowed_depths_iterator QV_XCB_REDIRECT(xcb_screen_allowed_depths_iterator)
 #define xcb_setup_pixmap_formats_iterator QV_XCB_REDIRECT(xcb_setup_pixmap_formats_iterator)
+#define xcb_screen_next QV_XCB_REDIRECT(xcb_screen_next)
 #define xcb_setup_roots_iterator QV_XCB_REDIRECT(xcb_setup_roots_iterator)
 #define xcb_unmap_window QV_XCB_REDIRECT(xcb_unmap_window)
 #define xcb_visualtype_next QV_XCB_REDIRECT(xcb_visualtype_next)

@@ -4,7 +4,9 @@
 // presents its surface there. The display's events become messages:
 // Expose adds to the update region, a configure notice of a top-level
 // window moves and sizes it (WM_MOVE, WM_SIZE), WM_DELETE_WINDOW posts
-// WM_CLOSE, buttons, pointer motion and keys post their messages.
+// WM_CLOSE, buttons, pointer motion and keys post their messages (keys to
+// the window with the focus, when it lies in the same top-level window;
+// with Alt as WM_SYSKEYDOWN and WM_SYSKEYUP).
 //
 // When the connection breaks, every top-level window it showed gets
 // WM_CLOSE, so that a program waiting for its window ends.
@@ -57,6 +59,11 @@ WPARAM key_of(uint32_t sym) {
     case 0xFFE2: return VK_SHIFT;
     case 0xFFE3:
     case 0xFFE4: return VK_CONTROL;
+    case 0xFFE9:
+    case 0xFFEA: return VK_MENU;
+    case 0xFF50: return VK_HOME;
+    case 0xFF57: return VK_END;
+    case 0xFE20: return VK_TAB;  // Shift+Tab's symbol
     default: return sym < 0x100 ? sym : 0;
     }
 }
@@ -142,9 +149,17 @@ void handle(const qvx::Event &e) {
     case qvx::Event::KeyDown:
     case qvx::Event::KeyUp: {
         const WPARAM vk = key_of(e.keysym);
-        if (vk != 0)
-            PostMessage(hwnd, e.kind == qvx::Event::KeyDown ? WM_KEYDOWN : WM_KEYUP, vk,
-                        1 | (static_cast<LPARAM>(char_of(e.keysym)) << 16));
+        if (vk == 0)
+            break;
+        // Keys go to the window with the focus when it lies in the same
+        // top-level window; with Alt held they are system keys.
+        const HWND focus = GetFocus();
+        const HWND target = focus != 0 && window_top(focus) == window_top(hwnd) ? focus : hwnd;
+        const bool down = e.kind == qvx::Event::KeyDown;
+        const bool system = e.alt || vk == VK_MENU;
+        const UINT msg = system ? (down ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (down ? WM_KEYDOWN : WM_KEYUP);
+        PostMessage(target, msg, vk,
+                    1 | (static_cast<LPARAM>(char_of(e.keysym)) << 16) | (e.alt ? (static_cast<LPARAM>(1) << 29) : 0));
         break;
     }
     default:

@@ -1,0 +1,99 @@
+#!/bin/sh
+# dialog_keys_test.sh QV OUTDIR: keys and clicks on real X windows. Under
+# the private Xvfb (DISPLAY set by with_display.sh), xdotool types into
+# "qv dialog --window" and presses its buttons by mnemonic, Enter and the
+# mouse; the windows carry WM_CLASS and _NET_WM_PID (xdotool finds them by
+# class and by process); "qv bar --window" prints the state the bar had
+# when its window was closed; a screen the display does not have fails.
+set -u
+qv=$1
+out=$2
+status=0
+failed() { echo "FAIL: $*" >&2; status=1; }
+
+# run_dialog NAME ACTIONS...: starts the dialog, finds its window by the
+# process id, puts the pointer in it (keys go where the pointer is), runs
+# the xdotool actions (WID stands for the window) and waits for the dialog
+# to end.
+run_dialog() {
+    name=$1
+    shift
+    "$qv" dialog --window --exit-after 20 >"$out/$name.out" 2>"$out/$name.err" &
+    pid=$!
+    wid=$(timeout 10 xdotool search --sync --pid "$pid" 2>/dev/null | head -n 1)
+    if [ -z "$wid" ]; then
+        failed "$name: no window with _NET_WM_PID $pid"
+        kill "$pid" 2>/dev/null
+        wait "$pid" 2>/dev/null
+        return
+    fi
+    sleep 0.3
+    xdotool mousemove --window "$wid" 5 5
+    for action in "$@"; do
+        # shellcheck disable=SC2086
+        xdotool $(echo "$action" | sed "s/WID/$wid/")
+        sleep 0.1
+    done
+    waited=0
+    while kill -0 "$pid" 2>/dev/null && [ $waited -lt 100 ]; do
+        sleep 0.1
+        waited=$((waited + 1))
+    done
+    if kill -0 "$pid" 2>/dev/null; then
+        kill "$pid"
+        failed "$name: the dialog did not end"
+    fi
+    wait "$pid" || failed "$name: exit $?: $(cat "$out/$name.err")"
+}
+
+expect() {
+    grep -qx -- "$2" "$out/$1.out" || failed "$1: no line '$2' in: $(cat "$out/$1.out")"
+}
+
+run_dialog esc "key Escape"
+expect esc "result: Abbruch"
+run_dialog alt_a "key alt+a"
+expect alt_a "result: Abbruch"
+run_dialog typed "type 42" "key Return"
+expect typed "result: Ok"
+expect typed 'ID-Wert: "42"'
+run_dialog edited "type 1234" "key BackSpace" "key Home" "key Delete" "key alt+k"
+expect edited "result: Ok"
+expect edited 'ID-Wert: "23"'
+run_dialog checked "key alt+t" "key Tab" "key space"
+expect checked "result: Ok"
+expect checked "Textausgabe: checked"
+# Abbruch's middle in pixels: dialog units (128 + 14, 24 + 10) with the
+# dialog font's base units, read from the dialog's own picture size (170 x
+# 68 units).
+"$qv" dialog --png "$out/dialog.png" || failed "qv dialog --png"
+size=$(od -An -tu1 -j16 -N8 "$out/dialog.png" | tr -s ' ' | sed 's/^ //')
+set -- $size
+width=$(($3 * 256 + $4))
+height=$(($7 * 256 + $8))
+x=$((142 * width / 170))
+y=$((34 * height / 68))
+run_dialog clicked "mousemove --window WID $x $y" "click 1"
+expect clicked "result: Abbruch"
+
+# The class and the instance name of a top-level window.
+"$qv" bar --window --exit-after 3 pos 5 >/dev/null 2>&1 &
+bar=$!
+timeout 10 xdotool search --sync --class '^qv$' >/dev/null 2>&1 || failed "no window of WM_CLASS class qv"
+timeout 10 xdotool search --sync --classname '^qv$' >/dev/null 2>&1 || failed "no window of instance qv"
+kill "$bar" 2>/dev/null
+wait "$bar" 2>/dev/null
+
+# The state when the window closed: the animation had reached the maximum.
+"$qv" bar --window --animate 0.2 --exit-after 0.6 max 10 pos 0 >"$out/closed.out" 2>&1 ||
+    failed "qv bar --window: $(cat "$out/closed.out")"
+grep -qx "position 10" "$out/closed.out" || failed "qv bar --window printed: $(cat "$out/closed.out")"
+grep -qx "last percentage 100" "$out/closed.out" || failed "qv bar --window printed: $(cat "$out/closed.out")"
+[ "$(grep -c '^position' "$out/closed.out")" -eq 1 ] || failed "qv bar --window printed its state twice"
+
+# A screen the display does not have.
+DISPLAY="$DISPLAY.7" "$qv" bar --window >/dev/null 2>"$out/screen.err"
+rc=$?
+[ $rc -eq 2 ] || failed "DISPLAY=$DISPLAY.7: exit $rc, not 2"
+grep -q "no such screen" "$out/screen.err" || failed "DISPLAY=$DISPLAY.7: $(cat "$out/screen.err")"
+exit $status
