@@ -12,6 +12,7 @@
 #include <cstdarg>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -487,8 +488,9 @@ int run_backward(cli::Ctx &ctx, Options &o, const qv_layout *l, FILE *out) {
 
 }  // namespace
 
-int records_main(cli::Ctx &ctx, cli::Args args) {
-    ctx.hint = "(try 'qv records --help')";
+namespace {
+
+int run(cli::Ctx &ctx, cli::Args args) {
     Options o;
     int r = parse_options(ctx, args, &o);
     if (r >= 0) return r;
@@ -517,6 +519,18 @@ int records_main(cli::Ctx &ctx, cli::Args args) {
         return kBadInput;
     }
     return status;
+}
+
+}  // namespace
+
+int records_main(cli::Ctx &ctx, cli::Args args) {
+    ctx.hint = "(try 'qv records --help')";
+    try {
+        return run(ctx, args);
+    } catch (const std::bad_alloc &) {
+        message(ctx, "out of memory");
+        return kBadInput;
+    }
 }
 
 }  // namespace qv::records
