@@ -32,6 +32,8 @@ bench:
 	cmake --build --preset bench --target qv
 	python3 bench/bulk_lines.py build/bench/bin/qv
 	python3 bench/startup.py build/bench/bin/qv
+	/usr/bin/python3 bench/python_read.py build/bench
+	/usr/bin/python3 bench/python_dask.py build/bench
 
 # Ten minutes of every fuzz target at once, with a summary (not part of test).
 fuzz-long:

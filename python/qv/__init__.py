@@ -4,7 +4,9 @@
 - ``qv.date``: the date library's functions by their names, and array forms
 - ``qv.calc``: the math library's functions by their names, with the error
   flag as ``qv.calc.error_flag`` and runtime errors as ``qv.RuntimeError48``
-- ``qv.records``: fixed-size binary records as numpy structured arrays
+- ``qv.records``: fixed-size binary records read and written by the record
+  engine of libqvdata, as numpy structured arrays and pandas frames
+- ``qv.records_dask``: many record files as a dask.dataframe, and back
 
 Pure Python over the installed shared libraries (ctypes); see qv._lib for
 where they are looked for.

@@ -1,170 +1,414 @@
-"""Fixed-size binary records as numpy structured arrays.
+"""Fixed-size binary records as numpy structured arrays and pandas frames,
+read and written by the record engine of libqvdata.
 
     arr = qv.records.read("accounts.dat",
         "opened:dbdate, principal:real48, rate:real48, term:uint16, name:chars[10]")
     arr["principal"].sum()
-    df = qv.records.read_frame(...)    # the same as a pandas DataFrame
+    df = qv.records.read_frame("accounts.dat", layout)    # a pandas DataFrame
+    for part in qv.records.read(f, layout, chunksize=100_000): ...
+    qv.records.write("copy.dat", arr, layout)             # the same bytes again
 
-The layout is the one of ``qv records``: NAME:TYPE items separated by commas
-or new lines ('#' comments), types int8/16/32, uint8/16/32 (little-endian),
-real48 (float64), jd, dbdate, date[N] (datetime64[D]; NaT for no date:
-day number 0, eight blanks, length 0), string[N], chars[N] (str, decoded
-from `encoding`, windows-1252 by default, whose five open bytes read as the
-control characters U+0081...), skip[N]. A value that is not valid (an
-invalid date, a zero with a non-zero fraction, a length byte beyond N)
-raises RecordError with the record's number (from 1) and the field's name.
-Dates in date[N] fields are read as the date library reads typed dates, in
-the user's short-date order.
+The layout is the one of ``qv records`` (libqvdata compiles it; see
+qvdata(3) for its types). The source is a path, a bytes-like object (bytes,
+bytearray, memoryview, mmap, numpy array) or a binary file object read
+from where it stands; `offset` bytes are skipped first (a file header),
+then at most `count` records are read. Options, as the command's:
+`encoding` of the text fields (windows-1252 by default), `date_format` of
+date[N] fields (the user's profile by default), `on_error` "stop" (a bad
+record raises RecordError), "skip" (it is left out) or "null" (its bad
+fields read as NaN, NaT, 0, False or ""), `ignore_partial` (a last record
+cut short is dropped instead of refused).
+
+The values, by column:
+
+    integer types     the field's own numpy type (int8 .. uint64)
+    real48, float*    float64
+    bool              bool
+    jd, dbdate, date  datetime64[D], NaT for no date
+    string, chars,    str objects, exactly the characters of the record
+    text                (a string[N]'s zero bytes kept)
+
+A repeated field (rate:real48[12]) is one field of 12 elements in the
+structured array and the columns rate_1 .. rate_12 in a frame.
+
+The whole decode runs in the library, batch by batch into the arrays;
+Python only turns the day numbers into dates and cuts the texts out of
+one decoded string.
 """
 
-import codecs
-import re
-from collections import namedtuple
+import io
+import mmap
+import os
+import stat
+import tempfile
 
 import numpy as np
 
-from . import date as _date
-from . import real48 as _real48
+from . import _args, _engine
+from ._engine import Layout, LayoutError, RecordError  # noqa: F401 (part of the interface)
 
-Field = namedtuple("Field", "name type offset size chars")
-
-_FIXED = {"int8": 1, "int16": 2, "int32": 4, "uint8": 1, "uint16": 2, "uint32": 4,
-          "real48": 6, "jd": 4, "dbdate": 8}
-_COUNTED = ("date", "string", "chars", "skip")
-_INT_DTYPES = {"int8": "<i1", "int16": "<i2", "int32": "<i4", "uint8": "u1", "uint16": "<u2",
-               "uint32": "<u4"}
 _UNIX_EPOCH_JD = 2440588  # day number of 1970-01-01
+_NAT = np.iinfo(np.int64).min
+_BATCH = 1 << 14  # records per library call: bounded temporaries, warm caches
+_INT_DTYPES = {"int8": "i1", "int16": "i2", "int32": "i4", "int64": "i8", "uint8": "u1",
+               "uint16": "u2", "uint32": "u4", "uint64": "u8"}
+_KIND_DTYPES = {_engine.DOUBLE: np.float64, _engine.INT64: np.int64, _engine.UINT64: np.uint64,
+                _engine.BOOL: np.uint8, _engine.DAY: np.int32}
 
 
-def _c1(error):
-    return "".join(chr(b) for b in error.object[error.start:error.end]), error.end
+def layout_of(layout, encoding=None, date_format=None):
+    """A compiled Layout from a layout text (or the Layout itself)."""
+    if isinstance(layout, Layout):
+        if encoding is not None or date_format is not None:
+            raise ValueError("encoding and date_format belong to the Layout already compiled")
+        return layout
+    return _engine.compiled(layout, encoding, date_format)
 
 
-codecs.register_error("qv_c1", _c1)
+def _dtype(col, fixed_texts=True):
+    """The numpy type of one column's values: with fixed_texts, chars[N]
+    and text[N] as fixed-width str ('U' N), which no value of theirs can
+    outgrow and none of whose values ends in a zero character (so numpy's
+    dropping of trailing zeros loses nothing); string[N], whose characters
+    may end in zeros, and every text without fixed_texts, as str objects."""
+    if col.column == _engine.INT64 or col.column == _engine.UINT64:
+        return np.dtype(_INT_DTYPES[col.type])
+    if col.column == _engine.TEXT:
+        return np.dtype("U%d" % col.chars) if fixed_texts and col.type in ("chars", "text") else np.dtype("O")
+    return np.dtype({_engine.DOUBLE: "f8", _engine.BOOL: "?", _engine.DAY: "M8[D]"}[col.column])
 
 
-class RecordError(ValueError):
-    """A record that cannot be read: `record` (from 1), `field` (its name)."""
-
-    def __init__(self, record, field, message):
-        where = "record %d: %s: " % (record, field) if field else "record %d: " % record
-        super().__init__(where + message)
-        self.record, self.field = record, field
-
-
-def parse_layout(text):
-    """The fields of a layout text, with offsets, and the record size."""
-    fields, offset, names = [], 0, set()
-    for line in text.split("\n"):
-        line = line.split("#", 1)[0]
-        for item in line.split(","):
-            item = item.strip()
-            if not item:
-                continue
-            name, sep, typ = item.partition(":")
-            if not sep:
-                name, typ = "", item
-            name, typ = name.strip(), typ.strip()
-            m = re.fullmatch(r"([a-z0-9]+)\s*(?:\[\s*(\d+)\s*\])?", typ)
-            if not m or (m.group(1) not in _FIXED and m.group(1) not in _COUNTED):
-                raise ValueError("unknown type %r" % typ)
-            word, count = m.group(1), m.group(2)
-            if word in _FIXED and count is not None:
-                raise ValueError("type %r takes no count" % word)
-            if word == "date" and count is None:
-                count = "10"
-            if word in _COUNTED and (count is None or int(count) == 0):
-                raise ValueError("type %r needs a count of 1 or more, as in %s[10]" % (word, word))
-            n = int(count) if count is not None else 0
-            if word in ("string", "date") and n > 255:
-                raise ValueError("type %r: at most 255 characters after a length byte" % typ)
-            if word != "skip" and not re.fullmatch(r"[A-Za-z_][A-Za-z0-9_]*", name):
-                raise ValueError("field %r needs a name (letters, digits, _)" % item)
-            if name and name in names:
-                raise ValueError("field name %r is used twice" % name)
-            names.add(name)
-            size = _FIXED.get(word, n + (1 if word in ("string", "date") else 0))
-            fields.append(Field(name, word, offset, size, n))
-            offset += size
-    if not any(f.type != "skip" for f in fields):
-        raise ValueError("the layout names no field")
-    return fields, offset
+def dtype(layout, **options):
+    """The numpy structured dtype that read() gives for a layout, known
+    without reading a record."""
+    fields = []
+    for col in layout_of(layout, **options).columns:
+        if col.group_size > 1:
+            if col.group_index == 0:
+                fields.append((col.group, _dtype(col), (col.group_size,)))
+        else:
+            fields.append((col.name, _dtype(col)))
+    return np.dtype(fields)
 
 
-def _dates_from_jd(jd, empty):
-    out = (jd.astype(np.int64) - _UNIX_EPOCH_JD).astype("datetime64[D]")
-    out[empty] = np.datetime64("NaT")
-    return out
+def frame_dtypes(layout, **options):
+    """{column name: numpy dtype} of the frame that read_frame gives, in
+    column order, with the installed pandas' form of dates."""
+    import pandas as pd
+    dates = np.dtype("M8[s]") if _pandas_major(pd) >= 2 else np.dtype("O")
+    return {col.name: dates if col.column == _engine.DAY else _dtype(col, False)
+            for col in layout_of(layout, **options).columns}
 
 
-def _first_bad(mask, field, message):
-    bad = np.flatnonzero(mask)
-    if bad.size:
-        raise RecordError(int(bad[0]) + 1, field, message(int(bad[0])))
+# ---- reading -------------------------------------------------------------
 
 
-def read(path, layout, encoding="windows-1252"):
-    """The records of the file at `path` as a numpy structured array."""
-    fields, size = parse_layout(layout)
-    codec = {"windows-1252": "cp1252", "cp1252": "cp1252", "latin-1": "latin-1",
-             "latin1": "latin-1", "iso-8859-1": "latin-1"}.get(encoding.lower())
-    if codec is None:
-        raise ValueError("unknown code page %r (windows-1252 or latin-1)" % encoding)
-    data = np.fromfile(path, dtype=np.uint8)
-    n = data.size // size
-    if data.size % size:
-        raise RecordError(n + 1, None, "the file ends after %d of its %d bytes" % (data.size % size, size))
-    raw = data[:n * size].reshape(n, size)
-    columns, dtypes = [], []
-    for f in fields:
-        if f.type == "skip":
-            continue
-        col = raw[:, f.offset:f.offset + f.size]
-        if f.type in _INT_DTYPES:
-            values = np.ascontiguousarray(col).view(_INT_DTYPES[f.type]).ravel()
-        elif f.type == "real48":
-            odd = (col[:, 0] == 0) & ((col[:, 1:5] != 0).any(axis=1) | ((col[:, 5] & 0x7F) != 0))
-            _first_bad(odd, f.name, lambda i: "a zero with a non-zero fraction (bytes %s)"
-                       % bytes(col[i]).hex(" ").upper())
-            values = _real48.decode(data, offset=f.offset, stride=size, count=n)
-        elif f.type == "jd":
-            jd = np.ascontiguousarray(col).view("<i4").ravel()
-            empty = jd == 0
-            _first_bad(~empty & ((jd < _date.FIRSTJD()) | (jd > _date.LASTJD())), f.name,
-                       lambda i: "day number %d is outside the calendar" % jd[i])
-            values = _dates_from_jd(jd, empty)
-        elif f.type == "dbdate":
-            empty = (col == ord(" ")).all(axis=1)
-            digits = ((col >= ord("0")) & (col <= ord("9"))).all(axis=1)
-            texts = np.ascontiguousarray(col).view("S8").ravel()
-            jd = np.zeros(n, dtype=np.int32)
-            ok = digits & ~empty
-            jd[ok] = _date.dbtext_to_jd_array(texts[ok])
-            _first_bad(~empty & (jd == 0), f.name, lambda i: "%r is not a valid date yyyymmdd"
-                       % bytes(col[i]).decode("latin-1"))
-            values = _dates_from_jd(jd, empty)
-        elif f.type in ("date", "string"):
-            lengths = col[:, 0]
-            _first_bad(lengths > f.chars, f.name,
-                       lambda i: "length byte %d beyond %d" % (lengths[i], f.chars))
-            texts = [bytes(row[1:1 + row[0]]) for row in col]
-            if f.type == "string":
-                values = np.array([t.decode(codec, "qv_c1") for t in texts], dtype="U%d" % f.chars)
+def _char_offsets(raw, offsets):
+    """The offsets in characters of UTF-8 texts cut at byte `offsets`, and
+    whether every character is one byte."""
+    if not raw.size or raw.max() < 0x80:
+        return offsets, True
+    lead = (raw & 0xC0) != 0x80
+    chars = np.zeros(raw.size + 1, dtype=np.int64)
+    np.cumsum(lead, out=chars[1:])
+    return chars[offsets], False
+
+
+def _texts(offsets, data, used):
+    """str objects from UTF-8 `data[:used]` cut at `offsets` (count + 1,
+    the first one 0): the bytes are decoded once, the values are slices of
+    that one string, so no value costs a Python statement."""
+    raw = data[:used]
+    big = raw.tobytes().decode("utf-8")
+    offsets, _ = _char_offsets(raw, offsets)
+    return np.fromiter(map(big.__getitem__, map(slice, offsets[:-1].tolist(), offsets[1:].tolist())),
+                       dtype=object, count=offsets.size - 1)
+
+
+def _code_points(raw):
+    """The code point of each character of valid UTF-8 bytes."""
+    at = np.flatnonzero((raw & 0xC0) != 0x80)
+    pad = np.zeros(raw.size + 3, dtype=np.uint32)
+    pad[:raw.size] = raw
+    b0, b1, b2, b3 = pad[at], pad[at + 1] & 0x3F, pad[at + 2] & 0x3F, pad[at + 3] & 0x3F
+    return np.where(b0 < 0x80, b0, np.where(b0 < 0xE0, (b0 & 0x1F) << 6 | b1, np.where(
+        b0 < 0xF0, (b0 & 0x0F) << 12 | b1 << 6 | b2, (b0 & 0x07) << 18 | b1 << 12 | b2 << 6 | b3)))
+
+
+def _fixed_texts(offsets, data, used, dest):
+    """Fills `dest` (a 'U' N array, one element a text) with the UTF-8
+    texts of `data[:used]` cut at `offsets`: the code points go straight
+    into the rows of an (n, N) array of UCS-4, which is what 'U' N is."""
+    raw = data[:used]
+    chars, one_byte = _char_offsets(raw, offsets)
+    points = raw if one_byte else _code_points(raw)
+    width = dest.dtype.itemsize // 4
+    if dest.flags.c_contiguous:
+        grid = dest.view(np.uint32).reshape(dest.size, width)
+        grid[...] = 0
+    else:  # a field of a structured array
+        grid = np.zeros((dest.size, width), dtype=np.uint32)
+    grid[np.arange(width) < np.diff(chars.astype(np.int64))[:, None]] = points
+    if not dest.flags.c_contiguous:
+        dest[...] = grid.view(dest.dtype).reshape(dest.shape)
+
+
+def _days(jd, valid):
+    days = jd.astype(np.int64) - _UNIX_EPOCH_JD
+    days[valid == 0] = _NAT
+    return days.view("M8[D]")
+
+
+class _Decoder:
+    """Decodes records batch by batch into buffers small enough to stay in
+    the cache, and stores each batch's values at once where they belong:
+    the fields of a structured array, or whole columns for a frame."""
+
+    def __init__(self, layout, on_error):
+        if on_error not in _engine.ON_ERROR:
+            raise ValueError("on_error must be 'stop', 'skip' or 'null', not %r" % (on_error,))
+        self.layout, self.on_error = layout, _engine.ON_ERROR[on_error]
+        self.cols = layout.columns
+        self.bad = 0
+        bufs = []
+        for col in self.cols:
+            b = {"valid": np.ones(_BATCH, dtype=np.uint8)}
+            if col.column == _engine.TEXT:
+                b["offsets"] = np.zeros(_BATCH + 1, dtype=np.uint64)
+                b["bytes"] = np.empty(max(_BATCH * col.text_bound, 1), dtype=np.uint8)
             else:
-                empty = lengths == 0
-                jd = _date.makejds_array(texts)
-                _first_bad(~empty & (jd == 0), f.name,
-                           lambda i: "%r is not a valid date" % texts[i].decode(codec, "qv_c1"))
-                values = _dates_from_jd(jd, empty)
-        else:  # chars
-            values = np.array([bytes(row).split(b"\0", 1)[0].decode(codec, "qv_c1") for row in col],
-                              dtype="U%d" % f.chars)
-        columns.append(values)
-        dtypes.append((f.name, values.dtype))
-    out = np.empty(n, dtype=dtypes)
-    for (name, _), values in zip(dtypes, columns):
-        out[name] = values
-    return out
+                b["values"] = np.empty(_BATCH, dtype=_KIND_DTYPES[col.column])
+            bufs.append(b)
+        self._bufs = bufs
+        self._columns = (_engine.Column * len(self.cols))()
+        for c, col, b in zip(self._columns, self.cols, bufs):
+            c.valid = b["valid"].ctypes.data
+            if col.column == _engine.TEXT:
+                c.offsets, c.bytes = b["offsets"].ctypes.data, b["bytes"].ctypes.data
+                c.bytes_capacity = b["bytes"].size
+            else:
+                c.values = b["values"].ctypes.data
+
+    @staticmethod
+    def _store(col, b, c, rows, dest):
+        if col.column == _engine.TEXT:
+            if dest.dtype.kind == "U":
+                _fixed_texts(b["offsets"][:rows + 1], b["bytes"], c.bytes_used, dest)
+            else:
+                dest[...] = _texts(b["offsets"][:rows + 1], b["bytes"], c.bytes_used)
+        elif col.column == _engine.DAY:
+            dest[...] = _days(b["values"][:rows], b["valid"][:rows])
+        else:
+            dest[...] = b["values"][:rows]
+
+    def decode(self, records, first_record, structured):
+        """The records of `records` (a uint8 array of whole records),
+        numbered from first_record in messages, as a structured array, or
+        as {column name: array} with texts as str objects."""
+        size = self.layout.record_size
+        n = records.size // size
+        if structured:
+            out = np.empty(n, dtype=dtype(self.layout))
+            places = [out[col.group][:, col.group_index] if col.group_size > 1 else out[col.name]
+                      for col in self.cols]
+        else:
+            places = [np.empty(n, dtype=_dtype(col, False)) for col in self.cols]
+        done = at = 0
+        error = _engine.RecordErrorInfo()
+        base = records.ctypes.data
+        while done < n:
+            k = min(_BATCH, n - done)
+            for c in self._columns:
+                c.bytes_used = 0
+            status, rows, bad = self.layout.decode(base + done * size, k, self.on_error, first_record + done,
+                                                   self._columns, error)
+            if status >= _engine.FAILED:
+                field = self.cols[error.column].name if error.column < len(self.cols) else None
+                message = error.message.decode("utf-8", "replace") or _engine.status_text(status)
+                raise RecordError(message, int(error.record), field)
+            self.bad += bad
+            for c, col, b, place in zip(self._columns, self.cols, self._bufs, places):
+                self._store(col, b, c, rows, place[at:at + rows])
+            done, at = done + k, at + rows
+        if structured:
+            return out[:at]
+        return {col.name: a[:at] for col, a in zip(self.cols, places)}
+
+
+def _is_bytes_like(source):
+    if isinstance(source, (bytes, bytearray, memoryview, np.ndarray, mmap.mmap)):
+        return True
+    try:
+        memoryview(source)
+    except TypeError:
+        return False
+    return not hasattr(source, "read")
+
+
+class _Input:
+    """Records from a path, a bytes-like object or a binary file object,
+    handed out as uint8 arrays of whole records; the bytes left after the
+    last whole record are told by `tail`."""
+
+    def __init__(self, source, record_size, offset, count):
+        self.size = record_size
+        self.offset = _args.count(offset, "offset")
+        self.left = None if count is None else _args.count(count, "count")
+        self.tail = 0
+        self._view, self._file, self._close = None, None, False
+        if _is_bytes_like(source):
+            view = np.frombuffer(memoryview(source).cast("B"), dtype=np.uint8)
+            self._view = view[min(self.offset, view.size):]
+        elif isinstance(source, (str, bytes, os.PathLike)):
+            self._file, self._close = open(source, "rb"), True
+            self._skip()
+        elif hasattr(source, "read"):
+            self._file = source
+            self._skip()
+        else:
+            raise TypeError("a source is a path, a bytes-like object or a binary file, not %s"
+                            % type(source).__name__)
+
+    def _skip(self):
+        if not self.offset:
+            return
+        try:
+            self._file.seek(self.offset, io.SEEK_CUR)
+        except (AttributeError, OSError, io.UnsupportedOperation):
+            left = self.offset
+            while left:
+                got = self._file.read(min(left, 1 << 20))
+                if not got:
+                    break
+                left -= len(got)
+
+    def close(self):
+        if self._close:
+            self._file.close()
+
+    def _want(self, records):
+        return records if self.left is None else min(records, self.left)
+
+    def chunks(self, records_per_chunk):
+        """uint8 arrays of up to records_per_chunk whole records (None: all
+        in one)."""
+        if self._view is not None:
+            view = self._view
+            whole = self._want(view.size // self.size)
+            self.tail = 0 if self.left is not None and whole == self.left else view.size - whole * self.size
+            step = whole if records_per_chunk is None else records_per_chunk
+            for at in range(0, whole, max(step, 1)):
+                k = min(step, whole - at)
+                yield view[at * self.size:(at + k) * self.size]
+            return
+        if records_per_chunk is None and self.left is None and self._close:
+            data = np.fromfile(self._file, dtype=np.uint8)
+            whole = data.size // self.size
+            self.tail = data.size - whole * self.size
+            if whole:
+                yield data[:whole * self.size]
+            return
+        step = records_per_chunk or max(_BATCH, (64 << 20) // self.size)
+        carry = b""
+        while self.left is None or self.left > 0:
+            k = self._want(step)
+            buf = np.empty(k * self.size, dtype=np.uint8)
+            buf[:len(carry)] = np.frombuffer(carry, dtype=np.uint8)
+            got = len(carry) + _read_into(self._file, memoryview(buf)[len(carry):])
+            whole = got // self.size
+            carry = buf[whole * self.size:got].tobytes()
+            if whole:
+                if self.left is not None:
+                    self.left -= whole
+                yield buf[:whole * self.size]
+            if got < buf.size:
+                break
+        self.tail = 0 if self.left == 0 else len(carry)
+
+
+def _read_into(f, view):
+    """Fills `view` from f as far as the input goes; the bytes read."""
+    total = 0
+    readinto = getattr(f, "readinto", None)
+    while total < len(view):
+        if readinto is not None:
+            n = readinto(view[total:])
+        else:
+            data = f.read(len(view) - total)
+            n = len(data) if data else 0
+            view[total:total + n] = data
+        if not n:
+            break
+        total += n
+    return total
+
+
+def _check_tail(inp, records_read, ignore_partial, first_record):
+    if inp.tail and not ignore_partial:
+        number = first_record + records_read
+        raise RecordError("record %d: the input ends after %d of its %d bytes"
+                          % (number, inp.tail, inp.size), number)
+
+
+def _parts(source, layout, offset, count, chunksize, on_error, ignore_partial, first_record, structured):
+    """Generator of the decoded chunks of the input (see _Decoder.decode)."""
+    decoder = _Decoder(layout, on_error)
+    inp = _Input(source, layout.record_size, offset, count)
+    try:
+        number = first_record
+        for records in inp.chunks(chunksize):
+            yield decoder.decode(records, number, structured)
+            number += records.size // layout.record_size
+        _check_tail(inp, number - first_record, ignore_partial, first_record)
+    finally:
+        inp.close()
+
+
+def _reader(source, layout, offset, count, chunksize, options, structured):
+    """The whole input decoded (a structured array, or {name: column}), or
+    with chunksize an iterator of it per chunk of that many records."""
+    encoding, date_format = options.pop("encoding", None), options.pop("date_format", None)
+    on_error, ignore_partial = options.pop("on_error", "stop"), options.pop("ignore_partial", False)
+    first_record = options.pop("first_record", 1)
+    if options:
+        raise TypeError("unknown option %s" % ", ".join(sorted(options)))
+    lay = layout_of(layout, encoding, date_format)
+    if chunksize is not None:
+        chunksize = _args.count(chunksize, "chunksize") or 1
+    parts = _parts(source, lay, offset, count, chunksize, on_error, ignore_partial, first_record, structured)
+    if chunksize is not None:
+        return lay, parts
+    parts = list(parts)
+    if len(parts) == 1:
+        return lay, parts[0]
+    if structured:
+        return lay, np.concatenate(parts) if parts else np.empty(0, dtype=dtype(lay))
+    if not parts:
+        return lay, {col.name: np.empty(0, dtype=_dtype(col, False)) for col in lay.columns}
+    return lay, {name: np.concatenate([p[name] for p in parts]) for name in parts[0]}
+
+
+def read(source, layout, offset=0, count=None, chunksize=None, **options):
+    """The records of `source` as one numpy structured array, or with
+    `chunksize` an iterator of arrays of up to that many records each.
+    Options: encoding, date_format, on_error, ignore_partial, and
+    first_record (the number of the first record read, in messages)."""
+    _, got = _reader(source, layout, offset, count, chunksize, options, True)
+    return got
+
+
+def read_frame(source, layout, offset=0, count=None, chunksize=None, **options):
+    """The records as a pandas DataFrame (pandas must be installed), or with
+    `chunksize` an iterator of frames; texts as str objects, dates as
+    _frame_dates gives them; arguments as read()."""
+    lay, got = _reader(source, layout, offset, count, chunksize, options, False)
+    if chunksize is not None:
+        return (_frame(lay, cols) for cols in got)
+    return _frame(lay, got)
+
+
+def _pandas_major(pd):
+    return int(pd.__version__.split(".")[0])
 
 
 def _frame_dates(pd, values):
@@ -172,20 +416,205 @@ def _frame_dates(pd, values):
     of the calendar (1582..2399): datetime64[s] on pandas 2 and later, whose
     seconds span it; Python datetime.date objects (None for no date) on
     older pandas, whose only datetime64 unit is nanoseconds (1677..2262)."""
-    if int(pd.__version__.split(".")[0]) >= 2:
+    if _pandas_major(pd) >= 2:
         return pd.Series(values.astype("datetime64[s]"), copy=False)
     dates = values.astype(object)
     dates[np.isnat(values)] = None
     return pd.Series(dates, dtype=object, copy=False)
 
 
-def read_frame(path, layout, encoding="windows-1252"):
-    """The records as a pandas DataFrame (pandas must be installed); date
-    columns as _frame_dates gives them."""
+def _frame(lay, columns):
     import pandas as pd
-    a = read(path, layout, encoding)
-    columns = {}
-    for name in a.dtype.names:
-        values = a[name]
-        columns[name] = _frame_dates(pd, values) if values.dtype.kind == "M" else pd.Series(values)
-    return pd.DataFrame(columns)
+    data = {}
+    for col in lay.columns:
+        values = columns[col.name]
+        data[col.name] = _frame_dates(pd, values) if col.column == _engine.DAY else pd.Series(values, copy=False)
+    return pd.DataFrame(data)
+
+
+# ---- writing -------------------------------------------------------------
+
+
+def _source_columns(data, lay):
+    """{column name: values} of a structured array, a DataFrame or a dict
+    of columns, matched to the layout's columns by name; a missing or an
+    extra column is a ValueError that names it."""
+    if isinstance(data, np.ndarray):
+        if data.dtype.names is None:
+            raise TypeError("records are written from a structured array, a DataFrame or a dict")
+        get, names = (lambda name: data[name]), list(data.dtype.names)
+    elif hasattr(data, "columns") and hasattr(data, "__getitem__"):  # a DataFrame
+        get, names = (lambda name: data[name].to_numpy()), [str(c) for c in data.columns]
+    elif isinstance(data, dict):
+        get, names = (lambda name: np.asarray(data[name])), list(data)
+    else:
+        raise TypeError("records are written from a structured array, a DataFrame or a dict, not %s"
+                        % type(data).__name__)
+    out, used = {}, set()
+    for col in lay.columns:
+        if col.name in names:
+            out[col.name] = get(col.name)
+            used.add(col.name)
+        elif col.group_size > 1 and col.group in names:
+            group = get(col.group)
+            if group.ndim != 2 or group.shape[1] != col.group_size:
+                raise ValueError("field %r needs %d values a row" % (col.group, col.group_size))
+            out[col.name] = group[:, col.group_index]
+            used.add(col.group)
+        else:
+            raise ValueError("the data has no column %r of the layout" % col.name)
+    extra = [n for n in names if n not in used]
+    if extra:
+        raise ValueError("the data's column %r is not in the layout" % extra[0])
+    lengths = {len(v) for v in out.values()}
+    return out, (lengths.pop() if lengths else 0)
+
+
+def _day_numbers(values, name):
+    """(jd int32, valid uint8) of dates: datetime64 of any unit (whole days
+    only), datetime.date objects, None/NaT for no date, or day numbers."""
+    a = np.asarray(values)
+    if a.dtype.kind in "iu":
+        jd = _args.integer_array(a, np.int32, name)
+        return jd, (jd != 0).astype(np.uint8)
+    if a.dtype.kind != "M":
+        try:
+            a = np.array([None if v is None or v != v else v for v in a.tolist()], dtype="M8[D]") \
+                if a.dtype == object else a.astype("M8[D]")
+        except (TypeError, ValueError) as e:
+            raise TypeError("column %r needs dates: %s" % (name, e)) from None
+    days = a.astype("M8[D]")
+    if ((days != a) & ~np.isnat(a)).any():
+        raise ValueError("column %r holds a time of day; only whole days are written" % name)
+    nat = np.isnat(days)
+    jd = np.where(nat, 0, days.view(np.int64) + _UNIX_EPOCH_JD)
+    return jd.astype(np.int32), (~nat).astype(np.uint8)
+
+
+def _utf8(values, name):
+    """(offsets uint64, UTF-8 bytes, valid uint8) of a column of texts;
+    None (or NaN, pandas' missing value) writes the field empty."""
+    a = np.asarray(values, dtype=object)
+    valid = np.fromiter(map(lambda v: v is not None and v == v, a), dtype=bool, count=a.size)
+    texts = np.where(valid, a, "")
+    if not all(map(lambda t: isinstance(t, str), texts)):
+        raise TypeError("column %r needs texts (str)" % name)
+    encoded = list(map(str.encode, texts))
+    offsets = np.zeros(a.size + 1, dtype=np.uint64)
+    np.cumsum(np.fromiter(map(len, encoded), dtype=np.uint64, count=a.size), out=offsets[1:])
+    raw = np.frombuffer(b"".join(encoded) or b"\0", dtype=np.uint8)
+    return offsets, raw, valid.astype(np.uint8)
+
+
+def _encode_column(col, values):
+    """The buffers of one column for qv_records_encode."""
+    if col.column == _engine.TEXT:
+        offsets, raw, valid = _utf8(values, col.name)
+        return {"offsets": offsets, "bytes": raw, "valid": valid}
+    if col.column == _engine.DAY:
+        jd, valid = _day_numbers(values, col.name)
+        return {"values": jd, "valid": valid}
+    if col.column == _engine.DOUBLE:
+        a = np.asarray(values)
+        if a.dtype.kind not in "fiu":
+            raise TypeError("column %r needs numbers, not %s" % (col.name, a.dtype))
+        return {"values": np.ascontiguousarray(a, dtype=np.float64)}
+    if col.column == _engine.BOOL:
+        a = np.asarray(values)
+        if a.dtype.kind != "b":
+            a = _args.integer_array(a, np.uint8, col.name)
+        return {"values": np.ascontiguousarray(a, dtype=np.uint8)}
+    target = np.uint64 if col.column == _engine.UINT64 else np.int64
+    return {"values": _args.integer_array(values, target, col.name)}
+
+
+def write(target, data, layout, *, encoding=None, date_format=None):
+    """Writes the rows of `data` (a structured array as read() gives, a
+    DataFrame as read_frame() gives, or a dict of columns) as records to
+    `target` (a path, replaced whole, or a binary file object, written
+    where it stands): the bytes `qv records --to-records` writes for the
+    same values. Returns the number of records written."""
+    lay = layout_of(layout, encoding, date_format)
+    source, n = _source_columns(data, lay)
+    bufs = [_encode_column(col, source[col.name]) for col in lay.columns]
+    if isinstance(target, (str, bytes, os.PathLike)):
+        _replace_whole(os.fsdecode(target), lambda f: _encode_into(f, lay, bufs, n))
+    else:
+        _encode_into(target, lay, bufs, n)
+    return n
+
+
+def _replace_whole(path, fill):
+    """Runs fill(file) on a new file beside `path` and renames it over
+    `path` when fill returns: readers see the old file or the whole new
+    one, never a part, and a failure leaves the old file as it was. The
+    new file gets the old one's permissions (or those a new file gets).
+    Anything but a regular file (a device, a FIFO) is written straight."""
+    try:
+        st = os.stat(path)
+    except FileNotFoundError:
+        st = None
+    if st is not None and not stat.S_ISREG(st.st_mode):
+        with open(path, "wb") as f:
+            fill(f)
+        return
+    folder, base = os.path.split(os.path.abspath(path))
+    fd, tmp = tempfile.mkstemp(prefix="." + base + ".", suffix=".tmp", dir=folder)
+    try:
+        with os.fdopen(fd, "wb") as f:
+            fill(f)
+        if st is not None:
+            mode = stat.S_IMODE(st.st_mode)
+        else:
+            umask = os.umask(0)
+            os.umask(umask)
+            mode = 0o666 & ~umask
+        os.chmod(tmp, mode)
+        os.replace(tmp, path)
+    except BaseException:
+        os.unlink(tmp)
+        raise
+
+
+def _encode_into(f, lay, bufs, n):
+    size = lay.record_size
+    columns = (_engine.Column * len(lay.columns))()
+    out = np.empty(min(n, _BATCH) * size, dtype=np.uint8)
+    for start in range(0, n, _BATCH):
+        k = min(_BATCH, n - start)
+        for c, b in zip(columns, bufs):
+            if "valid" in b:
+                c.valid = b["valid"].ctypes.data + start
+            if "offsets" in b:
+                c.offsets = b["offsets"].ctypes.data + start * 8
+                c.bytes = b["bytes"].ctypes.data
+                c.bytes_capacity = c.bytes_used = b["bytes"].size
+            else:
+                c.values = b["values"].ctypes.data + start * b["values"].itemsize
+        error = _engine.RecordErrorInfo()
+        status = lay.encode(columns, k, out.ctypes.data, error)
+        if status >= _engine.FAILED:
+            field = lay.columns[error.column].name if error.column < len(lay.columns) else None
+            message = error.message.decode("utf-8", "replace") or _engine.status_text(status)
+            raise RecordError(message, int(error.record), field)
+        f.write(memoryview(out)[:k * size])
+
+
+# ---- Dask ----------------------------------------------------------------
+
+
+def read_dask(paths, layout, blocksize="64MiB", **options):
+    """A dask.dataframe of the records of many files (a glob, a path or a
+    list of them): one partition per file or per record-aligned range of
+    about `blocksize` bytes; its dtypes come from the layout, no record is
+    read to know them. Options as read_frame (offset and count apply to
+    each file). See qv.records_dask."""
+    from . import records_dask
+    return records_dask.read_dask(paths, layout, blocksize, **options)
+
+
+def to_dask_records(frame, folder, layout, **options):
+    """Writes each partition of a dask.dataframe as one record file
+    part.00000.dat, part.00001.dat, ... in `folder`; the paths written."""
+    from . import records_dask
+    return records_dask.to_dask_records(frame, folder, layout, **options)

@@ -22,3 +22,18 @@ def have_data_library():
 requires_data = pytest.mark.skipif(
     not have_data_library() and not os.environ.get("QV_REQUIRE_DATA"),
     reason="libqvdata is not built")
+
+
+def qv_command():
+    """The path of the qv command of the build (QV_COMMAND, set by CTest)."""
+    path = os.environ.get("QV_COMMAND") or str(ROOT / "build" / "default" / "bin" / "qv")
+    if not os.path.exists(path):
+        pytest.skip("the qv command is not built")
+    return path
+
+
+def run_qv(*args, stdin=None):
+    """(exit status, stdout bytes, stderr text) of one run of qv."""
+    import subprocess
+    p = subprocess.run([qv_command(), *map(str, args)], input=stdin, capture_output=True)
+    return p.returncode, p.stdout, p.stderr.decode("utf-8", "replace")
