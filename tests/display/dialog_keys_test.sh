@@ -1,24 +1,27 @@
 #!/bin/sh
-# dialog_keys_test.sh QV OUTDIR: keys and clicks on real X windows. Under
-# the private Xvfb (DISPLAY set by with_display.sh), xdotool types into
-# "qv dialog --window" and presses its buttons by mnemonic, Enter and the
-# mouse; the windows carry WM_CLASS and _NET_WM_PID (xdotool finds them by
+# dialog_keys_test.sh QV QV_DEMO OUTDIR PICTURES: keys and clicks on real X
+# windows. Under the private Xvfb (DISPLAY set by with_display.sh), xdotool
+# types into "qv dialog --window" and presses its buttons by mnemonic,
+# Enter and the mouse; Esc and a click on Cancel stop qv-demo's work; the
+# windows carry WM_CLASS and _NET_WM_PID (xdotool finds them by
 # class and by process); "qv bar --window" prints the state the bar had
 # when its window was closed; a screen the display does not have fails.
 set -u
 qv=$1
-out=$2
+demo=$2
+out=$3
+pictures=$4
 status=0
 failed() { echo "FAIL: $*" >&2; status=1; }
 
-# run_dialog NAME ACTIONS...: starts the dialog, finds its window by the
-# process id, puts the pointer in it (keys go where the pointer is), runs
+# run_dialog NAME ACTIONS...: starts the dialog (or RUN, if set), finds its
+# window by the process id, puts the pointer in it (keys go where the pointer is), runs
 # the xdotool actions (WID stands for the window) and waits for the dialog
 # to end.
 run_dialog() {
     name=$1
     shift
-    "$qv" dialog --window --exit-after 20 >"$out/$name.out" 2>"$out/$name.err" &
+    ${RUN:-"$qv" dialog --window --exit-after 20} >"$out/$name.out" 2>"$out/$name.err" &
     pid=$!
     wid=$(timeout 10 xdotool search --sync --pid "$pid" 2>/dev/null | head -n 1)
     if [ -z "$wid" ]; then
@@ -67,6 +70,7 @@ expect checked "Textausgabe: checked"
 # dialog font's base units, read from the dialog's own picture size (170 x
 # 68 units).
 "$qv" dialog --png "$out/dialog.png" || failed "qv dialog --png"
+cmp -s "$out/dialog.png" "$pictures/dialog-100.png" || failed "qv dialog --png differs from $pictures/dialog-100.png"
 size=$(od -An -tu1 -j16 -N8 "$out/dialog.png" | tr -s ' ' | sed 's/^ //')
 set -- $size
 width=$(($3 * 256 + $4))
@@ -75,6 +79,21 @@ x=$((142 * width / 170))
 y=$((34 * height / 68))
 run_dialog clicked "mousemove --window WID $x $y" "click 1"
 expect clicked "result: Abbruch"
+
+# qv-demo's Cancel, by Esc and by the mouse, stops the work: fewer than
+# its 12 accounts are done. Cancel's middle in pixels: dialog units (96 +
+# 24, 43 + 7) of the 240 x 64 dialog, scaled by the screenshot's size.
+RUN="$demo --window --exit-after 1" run_dialog demo_esc "key Escape"
+grep -Eqx "accounts done: ([0-9]|1[01]) of 12 \(cancelled\)" "$out/demo_esc.out" ||
+    failed "qv-demo, Esc: $(grep 'accounts done' "$out/demo_esc.out")"
+"$demo" --window --exit-after 0.2 --shot "$out/demo.png" >/dev/null 2>&1 || failed "qv-demo --shot"
+size=$(od -An -tu1 -j16 -N8 "$out/demo.png" | tr -s ' ' | sed 's/^ //')
+set -- $size
+x=$((120 * ($3 * 256 + $4) / 240))
+y=$((50 * ($7 * 256 + $8) / 64))
+RUN="$demo --window --exit-after 1" run_dialog demo_click "mousemove --window WID $x $y" "click 1"
+grep -Eqx "accounts done: ([0-9]|1[01]) of 12 \(cancelled\)" "$out/demo_click.out" ||
+    failed "qv-demo, click on Cancel: $(grep 'accounts done' "$out/demo_click.out")"
 
 # The class and the instance name of a top-level window.
 "$qv" bar --window --exit-after 3 pos 5 >/dev/null 2>&1 &

@@ -1,13 +1,15 @@
 #!/bin/sh
-# tools_test.sh QV QV_DEMO OUTDIR: the tools' windows. Under the private
-# Xvfb (DISPLAY set by with_display.sh) qv bar --window animates and
-# closes itself, qv-demo --window runs its records and writes a screenshot;
+# tools_test.sh QV QV_DEMO OUTDIR PICTURES: the tools' windows. Under the
+# private Xvfb (DISPLAY set by with_display.sh) qv bar --window animates
+# and closes itself, qv-demo --window runs its records in its dialog and
+# writes a screenshot that is PICTURES/demo-window.png;
 # without a display, or with one that cannot be reached, each says why on
 # one line of standard error and exits with 2.
 set -u
 qv=$1
 demo=$2
 out=$3
+pictures=$4
 status=0
 failed() { echo "FAIL: $*" >&2; status=1; }
 
@@ -19,6 +21,10 @@ rm -f "$out/shot.png"
 "$demo" --window --exit-after 0.3 --shot "$out/shot.png" >"$out/demo.out" 2>"$out/demo.err"
 [ $? -eq 0 ] || failed "qv-demo --window: $(cat "$out/demo.err")"
 head -c 8 "$out/shot.png" 2>/dev/null | od -An -c | grep -q 'P   N   G' || failed "qv-demo --shot wrote no PNG"
+# The finished dialog, as the server shows it, is the README's picture.
+cmp -s "$out/shot.png" "$pictures/demo-window.png" ||
+    failed "qv-demo --shot: $out/shot.png differs from $pictures/demo-window.png"
+grep -qx "accounts done: 12 of 12" "$out/demo.out" || failed "qv-demo --window: no count of the accounts done"
 
 for display in "" ":7777"; do
     for cmd in "$qv bar --window" "$demo --window"; do

@@ -5,10 +5,12 @@
 // bar from 0 to 100 % as it goes, writes the bar's frames as one PNG strip
 // and prints a short report. Only when standard output is a terminal does
 // it also show the bar live, with escape codes. With --window it shows a
-// host window on the display with a caption and the bar as its child,
-// advances the bar between records while it dispatches nothing, then runs
-// a message loop until the window is closed (or --exit-after SECONDS);
-// --shot FILE writes what the server shows of the window as a PNG.
+// host dialog on the display, made from a template of its own with a
+// caption, the bar and a Cancel button; it advances the bar record by
+// record, handling the dialog's input between records so that Cancel
+// (mouse or Esc) stops the work, reports how many accounts were done,
+// then runs a message loop until the dialog is closed (or --exit-after
+// SECONDS); --shot FILE writes what the server shows of it as a PNG.
 //   qv-demo [--data FILE] [--png FILE] [--window [--exit-after SECONDS] [--shot FILE]]
 #include <climits>
 #include <cstdlib>
@@ -133,7 +135,7 @@ int main(int argc, char **argv) {
     HWND host = 0;
     if (window) {
         const char *why = nullptr;
-        host = open_host(360, 92, &why);
+        host = open_host(&why);
         if (host == 0) {
             std::fprintf(stderr, "qv-demo: cannot open a window: %s\n", why != nullptr ? why : "no display");
             free_libraries(&libs);
@@ -152,8 +154,8 @@ int main(int argc, char **argv) {
     std::vector<Row> rows;
     {
         std::fflush(stdout);
-        Progress bar(window ? 336 : 160, window ? 24 : 20, static_cast<int32_t>(count), live, STDOUT_FILENO, host, 12,
-                     44);
+        Progress bar = host != 0 ? Progress(GetDlgItem(host, kBarId), static_cast<int32_t>(count))
+                                 : Progress(160, 20, static_cast<int32_t>(count), live, STDOUT_FILENO);
         char caption[128];
         if (host != 0) {
             std::snprintf(caption, sizeof caption, "Working through %zu savings accounts ...", count);
@@ -165,16 +167,25 @@ int main(int argc, char **argv) {
             free_libraries(&libs);
             return 1;
         }
+        bool cancelled = false;
         for (std::size_t i = 0; i < count; ++i) {
+            // Between records the dialog handles what came in: Cancel stops the work.
+            if (host != 0 && poll_cancel(host)) {
+                cancelled = true;
+                break;
+            }
             rows.push_back(compute_row(libs, &bytes[i * kRecordSize], as_of_jd));
             bar.set(static_cast<int32_t>(i + 1));
-            // Busy between records: nothing is dispatched, the bar repaints itself.
             if (host != 0) usleep(static_cast<useconds_t>(1500000 / (count > 0 ? count : 1)));
         }
-        if (host != 0) {
-            std::snprintf(caption, sizeof caption, "%zu savings accounts worked through", count);
+        if (host != 0 && IsWindow(host)) {
+            if (cancelled)
+                std::snprintf(caption, sizeof caption, "Cancelled after %zu of %zu savings accounts", rows.size(), count);
+            else
+                std::snprintf(caption, sizeof caption, "%zu savings accounts worked through", count);
             set_caption(host, caption);
-            settle();
+            work_done(host);
+            settle(host);
             if (!shot.empty() && !screenshot(host, shot.c_str()))
                 std::fprintf(stderr, "qv-demo: the screenshot was not written to %s\n", shot.c_str());
         }
@@ -198,8 +209,10 @@ int main(int argc, char **argv) {
                     bar.height(), bar.last_percentage());
         if (written) std::printf("strip written to %s\n", png.c_str());
         else std::printf("strip NOT written to %s\n", png.c_str());
+        if (host != 0)
+            std::printf("accounts done: %zu of %zu%s\n", rows.size(), count, cancelled ? " (cancelled)" : "");
         std::fflush(stdout);
-        if (host != 0) run_host(host, exit_after);
+        if (host != 0 && IsWindow(host)) run_host(host, exit_after);
     }
     free_libraries(&libs);
     return 0;

@@ -13,12 +13,17 @@
 
 namespace qv::demo {
 
-Progress::Progress(int16_t width, int16_t height, int32_t steps, bool live, int fd, HWND parent, int16_t x,
-                   int16_t y)
-    : live_(live), fd_(fd) {
+Progress::Progress(int16_t width, int16_t height, int32_t steps, bool live, int fd) : live_(live), fd_(fd) {
     qv_set_default_devices(QV_DEVICE_RASTER);
-    hwnd_ = CreateWindow(QVBAR_CLASS, "", WS_VISIBLE | (parent != 0 ? WS_CHILD : 0) | 1u, x, y, width, height, parent,
-                         0, 0, nullptr);
+    hwnd_ = CreateWindow(QVBAR_CLASS, "", WS_VISIBLE | 1u, 0, 0, width, height, 0, 0, 0, nullptr);
+    if (hwnd_ == 0) return;
+    SendMessage(hwnd_, QVBM_SETMIN, 0, 0);
+    SendMessage(hwnd_, QVBM_SETMAX, 0, steps);
+    UpdateWindow(hwnd_);
+    capture();
+}
+
+Progress::Progress(HWND bar, int32_t steps) : hwnd_(bar), owned_(false) {
     if (hwnd_ == 0) return;
     SendMessage(hwnd_, QVBM_SETMIN, 0, 0);
     SendMessage(hwnd_, QVBM_SETMAX, 0, steps);
@@ -27,11 +32,11 @@ Progress::Progress(int16_t width, int16_t height, int32_t steps, bool live, int 
 }
 
 Progress::~Progress() {
-    if (hwnd_ != 0) DestroyWindow(hwnd_);
+    if (hwnd_ != 0 && owned_ && IsWindow(hwnd_)) DestroyWindow(hwnd_);
 }
 
 void Progress::set(int32_t position) {
-    if (hwnd_ == 0) return;
+    if (hwnd_ == 0 || !IsWindow(hwnd_)) return;
     SendMessage(hwnd_, QVBM_SETPOS, 0, position);
     capture();
 }

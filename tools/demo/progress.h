@@ -1,5 +1,6 @@
 // progress.h - the demo's progress bar: one QVBar window whose pictures
-// are kept as frames of an image strip and, on a terminal, shown live.
+// are kept as frames of an image strip and, on a terminal, shown live;
+// either a window of its own or the bar of the host dialog.
 #ifndef QV_TOOLS_DEMO_PROGRESS_H
 #define QV_TOOLS_DEMO_PROGRESS_H
 
@@ -14,8 +15,10 @@ public:
     // A window of class QVBar with the percentage shown, range 0..steps;
     // live: draw each frame on the terminal at fd, over the one before.
     // With a parent, the bar is its visible child at (x, y).
-    Progress(int16_t width, int16_t height, int32_t steps, bool live, int fd, HWND parent = 0, int16_t x = 0,
-             int16_t y = 0);
+    Progress(int16_t width, int16_t height, int32_t steps, bool live, int fd);
+    // A QVBar window that exists already (a dialog's control, which the
+    // dialog destroys), given the range 0..steps.
+    Progress(HWND bar, int32_t steps);
     ~Progress();
     Progress(const Progress &) = delete;
     Progress &operator=(const Progress &) = delete;
@@ -34,6 +37,7 @@ private:
     void capture();
 
     HWND hwnd_ = 0;
+    bool owned_ = true;
     int width_ = 0, height_ = 0;
     int frames_ = 0;
     bool live_ = false;
