@@ -32,10 +32,16 @@
 // every exponent and the values whose interval ends fall on decimals.
 //
 // The text's integer has 12 to 14 digits (it lies near c 10^(0..1) with
-// c >= 2^39); they are formed eight at a time in one 64-bit word
-// (data/digit_pairs.h), and the trailing zeros are counted on that word.
+// c >= 2^39); scaled to 14, they are formed as two halves of eight at once
+// in the lanes of a vector (or eight at a time in a word,
+// data/digit_pairs.h), the trailing zeros counted there, and the text put
+// together in registers and stored whole.
 #include <bit>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "data/decimal.h"
 #include "data/digit_pairs.h"
@@ -143,7 +149,7 @@ inline Scaled scale(uint64_t x, const Scale &g) {
     const u128 up = static_cast<u128>(x) * g.hi + (lo >> 64);
     const auto p0 = static_cast<uint64_t>(lo);
     const auto p1 = static_cast<uint64_t>(up);
-    return {static_cast<uint64_t>(up >> 64), p1 == 0 && p0 < (g.exact ? 1 : x), (p1 >> 63) != 0};
+    return {static_cast<uint64_t>(up >> 64), ((p1 == 0) & (p0 < (g.exact ? 1 : x))) != 0, (p1 >> 63) != 0};
 }
 
 // For a point after i characters of a 16-byte text: the mask of the bytes
@@ -159,6 +165,70 @@ struct PointTable {
     }
 };
 constexpr PointTable kPoints;
+
+constexpr uint64_t kScaleTo14[3] = {100, 10, 1};
+
+// A text of 16 characters in a register, the first in the lowest byte:
+// a vector where there is one, else a 128-bit integer (also built on x86
+// with QV_DATA_PORTABLE_DIGITS, for its test).
+#if defined(__SSE2__) && !defined(QV_DATA_PORTABLE_DIGITS)
+using Text16 = __m128i;
+inline void store(char *p, Text16 t) { _mm_storeu_si128(reinterpret_cast<__m128i *>(p), t); }
+inline Text16 load(const u128 &v) { return _mm_loadu_si128(reinterpret_cast<const __m128i *>(&v)); }
+// The text with a point after its first i (1..12) characters.
+inline Text16 with_point(Text16 text, int i) {
+    const Text16 below = load(kPoints.below[i]);
+    return _mm_or_si128(_mm_or_si128(_mm_and_si128(text, below), _mm_slli_si128(_mm_andnot_si128(below, text), 1)),
+                        load(kPoints.point[i]));
+}
+#else
+using Text16 = u128;
+inline void store(char *p, Text16 t) { std::memcpy(p, &t, 16); }
+inline Text16 with_point(Text16 text, int i) {
+    const u128 below = kPoints.below[i];
+    return (text & below) | (text & ~below) << 8 | kPoints.point[i];
+}
+#endif
+
+// The 14 digits of d (10^13 <= d < 10^14, up to trailing zeros) as
+// characters, and how many there are before the trailing zeros.
+struct Digits14 {
+    Text16 text;
+    int len;
+};
+
+#if defined(__SSE2__) && !defined(QV_DATA_PORTABLE_DIGITS)
+// Both halves of eight digits at once, in the lanes of one vector, as
+// eight_digit_values does in a word: 4-digit halves in 32-bit lanes (the
+// compilers' reciprocal of 10^4 for 32-bit values, x 0xD1B71759 >> 45),
+// pairs in 16-bit lanes (x 5243 >> 19 is x / 100 below 10^4), digits in
+// bytes (x 6554 >> 16 is x / 10 below 100).
+inline Digits14 fourteen_digits(uint64_t d) {
+    const uint64_t top = d / 100000000;
+    const __m128i v = _mm_set_epi64x(static_cast<long long>(d - top * 100000000), static_cast<long long>(top));
+    const __m128i q4 = _mm_srli_epi64(_mm_mul_epu32(v, _mm_set1_epi32(static_cast<int>(0xD1B71759))), 45);
+    const __m128i r4 = _mm_sub_epi64(v, _mm_mul_epu32(q4, _mm_set1_epi32(10000)));
+    const __m128i x4 = _mm_or_si128(q4, _mm_slli_epi64(r4, 32));
+    const __m128i q2 = _mm_srli_epi16(_mm_mulhi_epu16(x4, _mm_set1_epi16(5243)), 3);
+    const __m128i r2 = _mm_sub_epi16(x4, _mm_mullo_epi16(q2, _mm_set1_epi16(100)));
+    const __m128i x2 = _mm_or_si128(q2, _mm_slli_epi32(r2, 16));
+    const __m128i q1 = _mm_mulhi_epu16(x2, _mm_set1_epi16(6554));
+    const __m128i r1 = _mm_sub_epi16(x2, _mm_mullo_epi16(q1, _mm_set1_epi16(10)));
+    // 16 digit values, two leading zeros; the 14 from byte 0, then two zeros.
+    const __m128i values = _mm_srli_si128(_mm_or_si128(q1, _mm_slli_epi16(r1, 8)), 2);
+    const auto zero_bytes = static_cast<uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(values, _mm_setzero_si128())));
+    return {_mm_add_epi8(values, _mm_set1_epi8('0')), 16 - std::countl_one(zero_bytes)};
+}
+#else
+inline Digits14 fourteen_digits(uint64_t d) {
+    const uint64_t top = d / 100000000;  // six digits
+    const uint64_t low8 = eight_digit_values(static_cast<uint32_t>(d - top * 100000000));
+    const uint64_t top8 = eight_digit_values(static_cast<uint32_t>(top));
+    const int zeros = low8 != 0 ? std::countl_zero(low8) / 8 : 8 + std::countl_zero(top8) / 8;
+    return {static_cast<u128>((top8 + kAsciiZeros) >> 16) | static_cast<u128>(low8 + kAsciiZeros) << 48,
+            14 - zeros};
+}
+#endif
 
 }  // namespace
 
@@ -180,61 +250,49 @@ std::size_t shortest_fast(uint64_t word, char *out) {
     const uint64_t hi = yr.i - yr.integer;   // the upper end does not
     const uint64_t s = yv.i;
     const uint64_t t = s - s % 10;
-    uint64_t d;
-    if (t >= lo) {
-        d = t;
-    } else if (t + 10 <= hi) {
-        d = t + 10;
-    } else {
-        const bool down = s >= lo, up = s + 1 <= hi;
-        if (!down && !up) return 0;  // never: the width is at least 1
-        d = down && up ? s + yv.half : s + up;
-    }
+    // Chosen by selects: which case holds depends on the value alone.
+    const bool t_in = t >= lo, t10_in = t + 10 <= hi;
+    const bool down = s >= lo, up = s + 1 <= hi;
+    if (!(t_in | t10_in | down | up)) return 0;  // never: the width is at least 1
+    uint64_t d = (down && up) ? s + yv.half : s + up;
+    d = t10_in ? t + 10 : d;
+    d = t_in ? t : d;
 
-    // 12 to 14 digits: the top four to six, then eight, as the bytes of
-    // one 128-bit value (the first digit lowest), so that the text is put
-    // together in registers and stored whole.
-    const uint64_t top = d / 100000000;
-    const uint64_t low8 = eight_digit_values(static_cast<uint32_t>(d - top * 100000000));
-    const uint64_t top8 = eight_digit_values(static_cast<uint32_t>(top));
+    // 12 to 14 digits, scaled up to 14 (so that their text has a fixed
+    // place), as the characters of one 128-bit value, the first lowest.
     const int n = 12 + (d >= 1000000000000) + (d >= 10000000000000);
-    const int n_top = n - 8;
-    const int zeros = low8 != 0 ? std::countl_zero(low8) / 8 : 8 + std::countl_zero(top8) / 8;
-    const u128 digits = static_cast<u128>((top8 + kAsciiZeros) >> (8 * (8 - n_top))) |
-                        static_cast<u128>(low8 + kAsciiZeros) << (8 * n_top);
-    const int len = n - zeros;  // significant digits
-    const int x = n - 1 + k;    // the power of ten of the first
+    const Digits14 dg = fourteen_digits(d * kScaleTo14[n - 12]);
+    const Text16 digits = dg.text;
+    const int len = dg.len;   // significant digits
+    const int x = n - 1 + k;  // the power of ten of the first
 
     // The layout of qv_real48_format: plain from 1e-4 to below 1e12, else
     // with an exponent. Every store is of fixed length; out has room.
     char *p = out;
     *p = '-';
     p += Format::negative(word);
-    u128 text;
     if (x >= -4 && x < 12) {
         if (x >= 0) {
             // The integer part is within the digits (zeros included): at most
             // 12 places. The point goes in after it; it is shown only when
             // digits follow.
             const int int_len = x + 1;
-            const u128 below = kPoints.below[int_len];
-            text = (digits & below) | (digits & ~below) << 8 | kPoints.point[int_len];
-            std::memcpy(p, &text, 16);
+            store(p, with_point(digits, int_len));
             p += len > int_len ? len + 1 : int_len;
         } else {
-            std::memcpy(p, "0.000", 5);
+            std::memcpy(p, "0.000000", 8);
             p += 1 - x;
-            text = digits;
-            std::memcpy(p, &text, 16);
+            store(p, digits);
             p += len;
         }
     } else {
-        text = (digits & 0xFF) | static_cast<u128>('.') << 8 | (digits >> 8) << 16;
-        std::memcpy(p, &text, 16);
+        store(p, with_point(digits, 1));
         p += len > 1 ? len + 1 : 1;
-        const int ax = x < 0 ? -x : x;  // below 100 for every 48-bit real
-        char tail[4] = {'e', x < 0 ? '-' : '+', kDigitPairs[2 * ax], kDigitPairs[2 * ax + 1]};
-        std::memcpy(p, tail, 4);
+        const unsigned ax = static_cast<unsigned>(x < 0 ? -x : x);  // below 100 for every 48-bit real
+        uint16_t pair;
+        std::memcpy(&pair, kDigitPairs + 2 * ax, 2);
+        const uint32_t tail = 'e' | (x < 0 ? '-' : '+') << 8 | uint32_t{pair} << 16;
+        std::memcpy(p, &tail, 4);
         p += 4;
     }
     return static_cast<std::size_t>(p - out);

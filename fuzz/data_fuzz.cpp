@@ -70,9 +70,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     std::memcpy(text.get(), in.rest(), len);
     qv_real48 r;
     const qv_data_status st = qd::parse(text.get(), len, &r);
-    FUZZ_CHECK(st == QV_DATA_OK || st == QV_DATA_UNDERFLOW || st == QV_DATA_RANGE || st == QV_DATA_SYNTAX);
-    if (st == QV_DATA_OK || st == QV_DATA_UNDERFLOW) {
+    FUZZ_CHECK(st == QV_DATA_OK || st == QV_DATA_UNDERFLOW || st == QV_DATA_ZERO_FORM || st == QV_DATA_RANGE ||
+               st == QV_DATA_SYNTAX);
+    if (st == QV_DATA_OK || st == QV_DATA_UNDERFLOW || st == QV_DATA_ZERO_FORM) {
         if (st == QV_DATA_UNDERFLOW) FUZZ_CHECK(std::memcmp(r.b, "\0\0\0\0\0\0", 6) == 0);
+        if (st == QV_DATA_ZERO_FORM) FUZZ_CHECK(std::memcmp(r.b, "\0\0\0\0\0\x80", 6) == 0);  // "-0"
         check_shortest(r);
         if (mode & 1) check_fixed(r, (mode & 2) ? QV_REAL48_DECIMALS : QV_REAL48_SIGNIFICANT, digits == 0 ? 1 : digits);
     }
