@@ -30,6 +30,10 @@ bytea *pg_qv_real48_bytea(qv_real48 x);
  * (22003, 22023 for NaN). A magnitude below the smallest becomes zero. */
 qv_real48 pg_qv_real48_from_float8(double v, const char *function);
 
+/* The exact decimal value as a numeric: every digit after the point that
+ * the value has (at most 167), trailing zeros and a bare point dropped. */
+Datum pg_qv_real48_numeric(qv_real48 x);
+
 /* The exact value (every form of zero gives 0). */
 double pg_qv_real48_to_float8(qv_real48 x);
 

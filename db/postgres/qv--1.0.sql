@@ -71,3 +71,12 @@ COMMENT ON FUNCTION qv_power(float8,float8) IS 'x to the power y, on the nearest
 CREATE FUNCTION qv_e() RETURNS float8
   AS 'MODULE_PATHNAME', 'qv_e_sql' LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE;
 COMMENT ON FUNCTION qv_e() IS 'the six-byte real e';
+
+-- The foreign-data wrapper over files of records (one server is enough):
+--   CREATE SERVER files FOREIGN DATA WRAPPER qv_fdw;
+CREATE FUNCTION qv_fdw_handler() RETURNS fdw_handler
+  AS 'MODULE_PATHNAME' LANGUAGE C STRICT;
+CREATE FUNCTION qv_fdw_validator(text[], oid) RETURNS void
+  AS 'MODULE_PATHNAME' LANGUAGE C STRICT;
+CREATE FOREIGN DATA WRAPPER qv_fdw HANDLER qv_fdw_handler VALIDATOR qv_fdw_validator;
+COMMENT ON FOREIGN DATA WRAPPER qv_fdw IS 'files of fixed-size records read with a layout';

@@ -51,11 +51,7 @@ Datum qv_real48_from_float8_sql(PG_FUNCTION_ARGS) {
     PG_RETURN_BYTEA_P(pg_qv_real48_bytea(pg_qv_real48_from_float8(PG_GETARG_FLOAT8(0), "qv_real48_from_float8")));
 }
 
-/* The exact value: every digit after the point that the value has (at most
- * 167), trailing zeros and a bare point dropped, read by numeric_in. */
-PG_FUNCTION_INFO_V1(qv_real48_to_numeric_sql);
-Datum qv_real48_to_numeric_sql(PG_FUNCTION_ARGS) {
-    qv_real48 x = pg_qv_real48_arg(PG_GETARG_BYTEA_PP(0), "qv_real48_to_numeric");
+Datum pg_qv_real48_numeric(qv_real48 x) {
     char text[QV_REAL48_FORMAT_SIZE(QV_REAL48_MAX_DIGITS)];
     size_t length = 0;
     qv_real48_format(x, QV_REAL48_DECIMALS, QV_REAL48_MAX_DIGITS, text, sizeof text, &length);
@@ -65,8 +61,12 @@ Datum qv_real48_to_numeric_sql(PG_FUNCTION_ARGS) {
         if (length > 0 && text[length - 1] == '.') --length;
     }
     text[length] = '\0';
-    PG_RETURN_DATUM(DirectFunctionCall3(numeric_in, CStringGetDatum(text), ObjectIdGetDatum(InvalidOid),
-                                        Int32GetDatum(-1)));
+    return DirectFunctionCall3(numeric_in, CStringGetDatum(text), ObjectIdGetDatum(InvalidOid), Int32GetDatum(-1));
+}
+
+PG_FUNCTION_INFO_V1(qv_real48_to_numeric_sql);
+Datum qv_real48_to_numeric_sql(PG_FUNCTION_ARGS) {
+    PG_RETURN_DATUM(pg_qv_real48_numeric(pg_qv_real48_arg(PG_GETARG_BYTEA_PP(0), "qv_real48_to_numeric")));
 }
 
 PG_FUNCTION_INFO_V1(qv_real48_parse_sql);

@@ -389,17 +389,7 @@ TEST(PgParallel, FunctionsInWorkers) {
     const std::string query =
         "SELECT sum(qv_date_jd(qv_jd_date(j))::bigint) + sum(qv_makejds(to_char(qv_jd_date(j), 'DD.MM.YYYY')))"
         " + count(qv_real48_to_float8(qv_real48_from_float8(j)) = j) FROM parallel_days";
-    db.exec("SET max_parallel_workers_per_gather = 0");
-    auto serial = db.value(query);
-    db.exec("SET max_parallel_workers_per_gather = 2");
-    db.exec("SET parallel_setup_cost = 0");
-    db.exec("SET parallel_tuple_cost = 0");
-    db.exec("SET min_parallel_table_scan_size = 0");
-    std::string plan = db.rows("EXPLAIN (ANALYZE, COSTS OFF, TIMING OFF) " + query);
-    auto launched = plan.find("Workers Launched: ");
-    ASSERT_NE(launched, std::string::npos) << plan;
-    EXPECT_GT(std::atoi(plan.c_str() + launched + 18), 0) << plan;
-    EXPECT_EQ(db.value(query), serial);
+    db.expect_same_in_parallel(query);
 }
 
 }  // namespace

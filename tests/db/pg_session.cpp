@@ -85,4 +85,19 @@ std::string PgSession::rows(const std::string &sql, const char *separator) {
     return out;
 }
 
+void PgSession::expect_same_in_parallel(const std::string &query) {
+    exec("SET max_parallel_workers_per_gather = 0");
+    auto serial = value(query);
+    exec("SET max_parallel_workers_per_gather = 2");
+    exec("SET parallel_setup_cost = 0");
+    exec("SET parallel_tuple_cost = 0");
+    exec("SET min_parallel_table_scan_size = 0");
+    std::string plan = rows("EXPLAIN (ANALYZE, COSTS OFF, TIMING OFF) " + query);
+    auto launched = plan.find("Workers Launched: ");
+    ASSERT_NE(launched, std::string::npos) << plan;
+    EXPECT_GT(std::atoi(plan.c_str() + launched + 18), 0) << plan;
+    EXPECT_EQ(value(query), serial) << query;
+    exec("RESET max_parallel_workers_per_gather");
+}
+
 }  // namespace qv::test

@@ -36,6 +36,9 @@ public:
     std::optional<std::string> value(const std::string &sql);
     // Runs a statement that must succeed.
     void exec(const std::string &sql);
+    // The query's value from a serial plan and from a parallel one (plans
+    // made as cheap as possible), which must launch workers and agree.
+    void expect_same_in_parallel(const std::string &query);
     // Every row's first value.
     std::string rows(const std::string &sql, const char *separator = "\n");
 
