@@ -36,6 +36,7 @@ Python only turns the day numbers into dates and cuts the texts out of
 one decoded string.
 """
 
+import datetime
 import io
 import mmap
 import os
@@ -48,6 +49,7 @@ from . import _args, _engine
 from ._engine import Layout, LayoutError, RecordError  # noqa: F401 (part of the interface)
 
 _UNIX_EPOCH_JD = 2440588  # day number of 1970-01-01
+_ORDINAL_1_JD = 1721426  # day number of 0001-01-01, datetime.date's day 1
 _NAT = np.iinfo(np.int64).min
 _BATCH = 1 << 14  # records per library call: bounded temporaries, warm caches
 _INT_DTYPES = {"int8": "i1", "int16": "i2", "int32": "i4", "int64": "i8", "uint8": "u1",
@@ -470,6 +472,32 @@ def _source_columns(data, lay):
     return out, (lengths.pop() if lengths else 0)
 
 
+def _present(a):
+    """Mask of the elements of an object array that hold a value: None,
+    NaN and NaT (pandas' missing values) do not; compared in C, element by
+    element, with no Python statement per element."""
+    return np.not_equal(a, None) & np.equal(a, a)
+
+
+def _object_days(a, name):
+    """(jd int32, valid uint8) of an object array of dates."""
+    valid = _present(a)
+    values = a[valid]
+    jd = np.zeros(a.shape, dtype=np.int32)
+    if set(map(type, values)) <= {datetime.date}:
+        # datetime.date counts days from 0001-01-01 (day 1), day number 1721426.
+        ordinals = np.fromiter(map(datetime.date.toordinal, values), dtype=np.int64, count=values.size)
+        jd[valid] = ordinals + (_ORDINAL_1_JD - 1)
+        return jd, valid.astype(np.uint8)
+    try:
+        days = np.array(values.tolist(), dtype="M8[s]")
+    except (TypeError, ValueError) as e:
+        raise TypeError("column %r needs dates: %s" % (name, e)) from None
+    sub, _ = _day_numbers(days, name)
+    jd[valid] = sub
+    return jd, valid.astype(np.uint8)
+
+
 def _day_numbers(values, name):
     """(jd int32, valid uint8) of dates: datetime64 of any unit (whole days
     only), datetime.date objects, None/NaT for no date, or day numbers."""
@@ -477,12 +505,10 @@ def _day_numbers(values, name):
     if a.dtype.kind in "iu":
         jd = _args.integer_array(a, np.int32, name)
         return jd, (jd != 0).astype(np.uint8)
+    if a.dtype == object:
+        return _object_days(a, name)
     if a.dtype.kind != "M":
-        try:
-            a = np.array([None if v is None or v != v else v for v in a.tolist()], dtype="M8[D]") \
-                if a.dtype == object else a.astype("M8[D]")
-        except (TypeError, ValueError) as e:
-            raise TypeError("column %r needs dates: %s" % (name, e)) from None
+        raise TypeError("column %r needs dates, not %s" % (name, a.dtype))
     days = a.astype("M8[D]")
     if ((days != a) & ~np.isnat(a)).any():
         raise ValueError("column %r holds a time of day; only whole days are written" % name)
@@ -495,9 +521,9 @@ def _utf8(values, name):
     """(offsets uint64, UTF-8 bytes, valid uint8) of a column of texts;
     None (or NaN, pandas' missing value) writes the field empty."""
     a = np.asarray(values, dtype=object)
-    valid = np.fromiter(map(lambda v: v is not None and v == v, a), dtype=bool, count=a.size)
+    valid = _present(a)
     texts = np.where(valid, a, "")
-    if not all(map(lambda t: isinstance(t, str), texts)):
+    if not set(map(type, texts)) <= {str}:
         raise TypeError("column %r needs texts (str)" % name)
     encoded = list(map(str.encode, texts))
     offsets = np.zeros(a.size + 1, dtype=np.uint64)
