@@ -278,6 +278,48 @@ TEST_F(Dialogs, EditLimitSelectionMessagesAndChangeNotices) {
     DestroyWindow(d);
 }
 
+// Notices that arrive while the procedure handles a message reach it too;
+// a procedure that hands its own messages to DefDlgProc gets the default
+// handling once, not itself again.
+int g_nested_changes = 0;
+BOOL TypeOnClick(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_COMMAND && wParam == 102 && HIWORD(lParam) == BN_CLICKED) {
+        SendDlgItemMessage(dialog, 101, WM_CHAR, 'x', 0);  // EN_CHANGE comes back in here
+        return TRUE;
+    }
+    if (msg == WM_COMMAND && wParam == 101 && HIWORD(lParam) == EN_CHANGE)
+        ++g_nested_changes;
+    return FALSE;
+}
+
+int g_calls = 0;
+BOOL HandsOn(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam) {
+    ++g_calls;
+    return static_cast<BOOL>(DefDlgProc(dialog, msg, wParam, lParam));
+}
+
+TEST_F(Dialogs, NestedNoticesReachTheProcedureAndHandingOnDoesNotRecurse) {
+    const Bytes b = form();
+    HWND d = make(b, TypeOnClick);
+    ASSERT_NE(d, 0);
+    g_nested_changes = 0;
+    SendDlgItemMessage(d, 102, WM_CHAR, ' ', 0);  // Space clicks the check box
+    EXPECT_EQ(g_nested_changes, 1);
+    char text[8];
+    GetDlgItemText(d, 101, text, sizeof text);
+    EXPECT_STREQ(text, "x");
+    DestroyWindow(d);
+
+    g_calls = 0;
+    d = make(b, HandsOn);
+    ASSERT_NE(d, 0);
+    const int made = g_calls;
+    EXPECT_GT(made, 0);
+    EXPECT_EQ(LOWORD(SendMessage(d, DM_GETDEFID, 0, 0)), IDOK) << "the default handling, reached from the procedure";
+    EXPECT_EQ(g_calls, made + 1);
+    DestroyWindow(d);
+}
+
 // The procedure destroys its dialog while it is being made.
 BOOL DestroyAtInit(HWND dialog, UINT msg, WPARAM, LPARAM) {
     if (msg == WM_INITDIALOG)

@@ -2,9 +2,9 @@
 // dialog class and what a dialog class of a program's own calls for the
 // messages it leaves.
 //
-// Every message first goes to the dialog's procedure (not while that
-// procedure is itself inside DefDlgProc for the same dialog); a non-zero
-// answer is the result. Otherwise: WM_CLOSE becomes WM_COMMAND IDCANCEL;
+// Every message first goes to the dialog's procedure (unless it is the
+// procedure itself handing its message on); a non-zero answer is the
+// result. Otherwise: WM_CLOSE becomes WM_COMMAND IDCANCEL;
 // WM_ERASEBKGND fills with the class brush, or the light grey face when
 // the class has none; DM_GETDEFID answers the default button's identifier
 // with DC_HASDEFID in the high word, DM_SETDEFID makes another button the
@@ -69,22 +69,37 @@ void erase(HWND dialog, HDC hdc) {
     DeleteObject(face);
 }
 
-// Calls the dialog's procedure; false when there is none or it is inside
-// DefDlgProc already.
+// The calls of dialog procedures under way on this thread, innermost
+// first: a procedure that hands its own message to DefDlgProc gets the
+// default handling, not a second call of itself; any other message that
+// arrives meanwhile (a control's notice, say) reaches the procedure.
+struct ProcCall {
+    HWND dialog;
+    UINT msg;
+    WPARAM wParam;
+    LPARAM lParam;
+    const ProcCall *outer;
+};
+thread_local const ProcCall *t_calls = nullptr;
+
+// Calls the dialog's procedure; false when there is none or the call
+// would be the procedure handing its own message back.
 bool call_proc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam, BOOL *answer) {
+    for (const ProcCall *c = t_calls; c != nullptr; c = c->outer)
+        if (c->dialog == dialog && c->msg == msg && c->wParam == wParam && c->lParam == lParam)
+            return false;
     DLGPROC proc = nullptr;
     {
         RegistryLock lock(registry_mutex());
-        DialogState *s = dialog_find(dialog);
-        if (s == nullptr || s->proc == nullptr || s->in_proc > 0)
+        const DialogState *s = dialog_find(dialog);
+        if (s == nullptr || s->proc == nullptr)
             return false;
         proc = s->proc;
-        ++s->in_proc;
     }
+    const ProcCall call{dialog, msg, wParam, lParam, t_calls};
+    t_calls = &call;
     *answer = proc(dialog, msg, wParam, lParam);
-    RegistryLock lock(registry_mutex());
-    if (DialogState *s = dialog_find(dialog))
-        --s->in_proc;
+    t_calls = call.outer;
     return true;
 }
 
