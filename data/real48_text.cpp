@@ -34,21 +34,20 @@ bool format_real_fast(const uint8_t *b, char *out, std::size_t *len) {
 std::size_t format_real_slow(const uint8_t *b, char *out) { return shortest_exact(word_of(b), out); }
 
 std::size_t format_real(const uint8_t *b, char *out) {
-    switch (classify_real(b)) {
-    case RealForm::Zero:
-    case RealForm::OddZero:
-        out[0] = '0';
-        return 1;
-    case RealForm::NegativeZero:
+    const uint64_t w = word_of(b);
+    if (Format::exponent(w) != 0) {
+        const std::size_t len = shortest_fast(w, out);
+        return len != 0 ? len : shortest_exact(w, out);
+    }
+    // "-0" for the negative zero, "0" for six zero bytes and the zeros with
+    // fraction bits (no text reads back as those).
+    if (w == Format::kSignMask) {
         out[0] = '-';
         out[1] = '0';
         return 2;
-    case RealForm::Normal:
-        break;
     }
-    const uint64_t w = word_of(b);
-    const std::size_t len = shortest_fast(w, out);
-    return len != 0 ? len : shortest_exact(w, out);
+    out[0] = '0';
+    return 1;
 }
 
 ParseStatus parse_real(std::string_view s, uint8_t *b) {
