@@ -8,14 +8,34 @@
 // bytes.
 #include "date/db_form.h"
 
-#include "date/date_text.h"
 #include "date/field_emit.h"
+#include "date/settings.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace qv::date {
 
+namespace {
+// Zeroes the whole record in 16 wide stores (a string instruction costs
+// more than the rest of the call).
+inline void clear_record(qv_short_string *r) {
+#if defined(__SSE2__)
+    auto *p = reinterpret_cast<__m128i *>(r);
+    const __m128i zero = _mm_setzero_si128();
+#pragma GCC unroll 16
+    for (int i = 0; i < 16; ++i)
+        _mm_storeu_si128(p + i, zero);
+#else
+    *r = qv_short_string{};
+#endif
+}
+}  // namespace
+
 qv_short_string MAKEDBSTRING(int16_t day, int16_t month, int16_t year) {
     qv_short_string r;  // every byte past the text is zero
-    detail::clear_record(&r);
+    clear_record(&r);
     uint8_t n = 0;  // at most 15
     auto put = [&](char ch) { r.text[n++] = ch; };
     emit_field(year, false, 0, put);

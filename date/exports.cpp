@@ -51,17 +51,17 @@ void GETTMJ(int16_t first, int16_t second, int16_t third,
 }
 
 char *JD_DATESTR(char *buffer, int32_t jd, int16_t maxlen) {
-    return d::JD_DATESTR(d::library_settings, buffer, jd, maxlen);
+    return d::JD_DATESTR(d::library_text_plan, buffer, jd, maxlen);
 }
 
 qv_bool CHECK_JD(int32_t jd) { return d::CHECK_JD(jd) ? 1 : 0; }
 
 char *MAKEDATESTR(char *buffer, int16_t day, int16_t month, int16_t year, int16_t maxlen) {
-    return d::MAKEDATESTR(d::library_settings, buffer, day, month, year, maxlen);
+    return d::MAKEDATESTR(d::library_text_plan, buffer, day, month, year, maxlen);
 }
 
 qv_short_string MAKEDATESTRING(int16_t day, int16_t month, int16_t year) {
-    return d::MAKEDATESTRING(d::library_settings, day, month, year);
+    return d::MAKEDATESTRING(d::library_text_plan, day, month, year);
 }
 
 // The exit entry: the date library has nothing to undo.

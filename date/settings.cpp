@@ -1,7 +1,9 @@
-// settings.cpp - the library's one set of date settings and the format
-// text they came from: those of the default format until the load-time
-// read replaces them.
+// settings.cpp - the library's one set of date settings, the plan of its
+// date text and the format text they came from: those of the default
+// format until the load-time read replaces them.
 #include "date/settings.h"
+
+#include "date/text_plan.h"
 
 #include <cstring>
 
@@ -18,12 +20,15 @@ constexpr format_text default_format_text() {
 
 date_settings library_settings = default_settings;
 
+TextPlan library_text_plan = text_plan(default_settings);
+
 format_text library_format = default_format_text();
 
 void load_settings(const char *format) {
     std::strncpy(library_format.c, format, PROFILE_BUFFER_SIZE - 1);
     library_format.c[PROFILE_BUFFER_SIZE - 1] = '\0';
     library_settings = settings_from_format(format);
+    library_text_plan = text_plan(library_settings);
 }
 
 }  // namespace qv::date

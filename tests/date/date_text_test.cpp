@@ -1,6 +1,7 @@
 // date_text_test.cpp - MAKEDATESTRING, MAKEDATESTR and JD_DATESTR: field
 // texts, layouts, cuts to the maximum length and the bytes written.
 #include <cstring>
+#include <new>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -196,4 +197,69 @@ TEST(DateText, JdDateStr) {
                 EXPECT_EQ(area[i], 0xA5) << "byte " << i << " jd " << c.jd;
             }
     }
+}
+
+namespace {
+
+// The field rules joined in the layout of the settings, from the field
+// emitter alone: the model of every date text.
+std::string joined_fields(const date_settings &s, int16_t d, int16_t m, int16_t y) {
+    const std::string sep(1, s.DATE_SEPARATOR);
+    const std::string day = field(day_month_text(d)), month = field(day_month_text(m)), year = field(year_text(y));
+    switch (field_order(s)) {
+    case field_order_t::day_month_year: return day + sep + month + sep + year;
+    case field_order_t::year_month_day: return year + sep + month + sep + day;
+    case field_order_t::month_day_year: break;
+    }
+    return month + sep + day + sep + year;
+}
+
+}  // namespace
+
+// Every date of the supported range and the day numbers around it, in the
+// three orders, through the plan of the settings: the text of each is the
+// field rules' text, whichever form writes it.
+TEST(DateText, EveryDateOfTheRangeInEveryOrderIsTheFieldRules) {
+    for (const date_settings &s : {dmy_dot, mdy_slash, ymd_dash, date_settings{2, '\0'}}) {
+        for (int32_t jd = FIRSTJD - 1; jd <= LASTJD + 1; ++jd) {
+            int16_t d = 0, m = 0, y = 0;
+            if (CHECK_JD(jd))
+                JD_DATE(jd, &d, &m, &y);
+            const std::string text = joined_fields(s, d, m, y);
+            ASSERT_EQ(text_of(MAKEDATESTRING(s, d, m, y)), text) << jd;
+            char buffer[18];
+            ASSERT_EQ(std::string(JD_DATESTR(s, buffer, jd, 17), text.size()), text) << jd;
+            ASSERT_EQ(buffer[text.size()], '\0') << jd;
+        }
+    }
+}
+
+// Every order byte and every separator byte, on a usual date and on dates
+// that take the character by character form.
+TEST(DateText, EveryOrderAndSeparatorByte) {
+    const int16_t dates[][3] = {{5, 3, 1995}, {31, 12, 2399}, {0, 0, 1000}, {99, 99, 9999}, {5, 3, 999}, {100, 3, 1995}, {5, 100, 1995}, {5, 3, 10000}, {-5, 3, 1995}};
+    for (int order = 0; order < 256; ++order)
+        for (int sep = 0; sep < 256; ++sep) {
+            const date_settings s{static_cast<uint8_t>(order), static_cast<char>(sep)};
+            for (const auto &dt : dates)
+                ASSERT_EQ(text_of(MAKEDATESTRING(s, dt[0], dt[1], dt[2])), joined_fields(s, dt[0], dt[1], dt[2]))
+                    << order << ' ' << sep << ' ' << dt[0] << '.' << dt[1] << '.' << dt[2];
+        }
+}
+
+// A short string is read as its length byte and that many characters:
+// MAKEDATESTRING writes those and leaves the rest of the caller's record
+// as it was.
+TEST(DateText, MakeDateStringWritesTheLengthAndTheTextOnly) {
+    const int16_t dates[][3] = {{5, 3, 1995}, {0, 0, 0}, {-32768, -32768, -32768}, {12345, 12345, 12345}};
+    for (const date_settings &s : {dmy_dot, mdy_slash, ymd_dash})
+        for (const auto &dt : dates) {
+            // The result is made in place in the record (no copy between).
+            unsigned char record[sizeof(qv_short_string)];
+            std::memset(record, 0xA5, sizeof record);
+            const qv_short_string &r = *new (record) qv_short_string(MAKEDATESTRING(s, dt[0], dt[1], dt[2]));
+            EXPECT_EQ(text_of(r), joined_fields(s, dt[0], dt[1], dt[2]));
+            for (std::size_t i = 1u + r.len; i < sizeof record; ++i)
+                ASSERT_EQ(record[i], 0xA5) << "byte " << i << " of " << text_of(r);
+        }
 }
