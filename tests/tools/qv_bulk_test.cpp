@@ -105,6 +105,18 @@ TEST(QvBulk, FastAndStrictPathsAgree) {
     for (const char *d : edges)
         for (const char *m : edges)
             for (const char *y : {"1995", "0", "9999", "12345", "2000"}) add(d, m, y);
+    // Around the 16 bytes the fast reader looks at: a line end in the last
+    // of them or past them, a blank or a carriage return before it.
+    const char *odd[][2] = {{"1234 1234 1234\n", "1234\t1234\t1234\n"},
+                            {"1234 1234 12345\n", "1234\t1234\t12345\n"},
+                            {"12345 1234 1234\n", "12345\t1234\t1234\n"},
+                            {"5 3 1995 \n", "5\t3\t1995\t\n"},
+                            {"5 3 1995\r\n", "5\t3\t1995\r\n"},
+                            {"5 3 1995 \r\n", "5\t3\t1995\t\r\n"}};
+    for (const auto &o : odd) {
+        spaced += o[0];
+        tabbed += o[1];
+    }
     qvtest::Run fast = run_qv({"date", "jd", "-"}, spaced);
     qvtest::Run strict = run_qv({"date", "jd", "-"}, tabbed);
     ASSERT_EQ(strict.status, 0) << strict.err;

@@ -1,9 +1,7 @@
 // date_bulk.cpp - the bulk fast paths of "qv date jd", "jdtext" and
 // "parse": the usual line layouts recognised from byte masks of the line's
 // first 16 bytes, their digit runs turned into numbers word-wise, results
-// formatted straight into the output buffer. DATE_JD is called once a line:
-// the data library's array form computes CHECK_DATE beside it and costs
-// more a date than the call. A line in
+// formatted straight into the output buffer. A line in
 // any other layout is left to the conversion's strict path, so that every
 // result, message and count stays what that path gives.
 #include "tools/qv/date_bulk.h"
@@ -13,7 +11,10 @@
 #include "tools/qv/lines.h"
 
 #include <cstring>
+#include <qv/qvdata.h>
 #include <qv/qvdate.h>
+
+#include "date/scan_three.h"
 
 namespace qv::cli {
 namespace {
@@ -75,10 +76,93 @@ inline char *put_dmy(char *o, int16_t d, int16_t m, int16_t y) {
     return put_i16(o, y);
 }
 
+// Lines taken in one batch, and the most a day number's line writes.
+constexpr std::size_t kBatch = 256;
+constexpr std::size_t kDayNumberRoom = 12;  // "-2147483648\n"
+
+// How many lines of at most `line_room` bytes the next batch may take: as
+// many as keep kFastRoom bytes free, and one more, so that a fast path
+// stops only when less than kFastRoom bytes are left (and the caller then
+// makes room), never leaving a usual line to run().
+inline std::size_t batch_room(const char *o, const char *out_end, std::size_t line_room) {
+    const auto room = static_cast<std::size_t>(out_end - o);
+    if (room < kFastRoom) return 0;
+    const std::size_t fit = (room - kFastRoom) / line_room + 1;
+    return fit < kBatch ? fit : kBatch;
+}
+
+#if QV_DATE_SSE41_SCAN
+// "D M Y\n" by the date library's layouts of three runs (scan_three.h):
+// the line's first 16 bytes hold its end, every byte before it is a digit
+// or a blank, the last a digit, and the digits' mask, moved up one place,
+// is one of the 64 layouts (three runs of 1 to 4 digits, one byte between
+// them, from the first byte on), whose shuffle gives the three values.
+[[gnu::target("sse4.1"), gnu::always_inline]] inline const char *scan_dmy_sse41(const char *p, int16_t *d, int16_t *m, int16_t *y) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+    const auto newlines = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8('\n'))));
+    const unsigned end = static_cast<unsigned>(__builtin_ctz(newlines | 0x10000u));  // 16: none
+    const unsigned before = (1u << end) - 1;
+    const unsigned digits = qv::date::detail::digit_mask_sse(v) & before;
+    const auto blanks = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(' ')))) & before;
+    if ((end - 1 >= 15) | ((digits | blanks) != before) | ((digits >> (end - 1) & 1) == 0)) return nullptr;
+    qv::date::scan_result r;
+    if (!qv::date::detail::read_layout(_mm_slli_si128(v, 1), digits << 1, r)) return nullptr;
+    *d = r.n[0];
+    *m = r.n[1];
+    *y = r.n[2];
+    return p + end + 1;
+}
+
+// Lines are taken in batches: their dates are read into arrays, turned
+// into day numbers by the data library's array form of DATE_JD (the
+// date library's own conversion, vectorised), and the numbers written.
+// A batch ends early at the first line left to run().
+
+[[gnu::target("sse4.1")]] const char *bulk_jd_sse41(const char *p, const char *end, char **out, char *out_end,
+                                                    long *lines) {
+    char *o = *out;
+    long taken = 0;
+    int16_t d[kBatch], m[kBatch], y[kBatch];
+    int32_t jd[kBatch];
+    bool more = true;
+    std::size_t fit;
+    while (more && p < end && (fit = batch_room(o, out_end, kDayNumberRoom)) != 0) {
+        std::size_t n = 0;
+        while (n < fit && p < end) {
+            const char *next = scan_dmy_sse41(p, &d[n], &m[n], &y[n]);
+            if (next == nullptr) {
+                more = false;
+                break;
+            }
+            p = next;
+            ++n;
+        }
+        std::size_t first;
+        qv_date_to_jd_array(d, m, y, n, jd, nullptr, &first);
+        for (std::size_t i = 0; i < n; ++i) {
+            o = put_day_number(o, jd[i]);
+            *o++ = '\n';
+        }
+        taken += static_cast<long>(n);
+    }
+    *out = o;
+    *lines = taken;
+    return p;
+}
+
+const bool kSse41 = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("sse4.1") != 0;
+}();
+#endif
+
 }  // namespace
 
 const char *bulk_jd(const char *p, const char *end, const void *, char **out, char *out_end,
                     long *lines) {
+#if QV_DATE_SSE41_SCAN
+    if (kSse41) return bulk_jd_sse41(p, end, out, out_end, lines);
+#endif
     return fast_lines(p, end, out, out_end, lines, [](const char *line, char *&o) -> const char * {
         int16_t d, m, y;
         const char *next = scan_dmy(line, &d, &m, &y);
@@ -89,24 +173,51 @@ const char *bulk_jd(const char *p, const char *end, const void *, char **out, ch
     });
 }
 
+// Batches, as bulk_jd: the day numbers read into an array, their dates
+// by the data library's array form of JD_DATE, and each text written by
+// MAKEDATESTR, of the date for a number of the range and of day 0, month
+// 0, year 0 for any other, which is JD_DATESTR's text.
 const char *bulk_jdtext(const char *p, const char *end, const void *options, char **out,
                         char *out_end, long *lines) {
     const auto &opt = *static_cast<const DateOptions *>(options);
     if (opt.escape) return p;
     const int16_t max = opt.max;
-    return fast_lines(p, end, out, out_end, lines, [max](const char *line, char *&o) -> const char * {
-        // 1 to 8 digits, the line's end right after them.
-        Shape16 s = shape16(line);
-        unsigned before = (1u << s.end) - 1;
-        if (s.end - 1 >= 8 || (s.digits & before) != before) return nullptr;
-        int32_t jd = static_cast<int32_t>(digits_value(line, s.end));
-        // The text (at most 20 bytes and its zero) goes straight into the
-        // output; the zero is then overwritten by the line's end.
-        JD_DATESTR(o, jd, max);
-        o = find_zero(o);
-        *o++ = '\n';
-        return line + s.end + 1;
-    });
+    constexpr std::size_t kTextRoom = 24;  // at most 20 characters, the zero, the line's end
+    const int32_t first_jd = FIRSTJD(), last_jd = LASTJD();
+    char *o = *out;
+    long taken = 0;
+    int32_t jd[kBatch];
+    int16_t d[kBatch], m[kBatch], y[kBatch];
+    bool more = true;
+    std::size_t fit;
+    while (more && p < end && (fit = batch_room(o, out_end, kTextRoom)) != 0) {
+        std::size_t n = 0;
+        while (n < fit && p < end) {
+            // 1 to 8 digits, the line's end right after them.
+            const Shape16 s = shape16(p);
+            const unsigned before = (1u << s.end) - 1;
+            if (s.end - 1 >= 8 || (s.digits & before) != before) {
+                more = false;
+                break;
+            }
+            jd[n++] = static_cast<int32_t>(digits_value(p, s.end));
+            p += s.end + 1;
+        }
+        std::size_t first;
+        qv_jd_to_date_array(jd, n, d, m, y, &first);
+        for (std::size_t i = 0; i < n; ++i) {
+            // The text goes straight into the output; its zero is then
+            // overwritten by the line's end.
+            if (jd[i] >= first_jd && jd[i] <= last_jd) MAKEDATESTR(o, d[i], m[i], y[i], max);
+            else MAKEDATESTR(o, 0, 0, 0, max);
+            o = find_zero(o);
+            *o++ = '\n';
+        }
+        taken += static_cast<long>(n);
+    }
+    *out = o;
+    *lines = taken;
+    return p;
 }
 
 const char *bulk_parse(const char *p, const char *end, const void *, char **out, char *out_end,
