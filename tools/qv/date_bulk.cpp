@@ -15,6 +15,7 @@
 #include <qv/qvdate.h>
 
 #include "date/scan_three.h"
+#include "date/settings_query.h"
 
 namespace qv::cli {
 namespace {
@@ -58,15 +59,27 @@ __attribute__((always_inline)) inline char *put_day_number(char *o, int32_t jd) 
 
 // "D M Y": the usual dates (day and month 0..99, a four-digit year)
 // without a branch on their digits, any other values field by field.
-inline char *put_dmy(char *o, int16_t d, int16_t m, int16_t y) {
+[[gnu::always_inline]] inline char *put_dmy(char *o, int16_t d, int16_t m, int16_t y) {
     if (static_cast<uint16_t>(d) < 100 && static_cast<uint16_t>(m) < 100 &&
         static_cast<uint16_t>(y - 1000) < 9000) {
-        o = put_below_100(o, static_cast<uint32_t>(d));
-        *o++ = ' ';
-        o = put_below_100(o, static_cast<uint32_t>(m));
-        *o++ = ' ';
-        std::memcpy(o, kDigitPairs.text + 2 * (y / 100), 2);
-        std::memcpy(o + 2, kDigitPairs.text + 2 * (y % 100), 2);
+        // Day and month each as its one or two digits and a blank, both in
+        // one little-endian word, then the year's two pairs.
+        auto field = [](uint32_t v, unsigned &len) {
+            uint16_t pair;
+            std::memcpy(&pair, kDigitPairs.text + 2 * std::size_t{v}, 2);
+            const unsigned one = v < 10 ? 1u : 0u;
+            len = 3 - one;
+            return uint64_t{static_cast<uint16_t>(pair >> (8 * one))} | uint64_t{' '} << (16 - 8 * one);
+        };
+        unsigned day_len, month_len;
+        const uint64_t day = field(static_cast<uint16_t>(d), day_len);
+        const uint64_t month = field(static_cast<uint16_t>(m), month_len);
+        const uint64_t head = day | month << (8 * day_len);
+        std::memcpy(o, &head, 8);
+        o += day_len + month_len;
+        const uint32_t year = static_cast<uint16_t>(y), century = year * 5243 >> 19;
+        std::memcpy(o, kDigitPairs.text + 2 * std::size_t{century}, 2);
+        std::memcpy(o + 2, kDigitPairs.text + 2 * std::size_t{year - 100 * century}, 2);
         return o + 4;
     }
     o = put_i16(o, d);
@@ -220,36 +233,115 @@ const char *bulk_jdtext(const char *p, const char *end, const void *options, cha
     return p;
 }
 
+namespace {
+
+// One typed text: read by GETDATUM, the fields and the day number
+// written; nullptr when the strict path must take the line.
+inline bool put_parsed(const qv_short_string *text, char *&o) {
+    // A year left at -32768 means nothing was written (as in run_parse):
+    // such texts (blank lines among them) take the strict path.
+    int16_t d = 0, m = 0, y = INT16_MIN;
+    const qv_bool ok = GETDATUM(text, &d, &m, &y);
+    if (y == INT16_MIN) return false;
+    o = put_dmy(o, d, m, y);
+    if (ok) {
+        std::memcpy(o, " valid ", 7);
+        o = put_day_number(o + 7, DATE_JD(d, m, y));
+    } else {
+        std::memcpy(o, " invalid 0", 10);
+        o += 10;
+    }
+    *o++ = '\n';
+    return true;
+}
+
+// A line of any length up to 255 characters, one at a time.
+const char *parse_one(const char *line, char *&o) {
+    const char *nl = find_newline(line);
+    std::size_t len = static_cast<std::size_t>(nl - line);
+    if (len > 0 && line[len - 1] == '\r') --len;
+    if (len > 255) return nullptr;
+    qv_short_string text;
+    text.len = static_cast<uint8_t>(len);
+    // Short lines are copied in one fixed-size move: the input buffer goes
+    // on for 64 bytes past the line, the short string has room.
+    if (len <= 32) std::memcpy(text.text, line, 32);
+    else std::memcpy(text.text, line, len);
+    return put_parsed(&text, o) ? nl + 1 : nullptr;
+}
+
+// Lines of up to 15 characters are taken in batches: each becomes a short
+// string in a record of 32 bytes, the data library's array form of
+// MAKEJDS reads them all under the settings in force in the date library,
+// and its array form of JD_DATE gives the fields of each valid date (a
+// valid date's fields are the date of its day number, so the line is the
+// one GETDATUM and DATE_JD give). A text with no valid date is read by
+// GETDATUM alone.
+constexpr std::size_t kRecord = 32;
+constexpr std::size_t kParseRoom = 40;  // "-32768 -32768 -32768 invalid 0\n"
+
+struct ParseBatch {
+    // The core reads a short string as whole words within its 256 bytes:
+    // room for that after the last record.
+    alignas(16) unsigned char records[kBatch * kRecord + sizeof(qv_short_string)];
+    const char *next[kBatch];  // the line after each
+    int32_t jd[kBatch];
+    int16_t d[kBatch], m[kBatch], y[kBatch];
+};
+
+}  // namespace
+
 const char *bulk_parse(const char *p, const char *end, const void *, char **out, char *out_end,
                        long *lines) {
-    return fast_lines(p, end, out, out_end, lines, [](const char *line, char *&o) -> const char * {
-        const char *nl = find_newline(line);
-        std::size_t len = static_cast<std::size_t>(nl - line);
-        if (len > 0 && line[len - 1] == '\r') --len;
-        if (len > 255) return nullptr;
-        qv_short_string text;
-        text.len = static_cast<uint8_t>(len);
-        // Short lines are copied in one fixed-size move: the input buffer
-        // goes on for 64 bytes past the line, the short string has room.
-        if (len <= 32) std::memcpy(text.text, line, 32);
-        else std::memcpy(text.text, line, len);
-        // A year left at -32768 means nothing was written (as in
-        // run_parse): such texts (blank lines among them) take the strict
-        // path.
-        int16_t d = 0, m = 0, y = INT16_MIN;
-        qv_bool ok = GETDATUM(&text, &d, &m, &y);
-        if (y == INT16_MIN) return nullptr;
-        o = put_dmy(o, d, m, y);
-        if (ok) {
-            std::memcpy(o, " valid ", 7);
-            o = put_day_number(o + 7, DATE_JD(d, m, y));
-        } else {
-            std::memcpy(o, " invalid 0", 10);
-            o += 10;
+    qv_date_settings_in_force in_force;
+    qv_date_settings_query(&in_force);
+    const qv_date_settings settings{in_force.order, in_force.separator};
+    ParseBatch b;
+    char *o = *out;
+    long taken = 0;
+    std::size_t fit;
+    while (p < end && (fit = batch_room(o, out_end, kParseRoom)) != 0) {
+        std::size_t n = 0;
+        const char *q = p;
+        while (n < fit && q < end) {
+            const char *nl = find_newline(q);
+            std::size_t len = static_cast<std::size_t>(nl - q);
+            if (len > 0 && q[len - 1] == '\r') --len;
+            if (len > 15) break;
+            unsigned char *rec = b.records + n * kRecord;
+            rec[0] = static_cast<unsigned char>(len);
+            std::memcpy(rec + 1, q, 16);  // the input goes on for 64 bytes past the line
+            q = nl + 1;
+            b.next[n++] = q;
         }
-        *o++ = '\n';
-        return nl + 1;
-    });
+        if (n == 0) {  // a longer line
+            const char *next = parse_one(p, o);
+            if (next == nullptr) break;
+            p = next;
+            ++taken;
+            continue;
+        }
+        std::size_t first;
+        qv_makejds_array(b.records, sizeof b.records, 0, kRecord, 15, n, &settings, b.jd, &first);
+        qv_jd_to_date_array(b.jd, n, b.d, b.m, b.y, &first);
+        std::size_t i = 0;
+        for (; i < n; ++i) {
+            if (b.jd[i] != 0) {
+                o = put_dmy(o, b.d[i], b.m[i], b.y[i]);
+                std::memcpy(o, " valid ", 7);
+                o = put_day_number(o + 7, b.jd[i]);
+                *o++ = '\n';
+            } else if (!put_parsed(reinterpret_cast<const qv_short_string *>(b.records + i * kRecord), o)) {
+                break;
+            }
+        }
+        taken += static_cast<long>(i);
+        p = i == 0 ? p : b.next[i - 1];
+        if (i < n) break;  // the strict path takes the line at p
+    }
+    *out = o;
+    *lines = taken;
+    return p;
 }
 
 }  // namespace qv::cli
