@@ -11,7 +11,7 @@ ratio of the median processor times (user + system), which a machine busy
 with other work disturbs less. The inputs
 (random dates of the supported range, day numbers, typed texts in four
 layouts) are made once in a temporary folder and removed afterwards. The
-bars: at least 25 million lines a second and at most 15x `cat`. Exit
+bars: at least 25 million lines a second and at most 10x `cat`. Exit
 status 0 when it ran, whatever the bars.
 """
 import datetime
@@ -84,7 +84,7 @@ def main():
         cases = [("jd", "dmy"), ("jdtext", "jd"), ("parse", "typed")]
         print(f"bulk: {n} lines, {runs} runs each, medians")
         print(f"{'command':18} {'lines/s':>12} {'ns/line':>8} {'cat ns/line':>11} {'x cat':>7} "
-              f"{'range':>13} {'cpu x cat':>9}  bars (>= 25M lines/s, <= 15x cat)")
+              f"{'range':>13} {'cpu x cat':>9}  bars (>= 25M lines/s, <= 10x cat)")
         for sub, name in cases:
             path = paths[name]
             timed(["cat", path], path, env)  # into the page cache
@@ -97,7 +97,7 @@ def main():
             cpu = statistics.median(o[1] for o in ours) / max(statistics.median(k[1] for k in cats), 1e-6)
             ratios = sorted(o[0] / k[0] for o, k in zip(ours, cats))
             rate = n / t
-            met = rate >= 25e6 and t / c <= 15
+            met = rate >= 25e6 and t / c <= 10
             print(f"{'qv date ' + sub + ' -':18} {rate:12.3e} {t / n * 1e9:8.1f} {c / n * 1e9:11.2f} "
                   f"{t / c:7.1f} {ratios[0]:6.1f}-{ratios[-1]:<6.1f} {cpu:9.1f}  {'met' if met else 'NOT met'}")
     finally:
