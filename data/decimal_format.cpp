@@ -205,6 +205,23 @@ int fixed_decimals(const Digits &x, int n, char *out) {
     return keep - start;
 }
 
+// Copies n (at most kShortestRoom) characters with two fixed-length moves
+// that overlap, writing no byte of `to` beyond them.
+void copy_short(char *to, const char *from, std::size_t n) {
+    if (n >= 16) {
+        std::memcpy(to, from, 16);
+        std::memcpy(to + n - 16, from + n - 16, 16);
+    } else if (n >= 8) {
+        std::memcpy(to, from, 8);
+        std::memcpy(to + n - 8, from + n - 8, 8);
+    } else if (n >= 4) {
+        std::memcpy(to, from, 4);
+        std::memcpy(to + n - 4, from + n - 4, 4);
+    } else {
+        for (std::size_t i = 0; i < n; ++i) to[i] = from[i];
+    }
+}
+
 }  // namespace
 
 std::size_t shortest_exact(uint64_t word, char *out) {
@@ -237,9 +254,16 @@ qv_data_status format(qv_real48 x, qv_real48_format_mode mode, int digits, char 
     Text t;
     qv_data_status status = QV_DATA_OK;
     if (mode == QV_REAL48_SHORTEST && e != 0) {
-        t.n = static_cast<int>(shortest_fast(w, t.c));
-        if (t.n == 0) t.n = static_cast<int>(shortest_exact(w, t.c));
-    } else if (e == 0) {
+        char text[kShortestRoom];
+        std::size_t n = shortest_fast(w, text);
+        if (n == 0) n = shortest_exact(w, text);
+        if (length != nullptr) *length = n;
+        if (n + 1 > size) return QV_DATA_SPACE;
+        copy_short(buffer, text, n);
+        buffer[n] = '\0';
+        return QV_DATA_OK;
+    }
+    if (e == 0) {
         t.put('0');
         const int tail = mode == QV_REAL48_SIGNIFICANT ? digits - 1
                          : mode == QV_REAL48_DECIMALS  ? digits
