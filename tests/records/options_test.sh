@@ -73,8 +73,11 @@ END
 
 # Memory stays bounded: a layout file or a text line without an end gives
 # one message and exit status 2, under a 2 GB address-space limit.
-for args in "--layout @/dev/zero $data" "--to-records --layout a:int8 /dev/zero" \
-            "--to-records --json --layout a:int8 /dev/zero"; do
+limits="--layout @/dev/zero $data|--to-records --layout a:int8 /dev/zero|--to-records --json --layout a:int8 /dev/zero"
+[ -n "${QV_NO_ULIMIT:-}" ] && { echo "memory limits skipped: a sanitized build cannot start under ulimit -v"; limits=; }
+IFS='|'
+for args in $limits; do
+  unset IFS
   # shellcheck disable=SC2086
   (ulimit -v 2000000; exec "$qv" records $args) >/dev/null 2>"$dir/limit.err"
   status=$?
