@@ -2,7 +2,8 @@
 // gets its own errors as numbers: nothing the child inherits from the
 // raising routine (a flag, a lock, a half-written message) can hold it up.
 // Each child ends itself with an alarm if it ever waits, so a fault shows as
-// a failed child rather than a hung test.
+// a failed child rather than a hung test. And threads that raise outside a
+// guarded call at once still end the process once, with one message.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -17,6 +18,8 @@
 
 #include <qv/qvcalc.h>
 #include <qv/qvguard.h>
+
+#include "tests/support/child_output.h"
 
 namespace {
 
@@ -61,4 +64,27 @@ TEST(GuardFork, ChildOfRaisingThreadsRaisesToo) {
     stop = true;
     for (auto &t : raisers) t.join();
     for (const auto &f : failures) ADD_FAILURE() << f;
+}
+
+// Outside guarded calls, threads that raise at once end the process once:
+// one message, the error's number as the exit status.
+TEST(GuardFork, ThreadsRaisingUnguardedEndTheProcessOnce) {
+    const qv::test::ChildOutput child = qv::test::run_in_child([] {
+        alarm(5);
+        std::atomic<bool> go{false};
+        std::vector<std::thread> threads;
+        for (int t = 0; t < 4; ++t)
+            threads.emplace_back([&go] {
+                while (!go.load()) {
+                }
+                POWER(real(0x84, 0x20), real(0x86, 0x1C));
+            });
+        go = true;
+        for (auto &t : threads) t.join();
+    });
+    ASSERT_TRUE(WIFEXITED(child.status)) << child.text;
+    EXPECT_EQ(WEXITSTATUS(child.status), 205) << child.text;
+    const std::size_t first = child.text.find("Runtime error 205 at ");
+    ASSERT_NE(first, std::string::npos) << child.text;
+    EXPECT_EQ(child.text.find("Runtime error", first + 1), std::string::npos) << child.text;
 }
