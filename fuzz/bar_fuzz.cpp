@@ -11,7 +11,8 @@
 //
 // Input: style (32 bits), client width and height (8 bits each), a shape
 // byte (bit 1: negative width), then messages of 11 bytes: a selector byte, message number (16
-// bits), wParam (32 bits), lParam (32 bits).
+// bits), wParam (32 bits), lParam (32 bits). WM_SETTEXT and WM_GETTEXT get
+// a pointer to a text or buffer of the target's own in lParam.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -87,12 +88,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     for (int n = 0; in.remaining() >= 11 && n < 64; ++n) {
         const uint8_t sel = in.byte();
         UINT msg = in.take<uint16_t>();
-        const WPARAM wp = in.take<uint32_t>();
-        const LPARAM lp = static_cast<LPARAM>(in.take<int32_t>()) * ((sel & 0x80) ? 65537 : 1);
+        WPARAM wp = in.take<uint32_t>();
+        LPARAM lp = static_cast<LPARAM>(in.take<int32_t>()) * ((sel & 0x80) ? 65537 : 1);
         if (sel < 0xC0) msg = kMessages[sel % (sizeof kMessages / sizeof kMessages[0])];
         // Creation and the last message of a window come from the platform
         // only (WM_CREATE carries a pointer).
         if (msg == WM_CREATE || msg == WM_NCCREATE || msg == WM_NCDESTROY || msg == WM_DESTROY) continue;
+        // The text messages carry a pointer, as a host sends them: a text of
+        // wParam's four bytes, or a buffer of at most 64 bytes.
+        char text[5] = {}, buffer[64];
+        if (msg == WM_SETTEXT) {
+            for (int i = 0; i < 4; ++i) text[i] = static_cast<char>(wp >> (8 * i));
+            lp = reinterpret_cast<LPARAM>(text);
+        } else if (msg == WM_GETTEXT) {
+            wp %= sizeof buffer + 1;
+            lp = reinterpret_cast<LPARAM>(buffer);
+        }
 
         const int32_t min = GetWindowLong(hwnd, QVBW_MIN), max = GetWindowLong(hwnd, QVBW_MAX);
         const LRESULT res = SendMessage(hwnd, msg, wp, lp);
@@ -118,6 +129,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
             break;
         }
         case WM_NCHITTEST: FUZZ_CHECK(res == -1); break;
+        case WM_GETTEXT: FUZZ_CHECK(res >= 0 && (wp == 0 ? res == 0 : static_cast<WPARAM>(res) < wp)); break;
         case WM_ERASEBKGND: FUZZ_CHECK(res == 0); break;
         case WM_PAINT: {
             FUZZ_CHECK(res == 0);
