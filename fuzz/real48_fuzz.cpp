@@ -17,6 +17,7 @@
 #include <cstring>
 
 #include "fuzz/fuzz_check.h"
+#include "fuzz/mpfr_pool.h"
 #include "math/real48/raise.h"
 #include "math/real48/real48.h"
 #include "tests/real48/mpfr_reference.h"
@@ -167,6 +168,7 @@ Outcome model_sin(Real x) {
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
     r::set_raise_hook(hook);
+    qv::fuzz::use_mpfr_pool();  // keeps the sanitizer's store of stacks from growing
     return 0;
 }
 
