@@ -29,9 +29,9 @@ namespace qv::real48::detail {
 template <Known k = Known{}>
 __attribute__((always_inline)) inline uint64_t add_core(uint64_t vx, uint64_t vy) {
     if constexpr (!k.nonzero) {
-        if ((vx & 0xFF) == 0)
+        if ((vx & kExpMask) == 0)
             return vy;
-        if ((vy & 0xFF) == 0)
+        if ((vy & kExpMask) == 0)
             return vx;
     }
     uint64_t vb = vx;  // the larger magnitude
@@ -42,8 +42,8 @@ __attribute__((always_inline)) inline uint64_t add_core(uint64_t vx, uint64_t vy
             vs = vx;
         }
     }
-    int eb = static_cast<int>(vb & 0xFF);
-    int d = eb - static_cast<int>(vs & 0xFF);
+    int eb = static_cast<int>(vb & kExpMask);
+    int d = eb - static_cast<int>(vs & kExpMask);
     if constexpr (!k.near) {
         if (d >= choices::kIgnoreDifference)
             return vb;

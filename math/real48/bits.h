@@ -43,7 +43,7 @@ uint64_t exp(uint64_t x);
 inline int cmp(uint64_t x, uint64_t y) { return detail::cmp_bits(x, y); }
 inline uint64_t neg(uint64_t x) { return x ^ detail::kSignBit; }
 inline uint64_t abs(uint64_t x) { return x & detail::kMagMask; }
-inline bool is_zero(uint64_t x) { return (x & 0xFF) == 0; }
+inline bool is_zero(uint64_t x) { return (x & detail::kExpMask) == 0; }
 
 }  // namespace qv::real48::bits
 

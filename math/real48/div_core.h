@@ -45,9 +45,9 @@ __attribute__((always_inline)) inline uint64_t div_core(uint64_t vx, uint64_t vy
     if constexpr (kDivisor != 0)
         vy = kDivisor;
     if constexpr (!k.nonzero) {
-        if ((vy & 0xFF) == 0)
+        if ((vy & kExpMask) == 0)
             return error(kDivisionByZero);
-        if ((vx & 0xFF) == 0)
+        if ((vx & kExpMask) == 0)
             return 0;
     }
     uint64_t a = working(vx) >> kGuardBits;
@@ -55,7 +55,7 @@ __attribute__((always_inline)) inline uint64_t div_core(uint64_t vx, uint64_t vy
     int s = a < b ? 1 : 0;
     uint64_t q = quotient<kDivisor>(a, b, s);
     // value = q 2^(ea - eb - 47 - s) = q 2^(e - kBias - 47)
-    int exp = static_cast<int>(vx & 0xFF) - static_cast<int>(vy & 0xFF) + kBias - s;
+    int exp = static_cast<int>(vx & kExpMask) - static_cast<int>(vy & kExpMask) + kBias - s;
     uint64_t sign = k.positive ? 0 : (vx ^ vy) & kSignBit;
     return round_pack<k>(Working{sign, exp, q});
 }

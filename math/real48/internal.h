@@ -32,6 +32,7 @@ inline constexpr uint64_t kFracField = Format::kFractionField;                 /
 inline constexpr uint64_t kSignBit = Format::kSignMask;
 inline constexpr uint64_t kMagMask = Format::kMagnitudeMask;  // everything but the sign
 inline constexpr int kBias = Format::kBias;
+inline constexpr uint64_t kExpMask = Format::kExponentMask;  // the exponent byte of an image
 
 // --- Images --------------------------------------------------------------
 
@@ -78,7 +79,7 @@ inline int cmp_bits(uint64_t vx, uint64_t vy) {
     bool ny = (vy & kSignBit) != 0;
     if (nx != ny)
         return nx ? -1 : 1;
-    auto key = [](uint64_t v) -> uint64_t { return (v & 0xFF) == 0 ? 0 : magnitude_key(v); };
+    auto key = [](uint64_t v) -> uint64_t { return (v & kExpMask) == 0 ? 0 : magnitude_key(v); };
     uint64_t kx = key(vx);
     uint64_t ky = key(vy);
     int order = kx < ky ? -1 : (kx > ky ? 1 : 0);
@@ -87,7 +88,7 @@ inline int cmp_bits(uint64_t vx, uint64_t vy) {
 
 // An image in the working form (a zero gives a zero significand).
 inline Working unpack(uint64_t v) {
-    int exp = static_cast<int>(v & 0xFF);
+    int exp = static_cast<int>(v & kExpMask);
     return Working{v & kSignBit, exp, exp == 0 ? 0 : working(v)};
 }
 

@@ -17,7 +17,7 @@ namespace qv::real48::detail {
 template <Known k = Known{}>
 __attribute__((always_inline)) inline uint64_t mul_core(uint64_t vx, uint64_t vy) {
     if constexpr (!k.nonzero) {
-        if ((vx & 0xFF) == 0 || (vy & 0xFF) == 0)
+        if ((vx & kExpMask) == 0 || (vy & kExpMask) == 0)
             return 0;
     }
     unsigned __int128 p = static_cast<unsigned __int128>(working(vx) >> kGuardBits) *
@@ -26,7 +26,7 @@ __attribute__((always_inline)) inline uint64_t mul_core(uint64_t vx, uint64_t vy
     uint64_t m49 = static_cast<uint64_t>(p >> 31);
     int top = static_cast<int>(m49 >> 48);
     // value = m 2^(31 + top + ea + eb - 2 kBias - 78) = m 2^(e - kBias - 47)
-    int exp = static_cast<int>(vx & 0xFF) + static_cast<int>(vy & 0xFF) - kBias + top;
+    int exp = static_cast<int>(vx & kExpMask) + static_cast<int>(vy & kExpMask) - kBias + top;
     uint64_t sign = k.positive ? 0 : (vx ^ vy) & kSignBit;
     return round_pack<k>(Working{sign, exp, m49 >> top});
 }

@@ -35,7 +35,7 @@ namespace qv::real48::detail {
 
 __attribute__((always_inline)) inline uint64_t sqrt_step(uint64_t x) {
     constexpr Known kRoot{.nonzero = true, .positive = true, .in_range = true};
-    if ((x & 0xFF) == 0)
+    if ((x & kExpMask) == 0)
         return 0;
     if (x & kSignBit)
         return error(kInvalidArgument);
@@ -50,7 +50,7 @@ __attribute__((always_inline)) inline uint64_t sqrt_step(uint64_t x) {
 inline constexpr Kernel kAtanStages = QV_REAL48_KERNEL([](double v) { return std::atan(v); }, atan);
 
 __attribute__((always_inline)) inline uint64_t atan_step(uint64_t v) {
-    if ((v & 0xFF) == 0)
+    if ((v & kExpMask) == 0)
         return 0;
     return correctly_rounded(kAtanStages, bits_to_double<Known{.nonzero = true}>(v));
 }
@@ -58,7 +58,7 @@ __attribute__((always_inline)) inline uint64_t atan_step(uint64_t v) {
 inline constexpr Kernel kLnStages = QV_REAL48_KERNEL(ln_double, log);
 
 __attribute__((always_inline)) inline uint64_t ln_step(uint64_t v) {
-    if ((v & 0xFF) == 0 || (v & kSignBit))
+    if ((v & kExpMask) == 0 || (v & kSignBit))
         return error(kInvalidArgument);
     if (v == image(kOne))
         return 0;
@@ -69,7 +69,7 @@ __attribute__((always_inline)) inline uint64_t ln_step(uint64_t v) {
 inline constexpr Kernel kExpStages = QV_REAL48_KERNEL(exp_double, exp);
 
 __attribute__((always_inline)) inline uint64_t exp_step(uint64_t v) {
-    if ((v & 0xFF) == 0)
+    if ((v & kExpMask) == 0)
         return image(kOne);
     double a = bits_to_double<Known{.nonzero = true, .positive = true}>(v & kMagMask);
     if (a >= choices::kExpAtOnce)
