@@ -2,9 +2,11 @@
 // over atan_step (steps.h).
 //
 // Accuracy (real48-refcheck, 10^6 arguments against MPFR): every result
-// correctly rounded (0.5 ulp). Double stage, glibc's atan: worst error
-// 0.514 double ulp; 1 argument in 409 goes on to long double, 1 in 40 of
-// those (1 in 16400 of all) to __float128.
+// correctly rounded (0.5 ulp). Double stage, atan_double (atan_double.h, a
+// table of 288 points and values, one quotient and a polynomial up to
+// t^9): worst error 1.27 double ulp against MPFR over 10^6 arguments (the
+// 10^8-argument run is in the README), within the margin of 16; 1 argument
+// in 413 goes on to long double, 1 in 39 of those to __float128.
 //
 // A zero of either sign gives six zero bytes; large arguments round to the
 // pi/2 constant (atan(-1e30) is the -pi/2 constant). Never fails.

@@ -11,8 +11,8 @@
 // midpoint so that round_pack rounds down. A zero of either sign gives six
 // zero bytes; a negative x gives the error 207.
 //
-// Arc tangent: correctly rounded (correct_round.h) from glibc's atan and
-// the wider stages; a zero of either sign gives six zero bytes. Never fails.
+// Arc tangent: correctly rounded (correct_round.h) from atan_double
+// (atan_double.h) and the wider stages; a zero of either sign gives six zero bytes. Never fails.
 //
 // Natural logarithm: correctly rounded from ln_double (ln_double.h); ln(1) is exactly
 // zero; a zero of either sign or a negative argument gives the error 207.
@@ -26,6 +26,7 @@
 
 #include <cmath>
 
+#include "math/real48/atan_double.h"
 #include "math/real48/correct_round.h"
 #include "math/real48/div_core.h"
 #include "math/real48/exp_double.h"
@@ -47,7 +48,7 @@ __attribute__((always_inline)) inline uint64_t sqrt_step(uint64_t x) {
     return round_pack<kRoot>(y.w);
 }
 
-inline constexpr Kernel kAtanStages = QV_REAL48_KERNEL([](double v) { return std::atan(v); }, atan);
+inline constexpr Kernel kAtanStages = QV_REAL48_KERNEL(atan_double, atan);
 
 __attribute__((always_inline)) inline uint64_t atan_step(uint64_t v) {
     if ((v & kExpMask) == 0)

@@ -1,5 +1,5 @@
-// tables_test.cpp - the tables of the exponential's and the logarithm's
-// double stages against MPFR: each value the nearest double, each
+// tables_test.cpp - the tables of the exponential's, the logarithm's and
+// the arc tangent's double stages against MPFR: each value the nearest double, each
 // reciprocal short enough that its product with a 40-bit significand is
 // exact and close enough to 1 / (1 + j/256) for the polynomial's bound.
 #include <gtest/gtest.h>
@@ -7,6 +7,7 @@
 
 #include <cmath>
 
+#include "math/real48/atan_double.h"
 #include "math/real48/exp_double.h"
 #include "math/real48/ln_double.h"
 
@@ -58,6 +59,51 @@ TEST(Real48Tables, ReciprocalsAndTheirLogarithms) {
     EXPECT_EQ(d::kLnRecip[0], 1.0);
     EXPECT_EQ(d::kLnRecip[256], 0.5);
     mpfr_clear(x);
+}
+
+TEST(Real48Tables, ArcTangentPointsAndValues) {
+    mpfr_t x, y;
+    mpfr_init2(x, 200);
+    mpfr_init2(y, 200);
+    for (int cell = 0; cell < 288; ++cell) {
+        int binade = cell >> 4;
+        double c = d::kAtanPoint[cell];
+        double want;
+        if (binade == 0 || binade == 17) {
+            EXPECT_EQ(c, 0.0) << cell;
+            mpfr_const_pi(y, MPFR_RNDN);
+            want = binade == 0 ? 0.0 : mpfr_get_d(y, MPFR_RNDN) / 2;  // halving is exact
+        } else {
+            // The cell's centre (below 1) or its reciprocal to 13 bits.
+            double centre = std::ldexp(1 + ((cell & 15) + 0.5) / 16, binade - 9);
+            int e;
+            double m = std::frexp(c, &e);
+            EXPECT_EQ(std::ldexp(m, 13), std::floor(std::ldexp(m, 13))) << cell;
+            if (centre < 1) {
+                EXPECT_EQ(c, centre) << cell;
+            }
+            // abs(t) <= 2^-5 at both ends of the cell.
+            for (double a : {std::ldexp(1 + (cell & 15) / 16.0, binade - 9),
+                             std::ldexp(1 + ((cell & 15) + 1) / 16.0, binade - 9)}) {
+                double t = centre < 1 ? (a - c) / (1 + a * c) : (a * c - 1) / (a + c);
+                EXPECT_LE(std::fabs(t), 0x1p-5) << cell;
+            }
+            mpfr_set_d(x, c, MPFR_RNDN);
+            mpfr_atan(y, x, MPFR_RNDN);
+            if (centre >= 1) {  // pi/2 - atan c
+                mpfr_t h;
+                mpfr_init2(h, 200);
+                mpfr_const_pi(h, MPFR_RNDN);
+                mpfr_div_2ui(h, h, 1, MPFR_RNDN);
+                mpfr_sub(y, h, y, MPFR_RNDN);
+                mpfr_clear(h);
+            }
+            want = mpfr_get_d(y, MPFR_RNDN);
+        }
+        EXPECT_EQ(d::kAtanValue[cell], want) << cell;
+    }
+    mpfr_clear(x);
+    mpfr_clear(y);
 }
 
 }  // namespace
