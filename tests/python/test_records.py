@@ -367,3 +367,18 @@ def test_pandas_dates_over_the_whole_calendar(tmp_path, jd, day):
     out = io.BytesIO()
     records.write(out, df, "d:jd")
     assert out.getvalue() == path.read_bytes()
+
+
+@pytest.mark.parametrize("layout", ["s:string[12]", "s:chars[12]", "s:text[12]"])
+def test_texts_written_and_read_back(layout):
+    # UTF-8 fields: characters of one to four bytes, empty texts, zeros at
+    # the end of a string[N] (kept) and None (an empty field).
+    rng = random.Random(11)
+    alphabet = ["a", "Z", "\u00e9", "\u20ac", "\U0001F600", "~"]
+    texts = ["".join(rng.choice(alphabet) for _ in range(rng.randrange(4))) for _ in range(500)]
+    if layout.startswith("s:string"):
+        texts[3] = "ab\0\0"
+    f = io.BytesIO()
+    records.write(f, {"s": np.array(texts + [None], dtype=object)}, layout, encoding="utf-8")
+    got = records.read(f.getvalue(), layout, encoding="utf-8")["s"]
+    assert got.tolist() == texts + [""]
