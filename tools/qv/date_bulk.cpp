@@ -117,7 +117,7 @@ inline std::size_t batch_room(const char *o, const char *out_end, std::size_t li
     const unsigned before = (1u << end) - 1;
     const unsigned digits = qv::date::detail::digit_mask_sse(v) & before;
     const auto blanks = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(' ')))) & before;
-    if ((end - 1 >= 15) | ((digits | blanks) != before) | ((digits >> (end - 1) & 1) == 0)) return nullptr;
+    if ((end - 1 >= 15) | ((digits | blanks) != before) | (((digits << 1) >> end & 1) == 0)) return nullptr;
     qv::date::scan_result r;
     if (!qv::date::detail::read_layout(_mm_slli_si128(v, 1), digits << 1, r)) return nullptr;
     *d = r.n[0];
