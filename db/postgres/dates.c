@@ -11,21 +11,13 @@
 #include <utils/date.h>
 #include <utils/datetime.h>
 
+#include "db/common/dates.h"
+
 /* SQL date of a day number that CHECK_JD accepts. */
 static DateADT date_of_jd(int32_t jd) {
     int16_t day = 0, month = 0, year = 0;
     qv_JD_DATE(jd, &day, &month, &year);
     return date2j(year, month, day) - POSTGRES_EPOCH_JDATE;
-}
-
-static qv_date_settings settings_of(text *format) {
-    char *f = text_to_cstring(format);
-    qv_date_settings settings;
-    if (QV_DATA_FAILED(qv_date_settings_from_format(f, &settings)))
-        ereport(ERROR, (errcode(ERRCODE_INVALID_PARAMETER_VALUE),
-                        errmsg("qv_makejds: \"%s\" is not a short-date format", f)));
-    pfree(f);
-    return settings;
 }
 
 PG_FUNCTION_INFO_V1(qv_date_jd_sql);
@@ -51,17 +43,20 @@ Datum qv_jd_date_sql(PG_FUNCTION_ARGS) {
 PG_FUNCTION_INFO_V1(qv_makejds_sql);
 Datum qv_makejds_sql(PG_FUNCTION_ARGS) {
     text *typed = PG_GETARG_TEXT_PP(0);
-    qv_date_settings settings = settings_of(PG_GETARG_TEXT_PP(1));
+    char *format = text_to_cstring(PG_GETARG_TEXT_PP(1));
     size_t length = VARSIZE_ANY_EXHDR(typed);
-    char *t;
     int32_t jd = 0;
-    size_t first;
-    if (length > 255)
+    switch (qv_db_makejds(VARDATA_ANY(typed), length, format, &jd)) {
+    case QV_DB_DATE_OK: break;
+    case QV_DB_DATE_FORMAT:
+        ereport(ERROR, (errcode(ERRCODE_INVALID_PARAMETER_VALUE),
+                        errmsg("qv_makejds: \"%s\" is not a short-date format", format)));
+        break;
+    case QV_DB_DATE_LENGTH:
         ereport(ERROR, (errcode(ERRCODE_STRING_DATA_RIGHT_TRUNCATION),
                         errmsg("qv_makejds: a typed date has at most 255 bytes, this text has %zu", length)));
-    t = text_to_cstring(typed);
-    qv_makejds_texts((const char *const *)&t, 1, &settings, &jd, &first);
-    pfree(t);
+        break;
+    }
     PG_RETURN_INT32(jd);
 }
 
@@ -70,12 +65,7 @@ Datum qv_makejds_sql(PG_FUNCTION_ARGS) {
 PG_FUNCTION_INFO_V1(qv_dbdate_sql);
 Datum qv_dbdate_sql(PG_FUNCTION_ARGS) {
     text *t = PG_GETARG_TEXT_PP(0);
-    qv_date_settings settings;
-    int32_t jd = 0;
-    size_t first;
-    if (VARSIZE_ANY_EXHDR(t) != 8) PG_RETURN_NULL();
-    qv_date_settings_from_format("dd.mm.yyyy", &settings);
-    qv_dbtext_to_jd_array(VARDATA_ANY(t), 8, 1, &settings, &jd, &first);
-    if (jd == 0 || !qv_CHECK_JD(jd)) PG_RETURN_NULL();
+    int32_t jd = qv_db_dbdate(VARDATA_ANY(t), VARSIZE_ANY_EXHDR(t));
+    if (jd == 0) PG_RETURN_NULL();
     PG_RETURN_DATEADT(date_of_jd(jd));
 }

@@ -7,6 +7,8 @@
 
 #include <utils/builtins.h>
 
+#include "db/common/exact.h"
+
 qv_real48 pg_qv_real48_arg(const bytea *value, const char *function) {
     qv_real48 x;
     int length = (int)VARSIZE_ANY_EXHDR(value);
@@ -52,15 +54,8 @@ Datum qv_real48_from_float8_sql(PG_FUNCTION_ARGS) {
 }
 
 Datum pg_qv_real48_numeric(qv_real48 x) {
-    char text[QV_REAL48_FORMAT_SIZE(QV_REAL48_MAX_DIGITS)];
-    size_t length = 0;
-    qv_real48_format(x, QV_REAL48_DECIMALS, QV_REAL48_MAX_DIGITS, text, sizeof text, &length);
-    if (memchr(text, '.', length) != NULL) {
-        while (length > 0 && text[length - 1] == '0')
-            --length;
-        if (length > 0 && text[length - 1] == '.') --length;
-    }
-    text[length] = '\0';
+    char text[QV_DB_EXACT_SIZE];
+    qv_db_real48_exact(x, text);
     return DirectFunctionCall3(numeric_in, CStringGetDatum(text), ObjectIdGetDatum(InvalidOid), Int32GetDatum(-1));
 }
 

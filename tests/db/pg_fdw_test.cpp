@@ -16,16 +16,15 @@
 #include <string>
 #include <vector>
 
+#include "tests/db/cases.h"
 #include "tests/db/pg_session.h"
 
 namespace {
 
-const std::string kLayout = "opened:dbdate, principal:real48, rate:real48, term:uint16, name:chars[10]";
+namespace cases = qv::test::cases;
 
-std::string demo_bytes() {
-    std::ifstream in(QV_DEMO_FILE, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+const std::string &kLayout = cases::kDemoLayout;
+using cases::demo_bytes;
 
 // Writes a data file into the server's files folder, readable by the server.
 std::string write_file(const qv::test::PgSession &db, const std::string &name, const std::string &bytes) {
@@ -70,14 +69,8 @@ TEST(PgFdw, DemoFileMatchesQvRecordsValueForValue) {
     db.exec("DROP FOREIGN TABLE IF EXISTS demo_values");
     db.exec(table_sql("demo_values", kColumns, path));
 
-    std::string command = std::string(QV_COMMAND) + " records --layout '" + kLayout + "' " + QV_DEMO_FILE;
-    FILE *pipe = popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string csv;
-    char chunk[4096];
-    for (size_t n; (n = fread(chunk, 1, sizeof chunk, pipe)) > 0;)
-        csv.append(chunk, n);
-    ASSERT_EQ(pclose(pipe), 0) << command;
+    std::string csv = cases::qv_records_csv(kLayout, QV_DEMO_FILE);
+    ASSERT_NE(csv, "");
     ASSERT_EQ(csv.find('"'), std::string::npos) << "the comparison splits plain CSV only";
     auto expected = csv_rows(csv);
     ASSERT_EQ(expected.size(), 13u);

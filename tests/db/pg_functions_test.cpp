@@ -17,11 +17,13 @@
 #include <limits>
 #include <string>
 
+#include "tests/db/cases.h"
 #include "tests/db/pg_session.h"
 
 namespace {
 
 using qv::test::Outcome;
+namespace cases = qv::test::cases;
 
 std::string bytea_literal(const qv_real48 &x) {
     char text[32];
@@ -30,7 +32,7 @@ std::string bytea_literal(const qv_real48 &x) {
     return text;
 }
 
-std::string hex_of(const qv_real48 &x) { return bytea_literal(x).substr(1, 14); }
+std::string hex_of(const qv_real48 &x) { return "\\x" + cases::hex_of(x); }
 
 std::string float8_literal(double v) {
     if (std::isnan(v)) return "'NaN'::float8";
@@ -42,34 +44,10 @@ std::string float8_literal(double v) {
 
 double double_of(const std::string &text) { return std::strtod(text.c_str(), nullptr); }
 
-qv_real48 real48_of(const char *hex) {
-    qv_real48 x;
-    for (int i = 0; i < 6; ++i)
-        x.b[i] = static_cast<uint8_t>(std::strtoul(std::string(hex + 2 * i, 2).c_str(), nullptr, 16));
-    return x;
-}
-
-// Byte patterns: zeros of every form, the smallest and largest values,
-// both signs, values with every fraction bit set.
-const char *const kPatterns[] = {
-    "000000000000",
-    "000000000080",
-    "00ff00000000",
-    "810000000000",
-    "810000000080",
-    "7dcdcccccc4c",
-    "010000000000",
-    "ffffffffff7f",
-    "ffffffffffff",
-    "8221a2da0f49",
-    "9c0000406b3a",
-    "28f5c28f5c0f",
-};
-
 TEST(PgReal48, ToFloat8MatchesTheLibrary) {
     QV_PG_SESSION(db);
-    for (const char *compact : kPatterns) {
-        qv_real48 x = real48_of(compact);
+    for (const char *compact : cases::kReal48Patterns) {
+        qv_real48 x = cases::real48_of_hex(compact);
         double expected = 0;
         qv_real48_to_double(x, &expected);
         auto got = db.value("SELECT qv_real48_to_float8(" + bytea_literal(x) + ")");
@@ -86,7 +64,7 @@ TEST(PgReal48, ToNumericIsExact) {
     const char *const patterns[] = {"810000000000", "810000000080", "01ffffffff7f", "ffffffffff7f",
                                     "7dcdcccccc4c", "8221a2da0f49", "28f5c28f5c8f", "a70000001234"};
     for (const char *hex : patterns) {
-        qv_real48 x = real48_of(hex);
+        qv_real48 x = cases::real48_of_hex(hex);
         uint64_t fraction = 0;
         for (int i = 5; i >= 1; --i)
             fraction = fraction << 8 | x.b[i];
@@ -128,10 +106,7 @@ TEST(PgReal48, FromFloat8MatchesTheLibrary) {
 
 TEST(PgReal48, ParseAndFormatMatchTheLibrary) {
     QV_PG_SESSION(db);
-    const char *const texts[] = {"0", "-0", "1", "0.1", "-2.5e3", "1e-39", "1e-999999999999",
-                                 "1.7e38", "1e39", "abc", "", "1.2.3", ".5", "+7",
-                                 "1.000000000000909493834411190249511491856537759304046630859375"};
-    for (const char *t : texts) {
+    for (const char *t : cases::kDecimalTexts) {
         qv_real48 expected;
         qv_data_status status = qv_real48_parse(t, std::strlen(t), &expected);
         Outcome got = db.run(std::string("SELECT qv_real48_parse('") + t + "')");
@@ -215,23 +190,16 @@ TEST(PgDates, EdgesMatchTheLibrary) {
 
 TEST(PgDates, MakejdsUnderAFormatMatchesTheLibrary) {
     QV_PG_SESSION(db);
-    const char *const texts[] = {"5.3.1995", "05.03.95", "3/5/1995", "1995-03-05", "31.2.1995", "",
-                                 "abc", "29.2.2000", "1.1.1582", "x5y3z1995", "5.3.30", "5.3.29"};
-    const char *const formats[] = {"dd.mm.yyyy", "MM/dd/yyyy", "yyyy-MM-dd", "d.M.yy"};
-    for (const char *format : formats) {
-        qv_date_settings settings;
-        ASSERT_FALSE(QV_DATA_FAILED(qv_date_settings_from_format(format, &settings)));
-        for (const char *t : texts) {
-            int32_t expected = 0;
-            size_t first;
-            qv_makejds_texts(&t, 1, &settings, &expected, &first);
+    for (const char *format : cases::kDateFormats) {
+        for (const char *t : cases::kTypedDates) {
+            int32_t expected = cases::makejds_under(t, format);
             EXPECT_EQ(db.value(std::string("SELECT qv_makejds('") + t + "', '" + format + "')"),
                       std::to_string(expected))
                 << t << " under " << format;
         }
     }
     // The default format, against MAKEJDS itself (the tests' profile is absent: dd.mm.yyyy).
-    for (const char *t : texts) {
+    for (const char *t : cases::kTypedDates) {
         qv_short_string s{};
         s.len = static_cast<uint8_t>(std::strlen(t));
         std::memcpy(s.text, t, s.len);
@@ -243,14 +211,8 @@ TEST(PgDates, MakejdsUnderAFormatMatchesTheLibrary) {
 
 TEST(PgDates, DbdateMatchesTheLibrary) {
     QV_PG_SESSION(db);
-    const char *const texts[] = {"19950305", "15821015", "15821014", "23991231", "24000101",
-                                 "19950229", "00000000", "1995030", "199503055", "abcdefgh"};
-    qv_date_settings settings;
-    qv_date_settings_from_format("dd.mm.yyyy", &settings);
-    for (const char *t : texts) {
-        int32_t jd = 0;
-        size_t first;
-        if (std::strlen(t) == 8) qv_dbtext_to_jd_array(t, 8, 1, &settings, &jd, &first);
+    for (const char *t : cases::kDbTexts) {
+        int32_t jd = cases::dbtext_jd(t);
         auto got = db.value(std::string("SELECT qv_dbdate('") + t + "') - date '2000-01-01' + 2451545");
         if (jd == 0)
             EXPECT_EQ(got, std::nullopt) << t;
@@ -259,103 +221,34 @@ TEST(PgDates, DbdateMatchesTheLibrary) {
     }
 }
 
-struct MathCase {
-    const char *function;  // SQL name
-    qv_real48 (*one)(qv_real48);
-    qv_real48 (*two)(qv_real48, qv_real48);
-    double x, y;
-};
-
-// The outcome the C library gives for a case: the value or the SQLSTATE.
-Outcome expected_outcome(const MathCase &c) {
-    Outcome out;
-    qv_real48 a{}, b{}, r{};
-    if (QV_DATA_FAILED(qv_real48_from_double(c.x, &a)) || QV_DATA_FAILED(qv_real48_from_double(c.y, &b))) {
-        out.sqlstate = std::isnan(c.x) || std::isnan(c.y) ? "22023" : "22003";
-        return out;
+// The SQLSTATE of what the libraries give for a case, "" for a value.
+std::string expected_sqlstate(const cases::MathCase &c) {
+    cases::MathExpected e = cases::expect_math(c);
+    switch (e.kind) {
+    case cases::MathExpected::kValue: return "";
+    case cases::MathExpected::kNan: return "22023";
+    case cases::MathExpected::kNoReal48: return "22003";
+    case cases::MathExpected::kDomain: return std::strcmp(c.function, "qv_log") == 0 ? "2201E" : "22023";
+    case cases::MathExpected::kRuntime: return e.runtime == 200 ? "22012" : e.runtime == 205 ? "22003"
+                                                                                             : "22023";
     }
-    SETLAUFZEITFEHLER(0);
-    int code = c.two ? qv_guard_call2(c.two, &a, &b, &r) : c.one ? qv_guard_call1(c.one, &a, &r)
-                                                                 : qv_guard_call0(E, &r);
-    if (code != 0) {
-        out.sqlstate = code == 200 ? "22012" : code == 205 ? "22003"
-                                                           : "22023";
-    } else if (LAUFZEITFEHLER() != 0) {
-        out.sqlstate = std::strcmp(c.function, "qv_log") == 0 ? "2201E" : "22023";
-    } else {
-        double v = 0;
-        qv_real48_to_double(r, &v);
-        char text[40];
-        std::snprintf(text, sizeof text, "%.17g", v);
-        out.value = text;
-    }
-    SETLAUFZEITFEHLER(0);
-    return out;
+    return "?";
 }
 
-const double kNan = std::numeric_limits<double>::quiet_NaN();
-const MathCase kMathCases[] = {
-    {"qv_e", nullptr, nullptr, 0, 0},
-    {"qv_log", LOG, nullptr, 100, 0},
-    {"qv_log", LOG, nullptr, 0.5, 0},
-    {"qv_log", LOG, nullptr, 1e-30, 0},
-    {"qv_log", LOG, nullptr, -1, 0},
-    {"qv_log", LOG, nullptr, 0, 0},
-    {"qv_log", LOG, nullptr, kNan, 0},
-    {"qv_log", LOG, nullptr, 1e300, 0},
-    {"qv_power", nullptr, POWER, 2, 10},
-    {"qv_power", nullptr, POWER, 2, 0.5},
-    {"qv_power", nullptr, POWER, -2, 3},
-    {"qv_power", nullptr, POWER, -2, 0.5},
-    {"qv_power", nullptr, POWER, 0, 0},
-    {"qv_power", nullptr, POWER, 0, -1},
-    {"qv_power", nullptr, POWER, 10, 40},
-    {"qv_power", nullptr, POWER, 10, -40},
-    {"qv_sinh", SINH, nullptr, 1, 0},
-    {"qv_sinh", SINH, nullptr, -0.001, 0},
-    {"qv_sinh", SINH, nullptr, 100, 0},
-    {"qv_sinh", SINH, nullptr, 1000, 0},
-    {"qv_cosh", COSH, nullptr, 1, 0},
-    {"qv_cosh", COSH, nullptr, 1000, 0},
-    {"qv_tanh", TANH, nullptr, 0.5, 0},
-    {"qv_tanh", TANH, nullptr, -50, 0},
-    {"qv_arctanh", ARCTANH, nullptr, 0.5, 0},
-    {"qv_arctanh", ARCTANH, nullptr, 1, 0},
-    {"qv_arctanh", ARCTANH, nullptr, -1, 0},
-    {"qv_arctanh", ARCTANH, nullptr, 2, 0},
-    {"qv_tan", TAN, nullptr, 1, 0},
-    {"qv_tan", TAN, nullptr, 1.5707963267948966, 0},
-    {"qv_tan", TAN, nullptr, 1e30, 0},
-    {"qv_cot", COT, nullptr, 1, 0},
-    {"qv_cot", COT, nullptr, 0, 0},
-    {"qv_arcsin", ARCSIN, nullptr, 0.5, 0},
-    {"qv_arcsin", ARCSIN, nullptr, -1, 0},
-    {"qv_arcsin", ARCSIN, nullptr, 2, 0},
-    {"qv_arccos", ARCCOS, nullptr, -1, 0},
-    {"qv_arccos", ARCCOS, nullptr, 0.25, 0},
-    {"qv_arccos", ARCCOS, nullptr, 1.5, 0},
-    {"qv_arccot", ARCCOT, nullptr, 0, 0},
-    {"qv_arccot", ARCCOT, nullptr, -3, 0},
-};
-
-std::string call_sql(const MathCase &c) {
-    std::string args = c.two ? float8_literal(c.x) + ", " + float8_literal(c.y) : c.one ? float8_literal(c.x)
-                                                                                        : "";
-    return std::string("SELECT ") + c.function + "(" + args + ")";
-}
+std::string call_sql(const cases::MathCase &c) { return "SELECT " + cases::call_sql(c, "float8"); }
 
 // Each case as the library gives it; after every error the same session
 // runs the next statement, and the error flag is left clear.
 TEST(PgMath, MatchesTheLibraryAndErrorsLeaveTheSessionUsable) {
     QV_PG_SESSION(db);
     int errors = 0;
-    for (const MathCase &c : kMathCases) {
-        Outcome expected = expected_outcome(c);
+    for (const cases::MathCase &c : cases::kMath) {
+        std::string expected = expected_sqlstate(c);
         Outcome got = db.run(call_sql(c));
-        EXPECT_EQ(got.sqlstate, expected.sqlstate) << call_sql(c) << ": " << got.message;
-        if (expected.sqlstate.empty()) {
+        EXPECT_EQ(got.sqlstate, expected) << call_sql(c) << ": " << got.message;
+        if (expected.empty()) {
             ASSERT_TRUE(got.value) << call_sql(c);
-            EXPECT_EQ(double_of(*got.value), double_of(*expected.value)) << call_sql(c);
+            EXPECT_EQ(double_of(*got.value), cases::expect_math(c).value) << call_sql(c);
             continue;
         }
         ++errors;
@@ -377,8 +270,8 @@ TEST(PgMath, RuntimeErrorInATransaction) {
     EXPECT_EQ(db.run("SELECT 1").sqlstate, "25P02");  // the transaction is aborted, not the process
     db.exec("ROLLBACK");
     EXPECT_EQ(db.value("SELECT pg_backend_pid()"), pid);
-    MathCase power{"qv_power", nullptr, POWER, 2, 3};
-    EXPECT_EQ(double_of(db.value(call_sql(power)).value_or("")), double_of(*expected_outcome(power).value));
+    cases::MathCase power{"qv_power", nullptr, POWER, 2, 3};
+    EXPECT_EQ(double_of(db.value(call_sql(power)).value_or("")), cases::expect_math(power).value);
 }
 
 // The functions in a parallel plan's workers give what a serial plan gives.
