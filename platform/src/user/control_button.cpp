@@ -154,25 +154,12 @@ void paint(HWND hwnd, HDC hdc) {
 }  // namespace
 
 LRESULT ButtonWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (LRESULT r = 0; look::common_message(hwnd, msg, wParam, lParam, kFont, paint, &r))
+        return r;
     switch (msg) {
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC hdc = BeginPaint(hwnd, &ps);
-        if (hdc != 0) {
-            paint(hwnd, hdc);
-            EndPaint(hwnd, &ps);
-        }
-        return 0;
-    }
     case WM_ERASEBKGND:
         return 1;  // painting covers the whole button
-    case WM_SETFONT:
-        SetWindowWord(hwnd, kFont, static_cast<WORD>(wParam));
-        if (lParam != 0)
-            InvalidateRect(hwnd, nullptr, TRUE);
-        return 0;
-    case WM_GETFONT:
-        return GetWindowWord(hwnd, kFont);
+
     case WM_GETDLGCODE: {
         const UINT type = type_of(hwnd);
         if (type == BS_DEFPUSHBUTTON)
@@ -231,15 +218,7 @@ LRESULT ButtonWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_KILLFOCUS:
         set_state(hwnd, BST_FOCUS | BST_PUSHED, false);
         return 0;
-    case WM_ENABLE:
-        InvalidateRect(hwnd, nullptr, TRUE);
-        return 0;
-    case WM_SETTEXT: {
-        const LRESULT r = DefWindowProc(hwnd, msg, wParam, lParam);
-        InvalidateRect(hwnd, nullptr, TRUE);
-        UpdateWindow(hwnd);
-        return r;
-    }
+
     default:
         return DefWindowProc(hwnd, msg, wParam, lParam);
     }

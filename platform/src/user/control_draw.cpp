@@ -100,4 +100,38 @@ void label(HDC hdc, const char *text, RECT r, UINT format, COLORREF color, bool 
 
 void text_of(HWND hwnd, char (&buffer)[256]) { GetWindowText(hwnd, buffer, sizeof buffer); }
 
+bool common_message(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, int font_offset, void (*paint)(HWND, HDC),
+                    LRESULT *result) {
+    *result = 0;
+    switch (msg) {
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        HDC hdc = BeginPaint(hwnd, &ps);
+        if (hdc != 0) {
+            paint(hwnd, hdc);
+            EndPaint(hwnd, &ps);
+        }
+        return true;
+    }
+    case WM_SETFONT:
+        SetWindowWord(hwnd, font_offset, static_cast<WORD>(wParam));
+        if (lParam != 0)
+            InvalidateRect(hwnd, nullptr, TRUE);
+        return true;
+    case WM_GETFONT:
+        *result = GetWindowWord(hwnd, font_offset);
+        return true;
+    case WM_SETTEXT:
+        *result = DefWindowProc(hwnd, msg, wParam, lParam);
+        InvalidateRect(hwnd, nullptr, TRUE);
+        UpdateWindow(hwnd);
+        return true;
+    case WM_ENABLE:
+        InvalidateRect(hwnd, nullptr, TRUE);
+        return true;
+    default:
+        return false;
+    }
+}
+
 }  // namespace qvp::look

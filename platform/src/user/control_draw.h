@@ -36,4 +36,12 @@ void label(HDC hdc, const char *text, RECT r, UINT format, COLORREF color, bool 
 // The window's text (at most 255 bytes) into buffer.
 void text_of(HWND hwnd, char (&buffer)[256]);
 
+// The messages every predefined control answers alike: WM_PAINT through
+// `paint`, WM_SETFONT (redrawn when lParam says so) and WM_GETFONT with the
+// font in the extra bytes at `font_offset`, WM_SETTEXT (the text kept, the
+// control redrawn at once) and WM_ENABLE (redrawn). True, with *result,
+// when msg is one of them.
+bool common_message(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, int font_offset, void (*paint)(HWND, HDC),
+                    LRESULT *result);
+
 }  // namespace qvp::look

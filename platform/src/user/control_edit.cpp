@@ -209,24 +209,10 @@ LRESULT EditWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_CREATE:
         set(hwnd, kLimit, kDefaultLimit);
         return 0;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC hdc = BeginPaint(hwnd, &ps);
-        if (hdc != 0) {
-            paint(hwnd, hdc);
-            EndPaint(hwnd, &ps);
-        }
-        return 0;
-    }
+
     case WM_ERASEBKGND:
         return 1;
-    case WM_SETFONT:
-        set(hwnd, kFont, static_cast<int>(wParam));
-        if (lParam != 0)
-            redraw(hwnd);
-        return 0;
-    case WM_GETFONT:
-        return word(hwnd, kFont);
+
     case WM_GETDLGCODE:
         return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
     case WM_CHAR: {
@@ -278,11 +264,11 @@ LRESULT EditWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         set(hwnd, kLimit, wParam == 0 || wParam > kDefaultLimit ? kDefaultLimit : static_cast<int>(wParam));
         return 0;
     case WM_SETTEXT: {
-        const LRESULT r = DefWindowProc(hwnd, msg, wParam, lParam);
         set(hwnd, kAnchor, 0);
         set(hwnd, kCaret, 0);
         set(hwnd, kScroll, 0);
-        redraw(hwnd);
+        LRESULT r = 0;
+        look::common_message(hwnd, msg, wParam, lParam, kFont, paint, &r);
         return r;
     }
     case WM_SETFOCUS:
@@ -295,11 +281,13 @@ LRESULT EditWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         redraw(hwnd);
         notify(hwnd, EN_KILLFOCUS);
         return 0;
-    case WM_ENABLE:
-        redraw(hwnd);
-        return 0;
-    default:
-        return DefWindowProc(hwnd, msg, wParam, lParam);
+
+    default: {
+        LRESULT r = 0;
+        return look::common_message(hwnd, msg, wParam, lParam, kFont, paint, &r)
+                   ? r
+                   : DefWindowProc(hwnd, msg, wParam, lParam);
+    }
     }
 }
 

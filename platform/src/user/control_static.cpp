@@ -48,16 +48,9 @@ void paint(HWND hwnd, HDC hdc) {
 }  // namespace
 
 LRESULT StaticWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (LRESULT r = 0; look::common_message(hwnd, msg, wParam, lParam, kFont, paint, &r))
+        return r;
     switch (msg) {
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC hdc = BeginPaint(hwnd, &ps);
-        if (hdc != 0) {
-            paint(hwnd, hdc);
-            EndPaint(hwnd, &ps);
-        }
-        return 0;
-    }
     case WM_ERASEBKGND: {
         const UINT type = static_cast<UINT>(window_style(hwnd)) & SS_TYPEMASK;
         if (type >= SS_BLACKFRAME && type <= SS_WHITEFRAME) {
@@ -67,24 +60,10 @@ LRESULT StaticWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         }
         return 1;
     }
-    case WM_SETFONT:
-        SetWindowWord(hwnd, kFont, static_cast<WORD>(wParam));
-        if (lParam != 0)
-            InvalidateRect(hwnd, nullptr, TRUE);
-        return 0;
-    case WM_GETFONT:
-        return GetWindowWord(hwnd, kFont);
+
     case WM_GETDLGCODE:
         return DLGC_STATIC;
-    case WM_ENABLE:
-        InvalidateRect(hwnd, nullptr, TRUE);
-        return 0;
-    case WM_SETTEXT: {
-        const LRESULT r = DefWindowProc(hwnd, msg, wParam, lParam);
-        InvalidateRect(hwnd, nullptr, TRUE);
-        UpdateWindow(hwnd);
-        return r;
-    }
+
     default:
         return DefWindowProc(hwnd, msg, wParam, lParam);
     }
