@@ -95,6 +95,17 @@ RUN="$demo --window --exit-after 1" run_dialog demo_click "mousemove --window WI
 grep -Eqx "accounts done: ([0-9]|1[01]) of 12 \(cancelled\)" "$out/demo_click.out" ||
     failed "qv-demo, click on Cancel: $(grep 'accounts done' "$out/demo_click.out")"
 
+# The picture on the terminal, and options that do not go together.
+"$qv" dialog --show >"$out/show.txt" 2>&1 || failed "qv dialog --show: $(cat "$out/show.txt")"
+grep -q "$(printf '\033')\[" "$out/show.txt" || failed "qv dialog --show drew no colours"
+for bad in "--exit-after 1" "--png - --show" "--png" "extra"; do
+    # shellcheck disable=SC2086
+    "$qv" dialog $bad >/dev/null 2>"$out/bad.err"
+    rc=$?
+    [ $rc -eq 2 ] || failed "qv dialog $bad: exit $rc, not 2"
+    [ "$(wc -l <"$out/bad.err")" -eq 1 ] || failed "qv dialog $bad: $(cat "$out/bad.err")"
+done
+
 # The class and the instance name of a top-level window.
 "$qv" bar --window --exit-after 3 pos 5 >/dev/null 2>&1 &
 bar=$!

@@ -248,6 +248,40 @@ TEST_F(Dialogs, EditFieldTypingAndSelection) {
     }
 }
 
+TEST_F(Dialogs, EditFieldSelectionByMouse) {
+    const Bytes b = form();
+    HWND d = make(b);
+    ASSERT_NE(d, 0);
+    HWND edit = GetDlgItem(d, 101);
+    SetWindowText(edit, "abcdef");
+    const auto at = [](int x) { return static_cast<LPARAM>(static_cast<uint16_t>(x)) | (5 << 16); };
+    struct Step {
+        UINT msg;
+        WPARAM keys;
+        int x;
+        DWORD selection;
+    };
+    const Step steps[] = {
+        {WM_LBUTTONDOWN, MK_LBUTTON, 0, 0},                       // the caret before the first character
+        {WM_MOUSEMOVE, MK_LBUTTON, 1000, 0 | 6 << 16},            // dragged past the end
+        {WM_LBUTTONUP, 0, 1000, 0 | 6 << 16},                     //
+        {WM_MOUSEMOVE, 0, 0, 0 | 6 << 16},                        // no button held: nothing changes
+        {WM_LBUTTONDOWN, MK_LBUTTON, 1000, 6 | 6 << 16},          // a click puts the caret at the end
+        {WM_LBUTTONUP, 0, 1000, 6 | 6 << 16},                     //
+        {WM_LBUTTONDOWN, MK_LBUTTON | MK_SHIFT, 0, 0 | 6 << 16},  // Shift+click extends from it
+    };
+    for (const Step &st : steps) {
+        SendMessage(edit, st.msg, st.keys, at(st.x));
+        EXPECT_EQ(static_cast<DWORD>(SendMessage(edit, EM_GETSEL, 0, 0)), st.selection) << st.msg << " at " << st.x;
+    }
+    EXPECT_EQ(GetFocus(), edit) << "a click gives the field the focus";
+    SendMessage(edit, WM_CHAR, 'Z', 0);
+    char text[16];
+    GetWindowText(edit, text, sizeof text);
+    EXPECT_STREQ(text, "Z");
+    DestroyWindow(d);
+}
+
 int g_changes = 0;
 BOOL CountChanges(HWND, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (msg == WM_COMMAND && wParam == 101 && HIWORD(lParam) == EN_CHANGE)
