@@ -46,6 +46,7 @@
 #include "data/decimal.h"
 #include "data/digit_pairs.h"
 #include "data/real48_bits.h"
+#include "data/real48_text.h"
 
 namespace qv::data {
 namespace {
@@ -230,9 +231,8 @@ inline Digits14 fourteen_digits(uint64_t d) {
 }
 #endif
 
-}  // namespace
-
-std::size_t shortest_fast(uint64_t word, char *out) {
+// The fast path's body, inlined into both of its entries below.
+[[gnu::always_inline]] inline std::size_t shortest(uint64_t word, char *out) {
     const int e = Format::exponent(word);
     if (e == 0) return 0;
     const uint64_t f = Format::fraction(word);
@@ -296,6 +296,29 @@ std::size_t shortest_fast(uint64_t word, char *out) {
         p += 4;
     }
     return static_cast<std::size_t>(p - out);
+}
+
+}  // namespace
+
+std::size_t shortest_fast(uint64_t word, char *out) { return shortest(word, out); }
+
+// The record converter's entry (real48_text.h), here so that the fast path
+// is inlined into it.
+std::size_t format_real(const uint8_t *b, char *out) {
+    const uint64_t w = word_of(b);
+    if (Format::exponent(w) != 0) {
+        const std::size_t len = shortest(w, out);
+        return len != 0 ? len : shortest_exact(w, out);
+    }
+    // "-0" for the negative zero, "0" for six zero bytes and the zeros with
+    // fraction bits (no text reads back as those).
+    if (w == Format::kSignMask) {
+        out[0] = '-';
+        out[1] = '0';
+        return 2;
+    }
+    out[0] = '0';
+    return 1;
 }
 
 }  // namespace qv::data

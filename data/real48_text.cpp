@@ -1,9 +1,10 @@
 // real48_text.cpp - six-byte reals of a record as decimal text and back,
 // on the bytes in place.
 //
-// The text is qv_real48_format's shortest decimal (real48_shortest.cpp,
-// with the exact search of decimal_format.cpp as its fallback), with "-0"
-// for the negative zero and "0" for the other zero forms; parsing is
+// The text is qv_real48_format's shortest decimal (format_real is in
+// real48_shortest.cpp, with the exact search of decimal_format.cpp as its
+// fallback), with "-0" for the negative zero and "0" for the other zero
+// forms; parsing is
 // qv_real48_parse, the nearest 48-bit real to the exact decimal value,
 // halves away from zero.
 #include "data/real48_text.h"
@@ -32,23 +33,6 @@ bool format_real_fast(const uint8_t *b, char *out, std::size_t *len) {
 }
 
 std::size_t format_real_slow(const uint8_t *b, char *out) { return shortest_exact(word_of(b), out); }
-
-std::size_t format_real(const uint8_t *b, char *out) {
-    const uint64_t w = word_of(b);
-    if (Format::exponent(w) != 0) {
-        const std::size_t len = shortest_fast(w, out);
-        return len != 0 ? len : shortest_exact(w, out);
-    }
-    // "-0" for the negative zero, "0" for six zero bytes and the zeros with
-    // fraction bits (no text reads back as those).
-    if (w == Format::kSignMask) {
-        out[0] = '-';
-        out[1] = '0';
-        return 2;
-    }
-    out[0] = '0';
-    return 1;
-}
 
 ParseStatus parse_real(std::string_view s, uint8_t *b) {
     qv_real48 r;
