@@ -303,7 +303,8 @@ class _Input:
                 k = min(step, whole - at)
                 yield view[at * self.size:(at + k) * self.size]
             return
-        if records_per_chunk is None and self.left is None and self._close:
+        if (records_per_chunk is None and self.left is None and self._close
+                and stat.S_ISREG(os.fstat(self._file.fileno()).st_mode)):
             data = np.fromfile(self._file, dtype=np.uint8)
             whole = data.size // self.size
             self.tail = data.size - whole * self.size

@@ -5,7 +5,9 @@
 import csv
 import datetime
 import io
+import os
 import random
+import threading
 
 import numpy as np
 import pytest
@@ -140,6 +142,25 @@ def test_every_source_gives_the_same_records(all_types_file):
         for source in (whole, chunked):
             if hasattr(source, "close"):
                 source.close()
+
+
+def test_a_named_pipe(tmp_path):
+    fifo = tmp_path / "records.fifo"
+    os.mkfifo(fifo)
+    data = DEMO_DATA.read_bytes()
+
+    def feed():
+        with open(fifo, "wb") as f:
+            f.write(data[:100])
+            f.flush()
+            f.write(data[100:])
+    writer = threading.Thread(target=feed)
+    writer.start()
+    try:
+        a = records.read(fifo, DEMO_LAYOUT, offset=32)
+    finally:
+        writer.join()
+    assert a["principal"].tolist() == records.read(DEMO_DATA, DEMO_LAYOUT)["principal"][1:].tolist()
 
 
 @pytest.mark.parametrize("offset,count,want", [
