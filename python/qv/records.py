@@ -25,8 +25,10 @@ The values, by column:
     real48, float*    float64
     bool              bool
     jd, dbdate, date  datetime64[D], NaT for no date
-    string, chars,    str objects, exactly the characters of the record
-    text                (a string[N]'s zero bytes kept)
+    chars, text       fixed-width str ('U' N; str objects in a frame)
+    string            str objects, exactly the characters within the length
+                        byte, zeros included (a fixed-width str would drop
+                        zeros at the end)
 
 A repeated field (rate:real48[12]) is one field of 12 elements in the
 structured array and the columns rate_1 .. rate_12 in a frame.

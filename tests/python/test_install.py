@@ -34,8 +34,8 @@ def run(target, library_path, code):
 
 def test_installed_package_finds_the_libraries(installed):
     _, target = installed
-    code = ("import qv, qv.calc, qv.real48; print(qv.__file__); print(qv.calc.LOG(100));"
-            "print(qv.real48.decode(bytes([0x81, 0, 0, 0, 0, 0]))[0])")
+    code = ("import qv, qv.calc, qv.records; print(qv.__file__); print(qv.calc.LOG(100));"
+            "print(qv.records.read(bytes([0x81, 0, 0, 0, 0, 0]), 'x:real48')['x'][0])")
     p = run(target, os.environ["QV_LIBRARY_PATH"], code)
     assert p.returncode == 0, p.stderr
     where, log, value = p.stdout.split()

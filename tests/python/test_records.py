@@ -5,6 +5,7 @@
 import csv
 import datetime
 import io
+import mmap
 import os
 import random
 import threading
@@ -113,7 +114,14 @@ def sources(path):
         def read(self, n=-1):
             return self._f.read(min(n, 7) if n > 0 else n)
 
-    return [("path", lambda: path), ("str", lambda: str(path)), ("bytes", lambda: data),
+    def mapped():
+        fd = os.open(path, os.O_RDONLY)
+        try:
+            return mmap.mmap(fd, 0, access=mmap.ACCESS_READ)
+        finally:
+            os.close(fd)
+
+    return [("mmap", mapped), ("path", lambda: path), ("str", lambda: str(path)), ("bytes", lambda: data),
             ("bytearray", lambda: bytearray(data)), ("memoryview", lambda: memoryview(data)),
             ("numpy", lambda: np.frombuffer(data, dtype=np.uint8)), ("BytesIO", lambda: io.BytesIO(data)),
             ("file", lambda: open(path, "rb")), ("read only", ReadOnly)]
