@@ -37,6 +37,20 @@ const Drawing kDrawings[] = {
      ".#gg#.\n"
      ".####.\n"
      "......\n"},
+    {"a dotted pen sets every other pixel of the line, the first included", 7, 4,
+     [](HDC dc) {
+         HPEN dot = CreatePen(PS_DOT, 1, RGB(0, 0, 0));
+         SelectObject(dc, dot);
+         line(dc, 0, 0, 7, 0);
+         line(dc, 6, 1, 6, 4);
+         line(dc, 0, 1, 2, 3);
+         SelectObject(dc, GetStockObject(BLACK_PEN));
+         DeleteObject(dot);
+     },
+     "#.#.#.#\n"
+     "#.....#\n"
+     ".......\n"
+     "......#\n"},
     {"null pen and null brush draw nothing", 4, 4,
      [](HDC dc) {
          SelectObject(dc, GetStockObject(NULL_PEN));

@@ -6,7 +6,8 @@
 // the inside is filled with the brush (with a null pen, [left, right - 1)
 // x [top, bottom - 1), as the platform does). LineTo with a pen one pixel wide
 // covers the pixels from the start up to but not including the end
-// (Bresenham for other slopes). A solid pen of width w > 1 draws the
+// (Bresenham for other slopes); a dotted pen (PS_DOT) sets every other one
+// of those pixels, the first included. A solid pen of width w > 1 draws the
 // segment with round ends: every pixel whose centre lies within w / 2 of
 // the segment, both end points included, so that lines meeting at a point
 // join without a notch; each row of that shape is one span. A null pen or
