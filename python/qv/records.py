@@ -118,15 +118,20 @@ def _char_offsets(raw, offsets):
     return chars[offsets], False
 
 
-def _texts(offsets, data, used):
+def _texts(offsets, data, used, width):
     """str objects from UTF-8 `data[:used]` cut at `offsets` (count + 1,
-    the first one 0): the bytes are decoded once, the values are slices of
-    that one string, so no value costs a Python statement."""
-    raw = data[:used]
-    big = raw.tobytes().decode("utf-8")
-    offsets, _ = _char_offsets(raw, offsets)
-    return np.fromiter(map(big.__getitem__, map(slice, offsets[:-1].tolist(), offsets[1:].tolist())),
-                       dtype=object, count=offsets.size - 1)
+    the first one 0), none longer than `width` characters: made as a
+    fixed-width str array and turned into objects by numpy, in C; only the
+    texts that end in a zero character, which the fixed-width form drops,
+    are cut out of the bytes one by one."""
+    fixed = np.empty(offsets.size - 1, dtype="U%d" % max(width, 1))
+    _fixed_texts(offsets, data, used, fixed)
+    out = fixed.astype(object)
+    if used:
+        starts, ends = offsets[:-1].astype(np.int64), offsets[1:].astype(np.int64)
+        for i in np.flatnonzero((ends > starts) & (data[np.maximum(ends, 1) - 1] == 0)).tolist():
+            out[i] = data[starts[i]:ends[i]].tobytes().decode("utf-8")
+    return out
 
 
 def _code_points(raw):
@@ -199,7 +204,7 @@ class _Decoder:
             if dest.dtype.kind == "U":
                 _fixed_texts(b["offsets"][:rows + 1], b["bytes"], c.bytes_used, dest)
             else:
-                dest[...] = _texts(b["offsets"][:rows + 1], b["bytes"], c.bytes_used)
+                dest[...] = _texts(b["offsets"][:rows + 1], b["bytes"], c.bytes_used, col.chars)
         elif col.column == _engine.DAY:
             dest[...] = _days(b["values"][:rows], b["valid"][:rows])
         else:
