@@ -1,6 +1,6 @@
-// real48_shortest.cpp - the shortest decimal of a 48-bit real in two
-// multiplications of 64 by 128 bits per interval end, a choice among at
-// most four candidates, and digits eight at a time.
+// real48_shortest.cpp - the shortest decimal of a 48-bit real in one
+// multiplication of 64 by 128 bits per interval end, a choice among at
+// most four candidates by selects, and its digits formed in one vector.
 //
 // A non-zero value is v = c 2^q with a 40-bit c (q = e - 129 - 39), and
 // the texts that read back as v are the decimals in [X_l, X_r) 2^(q-2)
@@ -12,13 +12,16 @@
 // [1, 10): k = floor(log10(2^q)), or floor(log10(3/4 2^q)) for a power of
 // two. Then Y(X) = X 2^(q-2) 10^-k is formed for the two ends and for
 // v (X = 4c): its integer part, whether it is an integer, and whether its
-// fraction is at least 1/2. 10^-k is a 128-bit g (top bit set) times a
-// power of two: exact for k <= 0 (5^-k has at most 119 bits), rounded up
-// for k > 0, where Y = X 2^(q-2-k) / 5^k is an integer or at least 5^-k
-// away from one and from every half, while the product with the rounded g
-// is off by less than X in units of 2^-S (S >= 125), far less than that.
-// So the integer part, the integer test (fraction below X units) and the
-// half test are exact in both cases.
+// fraction is at least 1/2. 10^-k is a 125-bit g times a power of two:
+// exact for k <= 0 (5^-k has at most 119 bits), rounded up for k > 0,
+// where Y = X 2^(q-2-k) / 5^k is an integer or at least 5^-k away from
+// one and from every half. X is shifted left by h (0..21 bits) so that Y
+// is the 192-bit product X g over 2^128: its top word is the integer
+// part, the two below the fraction. With the rounded g the product is off
+// by less than X units of 2^-128, far less than the 2^128 / 5^k > 2^67
+// units of any fraction that is not 0. So the integer part, the integer
+// test (a fraction below X units) and the half test are exact in both
+// cases.
 //
 // The integers in [Y(X_l), Y(X_r)) are the candidates of the fewest
 // digits at scale 10^k (the width is at least 1), and at most one multiple
