@@ -5,7 +5,7 @@
 
 Writes RECORDS (default 10^6) records of two layouts to a temporary file
 (the demo's 32-byte records, and 80-byte records that add eight reals) and
-times, median of 5 runs each, with the file in the page cache:
+times, median of 5 interleaved runs each, with the file in the page cache:
 
     np.fromfile      the bytes into memory, nothing decoded
     engine decode    qv_records_decode over those bytes into column buffers,
@@ -42,13 +42,16 @@ WIDE = DEMO + ", flows:real48[8]"
 RUNS = 5
 
 
-def median_time(fn):
-    times = []
+def median_times(cases):
+    """The median time of each function, the runs interleaved (one of each
+    case per round) so that a change in the machine's load falls on all."""
+    times = [[] for _ in cases]
     for _ in range(RUNS):
-        t = time.perf_counter()
-        fn()
-        times.append(time.perf_counter() - t)
-    return statistics.median(times)
+        for fn, got in zip(cases, times):
+            t = time.perf_counter()
+            fn()
+            got.append(time.perf_counter() - t)
+    return [statistics.median(t) for t in times]
 
 
 def make_file(folder, layout):
@@ -94,12 +97,13 @@ def bench(folder, layout):
     lay = records.layout_of(layout)
     data = np.fromfile(path, dtype=np.uint8)
     qv = BUILD / "bin" / "qv"
-    t_file = median_time(lambda: np.fromfile(path, dtype=np.uint8))
-    t_decode = median_time(lambda: engine_decode(lay, data))
-    t_read = median_time(lambda: records.read(path, layout))
-    t_frame = median_time(lambda: records.read_frame(path, layout))
-    t_csv = median_time(lambda: subprocess.run([str(qv), "records", "--layout", layout, "-o", "/dev/null",
-                                                str(path)], check=True))
+    t_file, t_decode, t_read, t_frame, t_csv = median_times([
+        lambda: np.fromfile(path, dtype=np.uint8),
+        lambda: engine_decode(lay, data),
+        lambda: records.read(path, layout),
+        lambda: records.read_frame(path, layout),
+        lambda: subprocess.run([str(qv), "records", "--layout", layout, "-o", "/dev/null", str(path)],
+                               check=True)])
     mb = data.size / 1e6
     print("\n%d records of %d bytes (%.0f MB), %s" % (RECORDS, lay.record_size, mb,
                                                        "demo layout" if layout == DEMO else "demo + real48[8]"))
@@ -115,7 +119,7 @@ def bench(folder, layout):
 
 
 def main():
-    print("Python read speed (%s, median of %d runs)" % (BUILD, RUNS))
+    print("Python read speed (%s, median of %d interleaved runs)" % (BUILD, RUNS))
     with tempfile.TemporaryDirectory(prefix="qv-python-read-") as folder:
         for layout in (DEMO, WIDE):
             bench(folder, layout)

@@ -411,3 +411,22 @@ def test_texts_written_and_read_back(layout):
     records.write(f, {"s": np.array(texts + [None], dtype=object)}, layout, encoding="utf-8")
     got = records.read(f.getvalue(), layout, encoding="utf-8")["s"]
     assert got.tolist() == texts + [""]
+
+
+@pytest.mark.parametrize("layout,options,args", [
+    ("a:int8, r:real48[2], d:date", {}, []),
+    ("d:date[8], s:string[3]", {"date_format": "yyyy-MM-dd", "encoding": "cp850"},
+     ["--date-format", "yyyy-MM-dd", "--encoding", "cp850"]),
+])
+def test_describe_as_the_command(layout, options, args):
+    status, out, err = run_qv("records", "--layout", layout, "--describe", *args)
+    assert status == 0, err
+    assert records.layout_of(layout, **options).describe() == out.decode("utf-8")
+
+
+def test_date_format_fixes_how_dates_read(tmp_path):
+    path = write(tmp_path, bytes([10]) + b"1995-03-05")
+    a = records.read(path, "d:date", date_format="yyyy-MM-dd")
+    assert a["d"][0] == np.datetime64("1995-03-05")
+    with pytest.raises(records.RecordError):
+        records.read(path, "d:date")   # the profile's order, day month year
