@@ -122,13 +122,23 @@ __attribute__((target("avx2"))) unsigned makejds_lanes(const unsigned char *buff
     int32_t lanes_jd[256];
     qv_bool valid[256];
     to_jd_avx2_lanes(day, month, year, n, lanes_jd, valid);
+    // MAKEJDS's result: the day number of a valid date, else 0; eight at a
+    // time, then the rest.
     unsigned zero = 0;
-    for (std::size_t k = 0; k < n; ++k) {
+    std::size_t k = 0;
+    for (; k + 8 <= n; k += 8) {
+        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(lanes_jd + k));
+        const __m256i ok = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(valid + k)));
+        const __m256i r = _mm256_andnot_si256(_mm256_cmpeq_epi32(ok, _mm256_setzero_si256()), v);
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(jd + i0 + k), r);
+        zero |= static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi32(r, _mm256_setzero_si256())));
+    }
+    for (; k < n; ++k) {
         const int32_t v = valid[k] ? lanes_jd[k] : 0;
         jd[i0 + k] = v;
         zero |= v == 0 ? 1u : 0u;
     }
-    return others | zero;
+    return others | (zero != 0 ? 1u : 0u);
 }
 
 }  // namespace qv::data
