@@ -34,14 +34,20 @@ no_temporary() {  # no_temporary CASE
   [ -z "$leftover" ] || fail "$1: temporary left: $leftover"
 }
 
+# run_failing NAME COMMAND: COMMAND (qv as $1, the layout as $2) in a fresh
+# folder, which must end with status 2.
+run_failing() {
+  fresh
+  sh -c "$2" qv "$qv" "$L" >out.txt 2>err.txt
+  status=$?
+  [ "$status" -eq 2 ] || fail "$1: exit status $status, expected 2 ($(cat err.txt))"
+}
+
 # Outputs that are the input: refused with status 2, nothing written.
 # case | how it is run (in the case's folder)
 while IFS='|' read -r name command; do
   [ -n "$name" ] || continue
-  fresh
-  sh -c "$command" qv "$qv" "$L" >out.txt 2>err.txt
-  status=$?
-  [ "$status" -eq 2 ] || fail "$name: exit status $status, expected 2 ($(cat err.txt))"
+  run_failing "$name" "$command"
   grep -q 'input file' err.txt || fail "$name: message is '$(cat err.txt)'"
   unchanged "$name" a.dat x.csv
   no_temporary "$name"
@@ -61,10 +67,7 @@ END
 # Runs that fail part way: status 2, old.csv as it was, no temporary.
 while IFS='|' read -r name command; do
   [ -n "$name" ] || continue
-  fresh
-  sh -c "$command" qv "$qv" "$L" >out.txt 2>err.txt
-  status=$?
-  [ "$status" -eq 2 ] || fail "$name: exit status $status, expected 2 ($(cat err.txt))"
+  run_failing "$name" "$command"
   unchanged "$name" old.csv
   no_temporary "$name"
   cd "$dir" || exit 1
