@@ -82,6 +82,13 @@ def test_read_dask_matches_read_frame(client, files, blocksize, partitions):
     same_frame(frame.compute(), expected(paths, LAYOUT))
 
 
+def test_read_dask_on_threads_without_a_cluster(files):
+    # The threads of this process share one compiled layout.
+    folder, paths = files
+    frame = records.read_dask(str(folder / "f*.dat"), LAYOUT, blocksize=640)
+    same_frame(frame.compute(scheduler="threads", num_workers=4), expected(paths, LAYOUT))
+
+
 def test_read_dask_options_apply_to_each_file(client, files):
     _, paths = files
     frame = records.read_dask(paths[2:], LAYOUT, blocksize=500, offset=32, count=100)
