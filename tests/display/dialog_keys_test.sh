@@ -80,10 +80,10 @@ y=$((34 * height / 68))
 run_dialog clicked "mousemove --window WID $x $y" "click 1"
 expect clicked "result: Abbruch"
 
-# qv-demo's Cancel, by Esc and by the mouse, stops the work: fewer than
-# its 12 accounts are done. Cancel's middle in pixels: dialog units (96 +
+# qv-demo's Cancel, by Esc and by the mouse, stops the work (spread over
+# 30 seconds): fewer than its 12 accounts are done. Cancel's middle in pixels: dialog units (96 +
 # 24, 43 + 7) of the 240 x 64 dialog, scaled by the screenshot's size.
-RUN="$demo --window --exit-after 1" run_dialog demo_esc "key Escape"
+RUN="$demo --window --pace 30 --exit-after 1" run_dialog demo_esc "key Escape"
 grep -Eqx "accounts done: ([0-9]|1[01]) of 12 \(cancelled\)" "$out/demo_esc.out" ||
     failed "qv-demo, Esc: $(grep 'accounts done' "$out/demo_esc.out")"
 "$demo" --window --exit-after 0.2 --shot "$out/demo.png" >/dev/null 2>&1 || failed "qv-demo --shot"
@@ -91,7 +91,7 @@ size=$(od -An -tu1 -j16 -N8 "$out/demo.png" | tr -s ' ' | sed 's/^ //')
 set -- $size
 x=$((120 * ($3 * 256 + $4) / 240))
 y=$((50 * ($7 * 256 + $8) / 64))
-RUN="$demo --window --exit-after 1" run_dialog demo_click "mousemove --window WID $x $y" "click 1"
+RUN="$demo --window --pace 30 --exit-after 1" run_dialog demo_click "mousemove --window WID $x $y" "click 1"
 grep -Eqx "accounts done: ([0-9]|1[01]) of 12 \(cancelled\)" "$out/demo_click.out" ||
     failed "qv-demo, click on Cancel: $(grep 'accounts done' "$out/demo_click.out")"
 

@@ -11,7 +11,8 @@
 // (mouse or Esc) stops the work, reports how many accounts were done,
 // then runs a message loop until the dialog is closed (or --exit-after
 // SECONDS); --shot FILE writes what the server shows of it as a PNG.
-//   qv-demo [--data FILE] [--png FILE] [--window [--exit-after SECONDS] [--shot FILE]]
+// --pace SECONDS spreads the work over that long in the window (1.5).
+//   qv-demo [--data FILE] [--png FILE] [--window [--pace SECONDS] [--exit-after SECONDS] [--shot FILE]]
 #include <climits>
 #include <cstdlib>
 #include <cstdio>
@@ -95,6 +96,7 @@ int main(int argc, char **argv) {
     std::string shot;
     bool window = false;
     double exit_after = 0;
+    double pace = 1.5;  // seconds the work takes in the window
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if ((a == "--data" || a == "--png" || a == "--shot") && i + 1 < argc) {
@@ -102,15 +104,16 @@ int main(int argc, char **argv) {
                                                  : shot) = argv[++i];
         } else if (a == "--window") {
             window = true;
-        } else if (a == "--exit-after" && i + 1 < argc) {
+        } else if ((a == "--exit-after" || a == "--pace") && i + 1 < argc) {
             char *end = nullptr;
-            exit_after = std::strtod(argv[++i], &end);
-            if (end == argv[i] || *end != '\0' || !(exit_after > 0) || exit_after > 3600) {
-                std::fprintf(stderr, "qv-demo: --exit-after: '%s' is not a number of seconds up to 3600\n", argv[i]);
+            double &seconds = a == "--pace" ? pace : exit_after;
+            seconds = std::strtod(argv[++i], &end);
+            if (end == argv[i] || *end != '\0' || !(seconds > 0) || seconds > 3600) {
+                std::fprintf(stderr, "qv-demo: %s: '%s' is not a number of seconds up to 3600\n", a.c_str(), argv[i]);
                 return 2;
             }
         } else if (a == "--help" || a == "-h") {
-            std::printf("usage: qv-demo [--data FILE] [--png FILE] [--window [--exit-after SECONDS] [--shot FILE]]\n");
+            std::printf("usage: qv-demo [--data FILE] [--png FILE] [--window [--pace SECONDS] [--exit-after SECONDS] [--shot FILE]]\n");
             return 0;
         } else {
             std::fprintf(stderr, "qv-demo: unknown argument '%s' (try --help)\n", argv[i]);
@@ -169,14 +172,17 @@ int main(int argc, char **argv) {
         }
         bool cancelled = false;
         for (std::size_t i = 0; i < count; ++i) {
-            // Between records the dialog handles what came in: Cancel stops the work.
+            // Between records the dialog handles what comes in: Cancel stops the work.
             if (host != 0 && poll_cancel(host)) {
                 cancelled = true;
                 break;
             }
             rows.push_back(compute_row(libs, &bytes[i * kRecordSize], as_of_jd));
             bar.set(static_cast<int32_t>(i + 1));
-            if (host != 0) usleep(static_cast<useconds_t>(1500000 / (count > 0 ? count : 1)));
+            if (host != 0 && i + 1 < count && wait_or_cancel(host, pace / static_cast<double>(count))) {
+                cancelled = true;
+                break;
+            }
         }
         if (host != 0 && IsWindow(host)) {
             if (cancelled)

@@ -7,6 +7,8 @@
 // WM_TIMER 1 closes it too (--exit-after).
 #include "tools/demo/window.h"
 
+#include <unistd.h>
+
 #include <vector>
 
 #include <qv/qvbar.h>
@@ -87,6 +89,17 @@ bool poll_cancel(HWND host) {
     while (IsWindow(host) && PeekMessage(&m, 0, 0, 0, PM_REMOVE) && m.message != WM_QUIT)
         dispatch(host, m);
     return g_cancelled || !IsWindow(host);
+}
+
+bool wait_or_cancel(HWND host, double seconds) {
+    const DWORD start = GetTickCount();
+    const DWORD length = static_cast<DWORD>(seconds * 1000);
+    while (!poll_cancel(host)) {
+        if (GetTickCount() - start >= length)
+            return false;
+        usleep(10000);
+    }
+    return true;
 }
 
 void work_done(HWND host) {

@@ -22,6 +22,9 @@ void set_caption(HWND host, const char *text);
 // Handles what is waiting (Cancel by the mouse, Esc or Enter among it);
 // true once the user has asked to stop the work.
 bool poll_cancel(HWND host);
+// Waits `seconds` while handling what comes in; true as soon as the user
+// has asked to stop the work.
+bool wait_or_cancel(HWND host, double seconds);
 // The work is over: the Cancel button becomes Close, which closes the
 // dialog.
 void work_done(HWND host);
