@@ -16,8 +16,9 @@ then at most `count` records are read. Options, as the command's:
 `encoding` of the text fields (windows-1252 by default), `date_format` of
 date[N] fields (the user's profile by default), `on_error` "stop" (a bad
 record raises RecordError), "skip" (it is left out) or "null" (its bad
-fields read as NaN, NaT, 0, False or ""), `ignore_partial` (a last record
-cut short is dropped instead of refused).
+fields read as NaN, NaT, 0, False or ""), both told by one
+BadRecordsWarning with their count, `ignore_partial` (a last record cut
+short is dropped instead of refused).
 
 The values, by column:
 
@@ -33,9 +34,9 @@ The values, by column:
 A repeated field (rate:real48[12]) is one field of 12 elements in the
 structured array and the columns rate_1 .. rate_12 in a frame.
 
-The whole decode runs in the library, batch by batch into the arrays;
-Python only turns the day numbers into dates and cuts the texts out of
-one decoded string.
+The whole decode runs in the library, a batch of records a call; numpy
+then turns the batch's day numbers into dates and lays its UTF-8 texts
+out as fixed-width str, with no Python statement per record.
 """
 
 import datetime
@@ -44,6 +45,7 @@ import mmap
 import os
 import stat
 import tempfile
+import warnings
 
 import numpy as np
 
@@ -58,6 +60,16 @@ _INT_DTYPES = {"int8": "i1", "int16": "i2", "int32": "i4", "int64": "i8", "uint8
                "uint16": "u2", "uint32": "u4", "uint64": "u8"}
 _KIND_DTYPES = {_engine.DOUBLE: np.float64, _engine.INT64: np.int64, _engine.UINT64: np.uint64,
                 _engine.BOOL: np.uint8, _engine.DAY: np.int32}
+
+
+class BadRecordsWarning(UserWarning):
+    """Bad records met under on_error="skip" (left out) or "null" (read
+    with null fields): `count` of them, told once per read."""
+
+    def __init__(self, count, on_error):
+        what = "left out" if on_error == "skip" else "read with null fields"
+        super().__init__("%d bad record%s %s" % (count, "" if count == 1 else "s", what))
+        self.count = count
 
 
 def layout_of(layout, encoding=None, date_format=None):
@@ -372,6 +384,8 @@ def _parts(source, layout, offset, count, chunksize, on_error, ignore_partial, f
         _check_tail(inp, number - first_record, ignore_partial, first_record)
     finally:
         inp.close()
+    if decoder.bad:
+        warnings.warn(BadRecordsWarning(decoder.bad, on_error), stacklevel=3)
 
 
 def _reader(source, layout, offset, count, chunksize, options, structured):

@@ -212,7 +212,9 @@ def test_bad_records(tmp_path, layout, data, field, record):
     # The command names the same record and field.
     status, _, err = run_qv("records", "--layout", layout, path)
     assert status == 2 and ("record %d: %s: " % (record, field)) in err
-    assert len(records.read(path, layout, on_error="skip")) == len(data) // records.layout_of(layout).record_size - 1
+    with pytest.warns(records.BadRecordsWarning):
+        kept = records.read(path, layout, on_error="skip")
+    assert len(kept) == len(data) // records.layout_of(layout).record_size - 1
 
 
 def test_bad_record_numbers_count_across_chunks(tmp_path):
@@ -222,10 +224,14 @@ def test_bad_record_numbers_count_across_chunks(tmp_path):
     with pytest.raises(records.RecordError) as e:
         list(records.read(path, DEMO_LAYOUT, chunksize=4))
     assert e.value.record == 10 and e.value.field == "opened"
-    a = records.read(path, DEMO_LAYOUT, on_error="null")
+    with pytest.warns(records.BadRecordsWarning, match="^1 bad record read with null fields$"):
+        a = records.read(path, DEMO_LAYOUT, on_error="null", chunksize=4)
+        a = np.concatenate(list(a))
     good = records.read(DEMO_DATA, DEMO_LAYOUT)
     assert len(a) == 12 and np.isnat(a["opened"][9]) and a["principal"][9] == good["principal"][9]
-    assert len(records.read(path, DEMO_LAYOUT, on_error="skip")) == 11
+    with pytest.warns(records.BadRecordsWarning, match="^1 bad record left out$") as caught:
+        assert len(records.read(path, DEMO_LAYOUT, on_error="skip")) == 11
+    assert caught[0].message.count == 1
 
 
 def test_errors_survive_pickling():
