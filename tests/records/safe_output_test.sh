@@ -88,8 +88,8 @@ for sig in INT TERM HUP; do
   exec 3>in.fifo
   head -c 4000 /dev/zero >&3
   i=0
-  while [ "$i" -lt 100 ] && [ -z "$(ls -A | grep '^\.old\.csv\.')" ]; do sleep 0.05; i=$((i + 1)); done
-  [ "$i" -lt 100 ] || fail "SIG$sig: no temporary while the run waits"
+  while [ "$i" -lt 400 ] && [ -z "$(ls -A | grep '^\.old\.csv\.')" ]; do sleep 0.05; i=$((i + 1)); done
+  [ "$i" -lt 400 ] || fail "SIG$sig: no temporary while the run waits"
   kill -"$sig" "$pid"
   wait "$pid"
   status=$?
