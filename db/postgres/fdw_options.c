@@ -254,6 +254,7 @@ Datum qv_fdw_validator(PG_FUNCTION_ARGS) {
 PG_FUNCTION_INFO_V1(qv_fdw_handler);
 Datum qv_fdw_handler(PG_FUNCTION_ARGS) {
     FdwRoutine *routine = makeNode(FdwRoutine);
+    (void)fcinfo;
     qv_fdw_scan_routine(routine);
     routine->ImportForeignSchema = qv_fdw_import_schema;
     PG_RETURN_POINTER(routine);

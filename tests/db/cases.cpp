@@ -150,6 +150,17 @@ std::string call_sql(const MathCase &c, const char *float_type) {
     return std::string(c.function) + "(" + args + ")";
 }
 
+const std::string kTypedRecord =
+    "\x0a"
+    "03/05/1995\x81\x82\x83\x84";
+const char *const kTypedLayout = "d:date[10], t:chars[4]";
+const std::vector<TypedCase> kTyped = {
+    {"MM/dd/yyyy", "cp437", "1995-03-05 üéâä"},
+    {"dd.MM.yyyy", "cp437", "1995-05-03 üéâä"},
+    {"MM/dd/yyyy", nullptr, "1995-03-05 \xc2\x81‚ƒ„"},  // windows-1252: 0x81 reads as U+0081
+    {"MM/dd/yyyy", "latin-1", "1995-03-05 \xc2\x81\xc2\x82\xc2\x83\xc2\x84"},
+};
+
 const std::string kDemoLayout = "opened:dbdate, principal:real48, rate:real48, term:uint16, name:chars[10]";
 
 std::string demo_bytes() {

@@ -54,6 +54,18 @@ MathExpected expect_math(const MathCase &c);
 // "qv_power(2, 10)" as SQL arguments: the function and its literal doubles.
 std::string call_sql(const MathCase &c, const char *float_type);
 
+// One record of a date[10] and a chars[4] field, read under the record
+// options date_format and encoding (NULL: not given): the row as
+// "yyyy-mm-dd text".
+extern const std::string kTypedRecord;
+extern const char *const kTypedLayout;
+struct TypedCase {
+    const char *date_format;
+    const char *encoding;
+    const char *row;
+};
+extern const std::vector<TypedCase> kTyped;
+
 // The demo file's layout, its bytes, and what `qv records` writes for a
 // file with a layout (CSV).
 extern const std::string kDemoLayout;

@@ -224,6 +224,22 @@ TEST(PgFdw, ErrorPoliciesOffsetCountAndPartialRecords) {
     EXPECT_EQ(db.value("SELECT name FROM awkward WHERE opened IS NULL"), "Classen   ");
 }
 
+// The record options that the layout takes: the date order of date[N]
+// fields and the code page of texts.
+TEST(PgFdw, DateFormatAndEncoding) {
+    QV_PG_SESSION(db);
+    make_server(db);
+    std::string path = write_file(db, "typed.dat", cases::kTypedRecord);
+    for (const auto &c : cases::kTyped) {
+        std::string options = std::string(", date_format '") + c.date_format + "'";
+        if (c.encoding) options += std::string(", encoding '") + c.encoding + "'";
+        db.exec("DROP FOREIGN TABLE IF EXISTS typed");
+        db.exec("CREATE FOREIGN TABLE typed (d date, t text) SERVER files OPTIONS (filename '" + path +
+                "', layout '" + cases::kTypedLayout + "'" + options + ")");
+        EXPECT_EQ(db.value("SELECT d || ' ' || t FROM typed"), c.row) << options;
+    }
+}
+
 // The file option makes the server read a file with its own rights: only
 // roles with the privileges of pg_read_server_files may set it.
 TEST(PgFdw, FileOptionNeedsPgReadServerFiles) {

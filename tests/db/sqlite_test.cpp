@@ -255,4 +255,21 @@ TEST(SqliteRecords, NoDatePoliciesOffsetCountAndOptions) {
     unlink(path.c_str());
 }
 
+// The record options that the layout takes: the date order of date[N]
+// fields and the code page of texts.
+TEST(SqliteRecords, DateFormatAndEncoding) {
+    Sqlite db;
+    std::string path = temp_file(cases::kTypedRecord);
+    int n = 0;
+    for (const auto &c : cases::kTyped) {
+        std::string name = "typed" + std::to_string(n++);
+        std::string options = std::string(", date_format='") + c.date_format + "'";
+        if (c.encoding) options += std::string(", encoding=") + c.encoding;
+        db.value("CREATE VIRTUAL TABLE " + name + " USING qv_records(filename='" + path + "', layout='" +
+                 cases::kTypedLayout + "'" + options + ")");
+        EXPECT_EQ(db.value("SELECT d || ' ' || t FROM " + name), c.row) << options;
+    }
+    unlink(path.c_str());
+}
+
 }  // namespace
