@@ -38,7 +38,8 @@ void put_null(const qv_field_info &info, qv_column &c, std::size_t row) {
     }
 }
 
-void put_value(const qv_layout &l, const qv_field_info &info, const Value &v, qv_column &c, std::size_t row) {
+void put_value(const qv_layout &l, const Field &f, const qv_field_info &info, const Value &v, qv_column &c,
+               std::size_t row) {
     if (c.valid) c.valid[row] = 1;
     switch (info.column) {
     case QV_COLUMN_DOUBLE: {
@@ -55,7 +56,7 @@ void put_value(const qv_layout &l, const qv_field_info &info, const Value &v, qv
     case QV_COLUMN_INT64: static_cast<int64_t *>(c.values)[row] = v.i; break;
     case QV_COLUMN_UINT64: static_cast<uint64_t *>(c.values)[row] = v.u; break;
     case QV_COLUMN_DAY:
-        static_cast<int32_t *>(c.values)[row] = v.kind == ValueKind::Date ? v.jd : 0;
+        static_cast<int32_t *>(c.values)[row] = v.kind == ValueKind::Date ? day_number(f, v) : 0;
         if (c.valid && v.kind != ValueKind::Date) c.valid[row] = 0;
         break;
     case QV_COLUMN_BOOL: static_cast<uint8_t *>(c.values)[row] = static_cast<uint8_t>(v.i); break;
@@ -104,7 +105,7 @@ qv_data_status decode(const qv_layout &l, const uint8_t *records, std::size_t co
             Message why;
             const Field &f = l.layout.fields[l.layout.columns[c]];
             if (read_field(l, f, rec + f.offset, &v, &why)) {
-                if (wanted(info, col)) put_value(l, info, v, col, row);
+                if (wanted(info, col)) put_value(l, f, info, v, col, row);
                 continue;
             }
             record_error(l, first_record + r, c, 0, why.text, error, o);

@@ -104,6 +104,10 @@ qv_data_status compile(std::string_view text, const qv_layout_options *options, 
         c.text_bound = text_bound(*out, f);
         c.type_text = f.type_text.c_str();
         out->columns.push_back(c);
+        const bool array = f.group_size > 1 || f.name != f.group;
+        ColumnPlan p{&f, f.group_index == 0 ? "\"" + f.group + "\":" : std::string(), array && f.group_index == 0,
+                     array && f.group_index + 1 == f.group_size};
+        out->plan.push_back(std::move(p));
     }
     return QV_DATA_OK;
 }

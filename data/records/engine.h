@@ -15,6 +15,20 @@
 #include "data/records/layout.h"
 #include "date/settings.h"
 
+namespace qv::records {
+
+// What the text writer needs of a column, together: its field, and for
+// JSON Lines the key that opens it ("rate": for the first element of a
+// repeated field, none for the others) and whether an array opens before
+// it or closes after it.
+struct ColumnPlan {
+    const Field *field;
+    std::string key;  // "\"rate\":" for JSON, empty after the first element
+    bool opens_array, closes_array;
+};
+
+}  // namespace qv::records
+
 struct qv_layout {
     qv::records::Layout layout;
     qv::records::CodePage cp;
@@ -22,6 +36,7 @@ struct qv_layout {
     bool dates_from_profile = true;
     std::string date_format;  // as given, or as the profile gave it
     std::vector<qv_field_info> columns;
+    std::vector<qv::records::ColumnPlan> plan;  // one per column
 };
 
 namespace qv::records {

@@ -50,7 +50,7 @@ namespace {
 
 // The text bytes of a field: each must have a character in the code page
 // (UTF-8 mode: the bytes must be UTF-8).
-bool check_text(const CodePage &cp, const uint8_t *s, std::size_t n, Message *why) {
+bool check_text_slow(const CodePage &cp, const uint8_t *s, std::size_t n, Message *why) {
     if (cp.utf8_mode) {
         for (std::size_t i = 0; i < n;) {
             uint32_t c;
@@ -64,10 +64,13 @@ bool check_text(const CodePage &cp, const uint8_t *s, std::size_t n, Message *wh
         }
         return true;
     }
-    if (cp.complete) return true;
     for (std::size_t i = 0; i < n; ++i)
         if (cp.utf8_len[s[i]] == 0) return fail(why, "byte %02X has no character in %s", s[i], cp.name);
     return true;
+}
+
+inline bool check_text(const CodePage &cp, const uint8_t *s, std::size_t n, Message *why) {
+    return cp.complete || check_text_slow(cp, s, n, why);
 }
 
 bool is_canonical_nan(uint64_t bits, bool single) {
@@ -77,7 +80,11 @@ bool is_canonical_nan(uint64_t bits, bool single) {
 
 }  // namespace
 
-bool read_field(const qv_layout &l, const Field &f, const uint8_t *p, Value *v, Message *why) {
+int32_t day_number(const Field &f, const Value &v) {
+    return f.type == Type::Jd ? v.jd : date::DATE_JD(v.day, v.month, v.year);
+}
+
+bool read_field_full(const qv_layout &l, const Field &f, const uint8_t *p, Value *v, Message *why) {
     switch (f.type) {
     case Type::Int8:
     case Type::Int16:
@@ -163,7 +170,6 @@ bool read_field(const qv_layout &l, const Field &f, const uint8_t *p, Value *v, 
         }
         v->day = static_cast<int16_t>(d), v->month = static_cast<int16_t>(m), v->year = static_cast<int16_t>(y);
         v->text = p;
-        v->jd = date::DATE_JD(v->day, v->month, v->year);
         v->kind = ValueKind::Date;
         return true;
     }
@@ -184,7 +190,6 @@ bool read_field(const qv_layout &l, const Field &f, const uint8_t *p, Value *v, 
             return fail(why, "'%s' is not a valid date", s);
         }
         v->day = d, v->month = m, v->year = y;
-        v->jd = date::DATE_JD(d, m, y);
         v->kind = ValueKind::Date;
         return true;
     }
@@ -336,6 +341,10 @@ bool write_field(const qv_layout &l, const Field &f, const Value &v, uint8_t *p,
     case Type::Skip: std::memset(p, 0, f.size); return true;
     }
     return true;
+}
+
+void write_null(const Field &f, uint8_t *p) {
+    std::memset(p, f.type == Type::DbDate || f.type == Type::Text ? ' ' : 0, f.size);
 }
 
 }  // namespace qv::records

@@ -240,31 +240,29 @@ qv_data_status format_as(const qv_layout &l, const qv_text_options &o, const uin
                          qv_record_error *error) {
     const uint8_t delimiter = static_cast<uint8_t>(o.delimiter);
     const std::size_t size = l.layout.record_size;
-    const std::vector<Field> &fields = l.layout.fields;
+    const ColumnPlan *plan = l.plan.data();
+    const std::size_t ncols = l.plan.size();
     char *p = buffer;
     for (std::size_t r = 0; r < count; ++r) {
         const uint8_t *rec = records + r * size;
         char *start = p;
-        bool first = true, record_bad = false;
+        bool record_bad = false;
         if (kJson) *p++ = '{';
-        for (std::size_t c = 0; c < l.layout.columns.size(); ++c) {
-            const Field &f = fields[l.layout.columns[c]];
+        for (std::size_t c = 0; c < ncols; ++c) {
+            const ColumnPlan &col = plan[c];
+            const Field &f = *col.field;
             if (kJson) {
-                if (f.group_index == 0) {
-                    if (!first) *p++ = ',';
-                    *p++ = '"';
-                    std::memcpy(p, f.group.data(), f.group.size());
-                    p += f.group.size();
-                    *p++ = '"';
-                    *p++ = ':';
-                    if (f.group_size > 1 || f.name != f.group) *p++ = '[';
+                if (!col.key.empty()) {
+                    if (c > 0) *p++ = ',';
+                    std::memcpy(p, col.key.data(), col.key.size());
+                    p += col.key.size();
+                    if (col.opens_array) *p++ = '[';
                 } else {
                     *p++ = ',';
                 }
-            } else if (!first) {
+            } else if (c > 0) {
                 *p++ = static_cast<char>(delimiter);
             }
-            first = false;
             Value v;
             Message why;
             if (read_field(l, f, rec + f.offset, &v, &why)) {
@@ -275,7 +273,7 @@ qv_data_status format_as(const qv_layout &l, const qv_text_options &o, const uin
                 if (o.on_error != QV_ON_ERROR_NULL) break;
                 p = put_null<kJson>(p);
             }
-            if (kJson && f.group_index + 1 == f.group_size && (f.group_size > 1 || f.name != f.group)) *p++ = ']';
+            if (kJson && col.closes_array) *p++ = ']';
         }
         if (record_bad) {
             ++*bad;

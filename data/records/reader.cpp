@@ -102,7 +102,7 @@ bool make_record(qv_text_reader *r, uint8_t *out, bool *kept, qv_record_error *f
         uint8_t real[6];
         Message why;
         if (!parse_value(f, t, &v, real, &why) || !write_field(l, f, v, out + f.offset, &why)) {
-            std::memset(out + f.offset, 0, f.size);
+            write_null(f, out + f.offset);
             bad_field(column, why.text);
             return null_policy;
         }
