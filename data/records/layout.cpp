@@ -172,6 +172,8 @@ bool Parser::item(Piece whole) {
     std::string type_text = info->word;
     if (counted) type_text += "[" + std::to_string(chars) + "]";
     const std::string group(name.s);
+    // A repeated field's own name is its key in JSON: no other field may have it.
+    if (repeat > 0 && !add_name(group, name.at)) return false;
     for (std::size_t k = 0; k < elements; ++k) {
         Field f;
         f.group = group;

@@ -125,6 +125,8 @@ TEST(Layout, ErrorsNameTheirLineAndColumn) {
         {"# c\n\n 1x:int8", 3, 2, "not a name"},
         {"x:int8, x:int16", 1, 9, "used twice"},
         {"r:int8[2], r_2:int8", 1, 12, "'r_2' is used twice"},
+        {"b:uint64, b:int8[3]", 1, 11, "'b' is used twice"},
+        {"b:int8[3], b:uint64", 1, 12, "'b' is used twice"},
         {"int8", 1, 1, "needs a name, as in name:int8"},
         {"skip[4]", 1, 1, "names no field"},
         {"", 1, 1, "names no field"},
