@@ -218,6 +218,11 @@ TEST(PgFdw, ErrorPoliciesOffsetCountAndPartialRecords) {
         }
         EXPECT_EQ(db.value("SELECT 1"), "1") << c.options;
     }
+    // EXPLAIN ANALYZE counts the records a policy left out or filled with NULL.
+    db.exec("DROP FOREIGN TABLE IF EXISTS awkward");
+    db.exec(table_sql("awkward", kColumns, path, ", offset '8', on_error 'skip', ignore_partial 'true'"));
+    std::string plan = db.rows("EXPLAIN (ANALYZE, COSTS OFF, TIMING OFF) SELECT * FROM awkward");
+    EXPECT_NE(plan.find("Bad Records: 1"), std::string::npos) << plan;
     // Under null the bad record keeps its other fields.
     db.exec("DROP FOREIGN TABLE IF EXISTS awkward");
     db.exec(table_sql("awkward", kColumns, path, ", offset '8', on_error 'null', ignore_partial 'true'"));
