@@ -69,8 +69,8 @@ def _parts(path, record_size, offset, count, blocksize):
     return parts
 
 
-def _read_part(spec):
-    path, layout, offset, start, count, options = spec
+def _read_part(part):
+    path, layout, offset, start, count, options = part
     lay = records.layout_of(layout, options.get("encoding"), options.get("date_format"))
     try:
         return records.read_frame(path, lay, offset=offset + start * lay.record_size, count=count,
@@ -101,9 +101,9 @@ def read_dask(paths, layout, blocksize="64MiB", **options):
     read_options = dict(compile_options, on_error=options.get("on_error", "stop"),
                         ignore_partial=options.get("ignore_partial", False))
     size = _blocksize(blocksize)
-    specs = [(path, text, offset, start, n, read_options)
+    parts = [(path, text, offset, start, n, read_options)
              for path in _paths(paths) for start, n in _parts(path, lay.record_size, offset, count, size)]
-    return dd.from_map(_read_part, specs, meta=_meta(lay), enforce_metadata=False)
+    return dd.from_map(_read_part, parts, meta=_meta(lay), enforce_metadata=False)
 
 
 def _write_part(frame, path, layout, options):

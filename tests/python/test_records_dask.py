@@ -123,9 +123,9 @@ def test_to_dask_records_round_trip(client, files, tmp_path):
     written = records.to_dask_records(frame, tmp_path / "out", LAYOUT)
     assert [os.path.basename(p) for p in written] == ["part.%05d.dat" % i for i in range(4)]
     # One partition per file: each part holds exactly the bytes of its file.
-    for part, original in zip(written, paths):
+    for part, source in zip(written, paths):
         with open(part, "rb") as f:
-            assert f.read() == original.read_bytes()
+            assert f.read() == source.read_bytes()
     same_frame(records.read_dask(str(tmp_path / "out" / "*.dat"), LAYOUT).compute(),
                expected(paths, LAYOUT))
 
