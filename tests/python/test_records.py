@@ -436,3 +436,12 @@ def test_date_format_fixes_how_dates_read(tmp_path):
     assert a["d"][0] == np.datetime64("1995-03-05")
     with pytest.raises(records.RecordError):
         records.read(path, "d:date")   # the profile's order, day month year
+
+
+def test_write_keeps_the_target_mode_and_writes_devices_straight(tmp_path):
+    target = write(tmp_path, b"old", "t.dat")
+    target.chmod(0o640)
+    records.write(target, {"n": np.array([1, 2])}, "n:int8")
+    assert target.read_bytes() == b"\1\2" and (target.stat().st_mode & 0o777) == 0o640
+    assert records.write("/dev/null", {"n": np.array([1, 2])}, "n:int8") == 2
+    assert sorted(p.name for p in tmp_path.iterdir()) == ["t.dat"]
