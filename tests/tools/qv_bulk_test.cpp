@@ -134,7 +134,7 @@ TEST(QvBulk, FastAndStrictPathsAgree) {
         plain += n + "\n";
         indented += " " + n + "\n";
     }
-    for (const char *profile : {"", "[intl]\nsShortDate=yyyy-M-d\n"})
+    for (const char *profile : {"", "[intl]\nsShortDate=yyyy-M-d\n", "[intl]\nsShortDate=ddMMyyyy\n"})
         for (const char *max : {"--max=255", "--max=3", "--max=-1", "--max=300"}) {
             qvtest::Run text_fast = run_qv({"date", "jdtext", max, "-"}, plain, profile);
             qvtest::Run text_strict = run_qv({"date", "jdtext", max, "-"}, indented, profile);

@@ -197,6 +197,9 @@ const char *bulk_jdtext(const char *p, const char *end, const void *options, cha
     const int16_t max = opt.max;
     constexpr std::size_t kTextRoom = 24;  // at most 20 characters, the zero, the line's end
     const int32_t first_jd = FIRSTJD(), last_jd = LASTJD();
+    qv_date_settings_in_force in_force;
+    qv_date_settings_query(&in_force);
+    const bool whole = max >= 10 && in_force.separator != '\0';
     char *o = *out;
     long taken = 0;
     int32_t jd[kBatch];
@@ -220,10 +223,18 @@ const char *bulk_jdtext(const char *p, const char *end, const void *options, cha
         qv_jd_to_date_array(jd, n, d, m, y, &first);
         for (std::size_t i = 0; i < n; ++i) {
             // The text goes straight into the output; its zero is then
-            // overwritten by the line's end.
-            if (jd[i] >= first_jd && jd[i] <= last_jd) MAKEDATESTR(o, d[i], m[i], y[i], max);
-            else MAKEDATESTR(o, 0, 0, 0, max);
-            o = find_zero(o);
+            // overwritten by the line's end. A date of the range has two
+            // digits of day and month and four of year: with a separator
+            // other than the zero character and room for all of it, its
+            // text is 10 characters, and reading it back to find the zero
+            // (a wide read of bytes just stored in pieces) would stall.
+            if (jd[i] >= first_jd && jd[i] <= last_jd) {
+                MAKEDATESTR(o, d[i], m[i], y[i], max);
+                o = whole ? o + 10 : find_zero(o);
+            } else {
+                MAKEDATESTR(o, 0, 0, 0, max);
+                o = find_zero(o);
+            }
             *o++ = '\n';
         }
         taken += static_cast<long>(n);
