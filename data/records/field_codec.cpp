@@ -276,15 +276,18 @@ bool write_field(const qv_layout &l, const Field &f, const Value &v, uint8_t *p,
         std::memcpy(p, v.real, 6);
         return true;
     case Type::Float32: {
+        // A NaN is written as the quiet NaN of its sign, the one a text keeps.
         float x = static_cast<float>(v.d);
         uint32_t b;
         std::memcpy(&b, &x, 4);
+        if (std::isnan(v.d)) b = (std::signbit(v.d) ? 0x80000000u : 0u) | 0x7FC00000u;
         store_uint(p, b, 4, f.big_endian);
         return true;
     }
     case Type::Float64: {
         uint64_t b;
         std::memcpy(&b, &v.d, 8);
+        if (std::isnan(v.d)) b = (std::signbit(v.d) ? 0x8000000000000000ull : 0u) | 0x7FF8000000000000ull;
         store_uint(p, b, 8, f.big_endian);
         return true;
     }

@@ -370,6 +370,18 @@ TEST(RecordsApi, ColumnsRoundTrip) {
     qv_record_error e{};
     ASSERT_EQ(qv_records_encode(l.get(), cols.data(), 3, back.data(), &e), QV_DATA_OK) << e.message;
     EXPECT_EQ(back, recs);
+    // A NaN with a payload is written as the quiet NaN of its sign, which reads back.
+    Layout fl = compile("x:float64, y:float32be");
+    uint64_t payload = 0xFFF0000000000123ull;
+    double nan_values[1];
+    std::memcpy(&nan_values[0], &payload, 8);
+    qv_column fcols[2] = {};
+    fcols[0].values = nan_values;
+    fcols[1].values = nan_values;
+    std::vector<uint8_t> nan_rec(12);
+    ASSERT_EQ(qv_records_encode(fl.get(), fcols, 1, nan_rec.data(), nullptr), QV_DATA_OK);
+    EXPECT_EQ(nan_rec, bytes({0, 0, 0, 0, 0, 0, 0xF8, 0xFF, 0xFF, 0xC0, 0, 0}));
+    EXPECT_EQ(format(fl.get(), nan_rec, text_options(false)).text, "x,y\r\n-nan,-nan\r\n");
     // A value a field cannot hold names its row and column.
     int16_t big[1];
     (void)big;
