@@ -3,8 +3,8 @@
  * The planner learns the number of records from the file's size (after
  * the options offset and count) and the columns are checked against the
  * layout, so a table that does not match fails already at EXPLAIN. A scan
- * reads the file in chunks of kChunkRecords records (pread at offset +
- * chunk * chunk bytes), decodes each chunk into typed columns with
+ * reads the file in chunks of records (db/common/chunk.h; pread at offset
+ * + chunk * chunk bytes), decodes each chunk into typed columns with
  * qv_records_decode and hands out its rows one by one. A parallel scan
  * shares one counter of chunks in dynamic shared memory: the leader and
  * each worker take the next chunk until none is left, so every record is
@@ -31,7 +31,7 @@
 #include <utils/memutils.h>
 #include <utils/rel.h>
 
-enum { kChunkRecords = 4096 };
+#include "db/common/chunk.h"
 
 /* The chunk counter a parallel scan shares. */
 typedef struct QvSharedScan {
@@ -42,6 +42,7 @@ typedef struct QvScanState {
     QvFdwOptions options;
     qv_layout *layout;
     size_t record_size;
+    size_t chunk;     /* records a chunk */
     uint64_t records; /* in the scan, after offset and count */
     int64_t file_size;
     int fd;
@@ -62,6 +63,7 @@ typedef struct QvScanState {
 
 typedef struct QvPlanInfo {
     QvFdwOptions options;
+    size_t chunk;
     uint64_t records;
     int64_t file_size;
 } QvPlanInfo;
@@ -76,6 +78,7 @@ static void qv_get_rel_size(PlannerInfo *root, RelOptInfo *baserel, Oid foreignt
     qv_fdw_check_columns(rel, layout);
     table_close(rel, NoLock);
     info->records = qv_fdw_record_count(&info->options, qv_layout_record_size(layout), &info->file_size);
+    info->chunk = qv_db_chunk_records(layout);
     baserel->fdw_private = info;
     baserel->tuples = (double)info->records;
     baserel->rows = clamp_row_est((double)info->records *
@@ -90,8 +93,8 @@ static void qv_get_paths(PlannerInfo *root, RelOptInfo *baserel, Oid foreigntabl
     (void)foreigntableid;
     add_path(baserel, (Path *)create_foreignscan_path(root, baserel, NULL, baserel->rows, 0, total, NIL, NULL,
                                                       NULL, NIL));
-    if (baserel->consider_parallel && info->records > kChunkRecords) {
-        int workers = Min(max_parallel_workers_per_gather, (int)(info->records / kChunkRecords));
+    if (baserel->consider_parallel && info->records > info->chunk) {
+        int workers = Min(max_parallel_workers_per_gather, (int)Min(info->records / info->chunk, (uint64_t)INT_MAX));
         if (workers > 0) {
             double share = (double)(workers + 1);
             ForeignPath *partial = create_foreignscan_path(root, baserel, NULL, baserel->rows / share, 0,
@@ -133,6 +136,7 @@ static void qv_begin(ForeignScanState *node, int eflags) {
         return;
     }
     s->columns = qv_layout_column_count(s->layout);
+    s->chunk = qv_db_chunk_records(s->layout);
     s->fields = (qv_field_info *)palloc0(sizeof(qv_field_info) * (s->columns + 1));
     s->decoded = (qv_column *)palloc0(sizeof(qv_column) * (s->columns + 1));
     s->values = (void **)palloc0(sizeof(void *) * (s->columns + 1));
@@ -140,18 +144,18 @@ static void qv_begin(ForeignScanState *node, int eflags) {
     for (size_t c = 0; c < s->columns; ++c) {
         qv_field_info *f = &s->fields[c];
         qv_layout_column(s->layout, c, f);
-        s->valid[c] = (uint8_t *)palloc(kChunkRecords);
+        s->valid[c] = (uint8_t *)palloc(s->chunk);
         s->decoded[c].valid = s->valid[c];
         if (f->column == QV_COLUMN_TEXT) {
-            s->decoded[c].offsets = (uint64_t *)palloc(sizeof(uint64_t) * (kChunkRecords + 1));
-            s->decoded[c].bytes_capacity = (size_t)kChunkRecords * f->text_bound;
+            s->decoded[c].offsets = (uint64_t *)palloc(sizeof(uint64_t) * (s->chunk + 1));
+            s->decoded[c].bytes_capacity = s->chunk * f->text_bound;
             s->decoded[c].bytes = (char *)MemoryContextAllocHuge(context, s->decoded[c].bytes_capacity + 1);
         } else {
-            s->values[c] = palloc(8 * kChunkRecords);
+            s->values[c] = palloc(8 * s->chunk);
             s->decoded[c].values = s->values[c];
         }
     }
-    s->buffer = (char *)MemoryContextAllocHuge(context, s->record_size * kChunkRecords);
+    s->buffer = (char *)MemoryContextAllocHuge(context, s->record_size * s->chunk);
     s->fd = OpenTransientFile(s->options.filename, O_RDONLY | PG_BINARY);
     if (s->fd < 0)
         ereport(ERROR, (errcode_for_file_access(),
@@ -163,12 +167,12 @@ static void qv_begin(ForeignScanState *node, int eflags) {
 static bool next_chunk(QvScanState *s) {
     for (;;) {
         uint64_t chunk = s->shared ? pg_atomic_fetch_add_u64(&s->shared->next_chunk, 1) : s->local_next++;
-        uint64_t first = chunk * kChunkRecords;
+        uint64_t first = chunk * s->chunk;
         size_t count, bytes, got = 0, rows = 0, bad = 0;
         qv_record_error error;
         qv_data_status status;
         if (first >= s->records) return false;
-        count = (size_t)Min((uint64_t)kChunkRecords, s->records - first);
+        count = (size_t)Min((uint64_t)s->chunk, s->records - first);
         bytes = count * s->record_size;
         while (got < bytes) {
             ssize_t n = pread(s->fd, s->buffer + got, bytes - got,

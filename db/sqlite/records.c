@@ -11,7 +11,7 @@
  * columns follow the layout: reals REAL, integers INTEGER (a uint64 above
  * the largest INTEGER as its decimal text), dates DATE as yyyy-mm-dd text
  * with NULL for no date, Booleans INTEGER 0/1, texts TEXT. A scan reads the
- * file in chunks of kChunkRecords records and decodes each into columns.
+ * file in chunks of records (db/common/chunk.h) and decodes each into columns.
  * The module is direct-only: a table over a file can be made and read only
  * by statements of the application itself, never from a schema's
  * triggers or views, since it reads files with the process's rights. */
@@ -27,15 +27,15 @@
 
 #include <qv/qvdata.h>
 
+#include "db/common/chunk.h"
 #include "db/common/dates.h"
-
-enum { kChunkRecords = 4096 };
 
 typedef struct QvTable {
     sqlite3_vtab base;
     char *filename;
     qv_layout *layout;
     size_t record_size, columns;
+    size_t chunk; /* records a chunk */
     uint64_t offset;
     int64_t count; /* -1: all */
     qv_on_error on_error;
@@ -224,6 +224,7 @@ static int records_connect(sqlite3 *db, void *aux, int argc, const char *const *
     }
     t->record_size = qv_layout_record_size(t->layout);
     t->columns = qv_layout_column_count(t->layout);
+    t->chunk = qv_db_chunk_records(t->layout);
     t->fields = sqlite3_malloc64(sizeof(qv_field_info) * (t->columns + 1));
     if (t->fields == NULL) {
         rc = SQLITE_NOMEM;
@@ -296,22 +297,22 @@ static int records_open(sqlite3_vtab *vtab, sqlite3_vtab_cursor **out) {
     c->eof = 1;
     c->decoded = sqlite3_malloc64(sizeof(qv_column) * (t->columns + 1));
     c->valid = sqlite3_malloc64(sizeof(uint8_t *) * (t->columns + 1));
-    c->buffer = sqlite3_malloc64((sqlite3_uint64)t->record_size * kChunkRecords);
+    c->buffer = sqlite3_malloc64((sqlite3_uint64)t->record_size * t->chunk);
     if (c->decoded == NULL || c->valid == NULL || c->buffer == NULL) goto nomem;
     memset(c->decoded, 0, sizeof(qv_column) * (t->columns + 1));
     memset(c->valid, 0, sizeof(uint8_t *) * (t->columns + 1));
     for (size_t i = 0; i < t->columns; ++i) {
         const qv_field_info *f = &t->fields[i];
-        c->valid[i] = sqlite3_malloc(kChunkRecords);
+        c->valid[i] = sqlite3_malloc64(t->chunk);
         c->decoded[i].valid = c->valid[i];
         if (c->valid[i] == NULL) goto nomem;
         if (f->column == QV_COLUMN_TEXT) {
-            c->decoded[i].offsets = sqlite3_malloc64(sizeof(uint64_t) * (kChunkRecords + 1));
-            c->decoded[i].bytes_capacity = (size_t)kChunkRecords * f->text_bound;
+            c->decoded[i].offsets = sqlite3_malloc64(sizeof(uint64_t) * (t->chunk + 1));
+            c->decoded[i].bytes_capacity = t->chunk * f->text_bound;
             c->decoded[i].bytes = sqlite3_malloc64(c->decoded[i].bytes_capacity + 1);
             if (c->decoded[i].offsets == NULL || c->decoded[i].bytes == NULL) goto nomem;
         } else {
-            c->decoded[i].values = sqlite3_malloc64(8 * kChunkRecords);
+            c->decoded[i].values = sqlite3_malloc64(8 * t->chunk);
             if (c->decoded[i].values == NULL) goto nomem;
         }
     }
@@ -334,7 +335,7 @@ static int records_close(sqlite3_vtab_cursor *cursor) {
 static int next_chunk(QvCursor *c) {
     QvTable *t = (QvTable *)c->base.pVtab;
     for (;;) {
-        uint64_t first = c->next_chunk * kChunkRecords;
+        uint64_t first = c->next_chunk * t->chunk;
         size_t count, bytes, got = 0, rows = 0, bad = 0;
         qv_record_error error;
         if (first >= c->records) {
@@ -342,7 +343,7 @@ static int next_chunk(QvCursor *c) {
             return SQLITE_OK;
         }
         ++c->next_chunk;
-        count = (size_t)(c->records - first < kChunkRecords ? c->records - first : kChunkRecords);
+        count = (size_t)(c->records - first < t->chunk ? c->records - first : t->chunk);
         bytes = count * t->record_size;
         while (got < bytes) {
             ssize_t n = pread(c->fd, c->buffer + got, bytes - got, (off_t)(t->offset + first * t->record_size + got));

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -301,6 +302,32 @@ TEST(PgFdw, ParallelScanReadsEveryRecordOnce) {
         " ' ' || sum(length(name)) FROM parallel_accounts";
     EXPECT_EQ(db.value(query).value_or("").substr(0, 7), "120000 ");
     db.expect_same_in_parallel(query);
+}
+
+// Records of 64 KiB: chunks of a few records, shared between the workers
+// of a parallel scan, still give every record once.
+TEST(PgFdw, LargeRecordsInParallelChunks) {
+    QV_PG_SESSION(db);
+    make_server(db);
+    const size_t size = 64 << 10;
+    std::string bytes;
+    for (int32_t i = 1; i <= 400; ++i) {
+        std::string record(size, '\0');
+        std::memcpy(&record[0], &i, 4);
+        bytes += record;
+    }
+    std::string path = write_file(db, "large.dat", bytes);
+    db.exec("DROP FOREIGN TABLE IF EXISTS large_records");
+    db.exec("CREATE FOREIGN TABLE large_records (n int4) SERVER files OPTIONS (filename '" + path +
+            "', layout 'n:int32, skip[" + std::to_string(size - 4) + "]')");
+    // The count, the sum and the sum of squares of 1..400 together show each record once.
+    const std::string query = "SELECT count(*) || ' ' || sum(n) || ' ' || sum(n::int8 * n) FROM large_records";
+    EXPECT_EQ(db.value(query), "400 80200 21413400");
+    // Reading 400 records is cheap beside reading their 25 MiB: made free,
+    // so that the planner takes the parallel plan.
+    db.exec("SET seq_page_cost = 0");
+    db.expect_same_in_parallel(query);
+    db.exec("RESET seq_page_cost");
 }
 
 }  // namespace

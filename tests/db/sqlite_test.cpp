@@ -255,6 +255,26 @@ TEST(SqliteRecords, NoDatePoliciesOffsetCountAndOptions) {
     unlink(path.c_str());
 }
 
+// Records of 1 MiB: a chunk holds only a few of them, and every record is
+// read once, in order.
+TEST(SqliteRecords, LargeRecordsInSmallChunks) {
+    Sqlite db;
+    const size_t size = 1 << 20;
+    std::string bytes;
+    for (int32_t i = 1; i <= 9; ++i) {
+        std::string record(size, '\0');
+        std::memcpy(&record[0], &i, 4);
+        std::memcpy(&record[size - 8], "tail", 4);
+        bytes += record;
+    }
+    std::string path = temp_file(bytes);
+    db.value("CREATE VIRTUAL TABLE large USING qv_records(filename='" + path + "', layout='n:int32, skip[" +
+             std::to_string(size - 12) + "], t:chars[8]')");
+    EXPECT_EQ(db.rows("SELECT rowid || ' ' || n || ' ' || t FROM large"),
+              "1 1 tail\n2 2 tail\n3 3 tail\n4 4 tail\n5 5 tail\n6 6 tail\n7 7 tail\n8 8 tail\n9 9 tail");
+    unlink(path.c_str());
+}
+
 // The record options that the layout takes: the date order of date[N]
 // fields and the code page of texts.
 TEST(SqliteRecords, DateFormatAndEncoding) {
