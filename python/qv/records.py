@@ -277,7 +277,8 @@ class _Input:
         self.left = None if count is None else _args.count(count, "count")
         self.tail = 0
         self._view, self._file, self._close = None, None, False
-        if _is_bytes_like(source):
+        self.in_memory = _is_bytes_like(source)
+        if self.in_memory:
             view = np.frombuffer(memoryview(source).cast("B"), dtype=np.uint8)
             self._view = view[min(self.offset, view.size):]
         elif isinstance(source, (str, bytes, os.PathLike)):
@@ -368,8 +369,8 @@ def _read_into(f, view):
 def _check_tail(inp, records_read, ignore_partial, first_record):
     if inp.tail and not ignore_partial:
         number = first_record + records_read
-        raise RecordError("record %d: the input ends after %d of its %d bytes"
-                          % (number, inp.tail, inp.size), number)
+        raise RecordError("record %d: the %s ends after %d of its %d bytes"
+                          % (number, "data" if inp.in_memory else "file", inp.tail, inp.size), number)
 
 
 def _parts(source, layout, offset, count, chunksize, on_error, ignore_partial, first_record, structured):

@@ -183,10 +183,14 @@ def test_offset_and_count(offset, count, want):
 
 def test_partial_record(tmp_path):
     path = write(tmp_path, DEMO_DATA.read_bytes() + b"\1\2\3")
-    for make in (lambda: path, lambda: path.read_bytes(), lambda: io.BytesIO(path.read_bytes())):
+    # The command's message for a file.
+    status, _, err = run_qv("records", "--layout", DEMO_LAYOUT, "-o", "/dev/null", path)
+    assert status == 2 and "record 13: the file ends after 3 of its 32 bytes" in err
+    for make, what in ((lambda: path, "file"), (lambda: path.read_bytes(), "data"),
+                       (lambda: io.BytesIO(path.read_bytes()), "file")):
         with pytest.raises(records.RecordError) as e:
             records.read(make(), DEMO_LAYOUT)
-        assert str(e.value) == "record 13: the input ends after 3 of its 32 bytes"
+        assert str(e.value) == "record 13: the %s ends after 3 of its 32 bytes" % what
         assert e.value.record == 13
         with pytest.raises(records.RecordError):
             list(records.read(make(), DEMO_LAYOUT, chunksize=5))
