@@ -97,6 +97,18 @@ TEST_F(Dialogs, DialogUnitsComeFromTheDialogFont) {
     MapDialogRect(d, &units);
     EXPECT_EQ(client.right, units.right);
     EXPECT_EQ(client.bottom, units.bottom);
+    // A point size beyond what can be drawn is drawn at the largest size.
+    for (const uint16_t points : {750, 65535}) {
+        qv::dialog::Writer<64> big;
+        big.header(WS_POPUP | DS_SETFONT, 0, 0, 0, 4, 4, "", "");
+        big.font(points, "Helv");
+        HWND huge = qv_create_dialog_bytes(0, big.bytes.data(), big.n, 0, nullptr, 0);
+        ASSERT_NE(huge, 0) << points << ": " << qv_dialog_error();
+        LOGFONT hf{};
+        GetObject(static_cast<HFONT>(SendMessage(huge, WM_GETFONT, 0, 0)), sizeof hf, &hf);
+        EXPECT_EQ(hf.lfHeight, -1000) << points;
+        DestroyWindow(huge);
+    }
     // Without DS_SETFONT the dialog uses the system font's base units.
     qv::dialog::Writer<64> w;
     w.header(WS_POPUP, 0, 0, 0, 40, 16, "", "");

@@ -6,7 +6,9 @@
 // average width is that of the 52 letters A..Z and a..z, rounded; the
 // height is the font's line height. A template's font (DS_SETFONT) is drawn
 // as DejaVu Sans, the face the raster device has, at the template's point
-// size on a 96-pixel-an-inch screen; its face name chooses nothing.
+// size on a 96-pixel-an-inch screen (at most 1000 pixels); its face name
+// chooses nothing.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <unordered_map>
@@ -69,7 +71,8 @@ void dialog_base_units(const LOGFONT &font, int *x, int *y) {
 
 LOGFONT dialog_font(uint16_t point_size) {
     LOGFONT lf{};
-    lf.lfHeight = static_cast<int16_t>(-std::lround(point_size * 96.0 / 72.0));
+    // Beyond 750 points (1000 pixels) the raster device draws no larger.
+    lf.lfHeight = static_cast<int16_t>(-std::min(std::lround(point_size * 96.0 / 72.0), 1000L));
     lf.lfWeight = FW_NORMAL;
     std::snprintf(lf.lfFaceName, sizeof lf.lfFaceName, "%s", "DejaVu Sans");
     return lf;
