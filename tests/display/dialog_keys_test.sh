@@ -14,16 +14,16 @@ pictures=$4
 status=0
 failed() { echo "FAIL: $*" >&2; status=1; }
 
-# run_dialog NAME ACTIONS...: starts the dialog (or RUN, if set), finds its
-# window by the process id, puts the pointer in it (keys go where the pointer is), runs
-# the xdotool actions (WID stands for the window) and waits for the dialog
-# to end.
+# run_dialog NAME ACTIONS...: starts the dialog (or RUN, if set), waits
+# until its window (found by the process id) is mapped, puts the pointer
+# in it (keys go where the pointer is), runs the xdotool actions (WID
+# stands for the window) and waits for the dialog to end.
 run_dialog() {
     name=$1
     shift
     ${RUN:-"$qv" dialog --window --exit-after 20} >"$out/$name.out" 2>"$out/$name.err" &
     pid=$!
-    wid=$(timeout 10 xdotool search --sync --pid "$pid" 2>/dev/null | head -n 1)
+    wid=$(timeout 10 xdotool search --sync --onlyvisible --pid "$pid" 2>/dev/null | head -n 1)
     if [ -z "$wid" ]; then
         failed "$name: no window with _NET_WM_PID $pid"
         kill "$pid" 2>/dev/null
