@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <unistd.h>
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -64,6 +66,21 @@ std::vector<uint8_t> golden(const std::string &name) {
     png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr);
     png_image_free(&image);
     return rgb;
+}
+
+// The number of windows once the server has let go of those of a
+// connection closed just before (it does so in its own time): `expected`
+// as soon as it is seen (within three seconds), or, with -1, the count
+// once it has stayed the same for three readings 100 ms apart.
+int settled_windows(int expected = -1) {
+    int last = xprobe::count_windows(), same = 0;
+    for (int i = 0; i < 30 && last != expected && (expected >= 0 || same < 3); ++i) {
+        usleep(100000);
+        const int now = xprobe::count_windows();
+        same = now == last ? same + 1 : 0;
+        last = now;
+    }
+    return last;
 }
 
 class Display : public ::testing::Test {
@@ -208,8 +225,7 @@ TEST_F(Display, AfterCloseWindowsAreHeadlessUntilTheDisplayOpensAgain) {
     pump();
     const int before = xprobe::count_windows();
     qv_display_close();
-    xprobe::sync();
-    EXPECT_EQ(xprobe::count_windows(), before - 1) << "its X window went with the connection";
+    EXPECT_EQ(settled_windows(before - 1), before - 1) << "its X window went with the connection";
     EXPECT_EQ(qv_display_window(shown), 0u);
     SendMessage(shown, QVBM_SETPOS, 0, 60);  // draws on its raster alone
     EXPECT_EQ(static_cast<int16_t>(GetWindowWord(shown, QVBW_LASTPCT)), 60);
@@ -240,10 +256,11 @@ TEST_F(Display, Template100OnTheScreenIsItsPicture) {
     qv_loader_add_module(QVCTL_MODULE, "libqvctl.so.1");
     HINSTANCE ctl = LoadLibrary(QVCTL_MODULE);
     ASSERT_NE(ctl, 0);
-    const int windows = xprobe::count_windows();
+    const int windows = settled_windows();
     HWND d = CreateDialog(lib_, MAKEINTRESOURCE(QVBAR_DIALOG_ID), 0, CountCancel);
     ASSERT_NE(d, 0) << qv_dialog_error();
     ASSERT_NE(qv_display_window(d), 0u);
+    qv_display_sync();
     EXPECT_EQ(xprobe::count_windows(), windows + 8) << "the dialog and its seven controls";
     ShowWindow(d, SW_SHOW);
     pump();
@@ -263,7 +280,7 @@ TEST_F(Display, Template100OnTheScreenIsItsPicture) {
     EXPECT_TRUE(IsWindow(d)) << "the dialog's procedure decides what Cancel does";
     DestroyWindow(d);
     qv_display_sync();
-    EXPECT_EQ(xprobe::count_windows(), windows);
+    EXPECT_EQ(settled_windows(windows), windows);
     FreeLibrary(ctl);
 }
 
