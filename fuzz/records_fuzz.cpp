@@ -90,8 +90,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     std::size_t bad = 0;
     std::string text = format(l, o, bytes.data(), count, &bad);
     FUZZ_CHECK(bad <= count);
+    // The header's size first (QV_DATA_SPACE says it), then the header.
     std::size_t header_len = 0;
-    std::vector<char> header(qr::line_bound(l, &o) + 64 * l.columns.size() + 4096);
+    char none[1];
+    const qv_data_status hs = qr::header(l, o, none, 0, &header_len);
+    FUZZ_CHECK(hs == QV_DATA_OK || hs == QV_DATA_SPACE);
+    std::vector<char> header(header_len + 1);
     FUZZ_CHECK(qr::header(l, o, header.data(), header.size(), &header_len) == QV_DATA_OK);
     const std::string whole = std::string(header.data(), header_len) + text;
     std::size_t back_bad = 0;
