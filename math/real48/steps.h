@@ -7,8 +7,8 @@
 // only go wrong when it lands exactly on a midpoint of two 48-bit reals (the
 // exact root of a 48-bit real never is one). Then the sign of the exact
 // residual x - s*s (one fused multiply-add) tells on which side the exact
-// root lies; below it, the working significand is moved one unit under the
-// midpoint so that round_pack rounds down. A zero of either sign gives six
+// root lies; below it, the double is moved one unit under the midpoint so
+// that the rounding goes down. A zero of either sign gives six
 // zero bytes; a negative x gives the error 207.
 //
 // Arc tangent: correctly rounded (correct_round.h) from atan_double
@@ -34,18 +34,25 @@
 
 namespace qv::real48::detail {
 
+// For the bits b of s = sqrt(v) on a midpoint: b, or b - 1 when the exact
+// root lies below s (the sign of the residual v - s s, from one fused
+// multiply-add). Out of line (sqrt.cpp), so that the common path keeps no
+// value across a call.
+uint64_t midpoint_root(double v, uint64_t b);
+
 __attribute__((always_inline)) inline uint64_t sqrt_step(uint64_t x) {
     constexpr Known kRoot{.nonzero = true, .positive = true, .in_range = true};
-    if ((x & kExpMask) == 0)
+    if ((x & 0xFF) == 0)
         return 0;
     if (x & kSignBit)
         return error(kInvalidArgument);
     double v = bits_to_double<kRoot>(x);
     double s = std::sqrt(v);
-    Wide y = wide<kRoot>(s);
-    if (y.place == uint64_t{1} << 63 && std::fma(-s, s, v) < 0) [[unlikely]]
-        y.w.sig -= 1;
-    return round_pack<kRoot>(y.w);
+    uint64_t b = std::bit_cast<uint64_t>(s);
+    // On a midpoint, one unit of the double below it rounds down.
+    if ((b & kBelowMask) == kBelowHalf) [[unlikely]]
+        b = midpoint_root(v, b);
+    return pack_double<kRoot>(b);
 }
 
 inline constexpr Kernel kAtanStages = QV_REAL48_KERNEL(atan_double, atan);

@@ -4,8 +4,10 @@
 // return, and agreement with long double within the rounding for ordinary
 // arguments. Correct rounding over whole domains is real48-refcheck's job.
 #include <cmath>
+#include <cstring>
 
 #include "math/real48/real48.h"
+#include "tests/real48/mpfr_reference.h"
 #include "tests/real48/refmodel.h"
 #include "tests/real48/test_util.h"
 
@@ -114,6 +116,28 @@ TEST(Real48Sqrt, FixedValuesAndFailures) {
     EXPECT_TRUE(near(r48::sqrt(R("FF FF FF FF FF 7F")), sqrtl(r48::to_double(R("FF FF FF FF FF 7F"))), 0.5));
     for (r48::Real bad : {r48::neg(r48::kOne), R("01 00 00 00 00 80"), R("FF FF FF FF FF FF")})
         EXPECT_EQ(r48test::capture([&] { r48::sqrt(bad); }).code, 207) << H(bad);
+}
+
+TEST(Real48Sqrt, DoubleRootsOnAMidpointAreCorrectlyRounded) {
+    // Where the double square root lies exactly on a midpoint of two 48-bit
+    // reals, the exact root lies on either side of it: MPFR tells which.
+    uint64_t seed = 1729;
+    int on_midpoint = 0;
+    for (int i = 0; i < 600000; ++i) {
+        r48::Real x = refmodel::random_real(seed);
+        x.b[0] = static_cast<uint8_t>(1 + refmodel::next(seed) % 255);
+        x.b[5] &= 0x7F;
+        double v = r48::to_double(x);
+        uint64_t b;
+        double s = std::sqrt(v);
+        std::memcpy(&b, &s, sizeof b);
+        if ((b & 0x1FFF) != 0x1000)
+            continue;
+        ++on_midpoint;
+        r48::Real got = r48::sqrt(x);
+        ASSERT_EQ(H(got), H(refmodel::reference(mpfr_sqrt, v, got).value)) << H(x);
+    }
+    EXPECT_GT(on_midpoint, 20);  // the search found such arguments
 }
 
 TEST(Real48Atan, FixedValues) {
