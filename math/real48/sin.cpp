@@ -81,31 +81,23 @@ inline double estrin8(const double (&c)[8], double z) {
     return (p01 + p23 * z2) + (p45 + p67 * z2) * z4;
 }
 
-// The tails of the two series as polynomials in the square.
-constexpr double kTails[2][8] = {
-    // (1 - cos t) / t^2
-    {0.5, -1.0 / 24.0, 1.0 / 720.0, -1.0 / 40320.0, 1.0 / 3628800.0, -1.0 / 479001600.0,
-     1.0 / 87178291200.0, -1.0 / 20922789888000.0},
-    // (sin x - x) / -x^3
-    {1.0 / 6.0, -1.0 / 120.0, 1.0 / 5040.0, -1.0 / 362880.0, 1.0 / 39916800.0, -1.0 / 6227020800.0,
-     1.0 / 1307674368000.0, -1.0 / 355687428096000.0}};
+// (sin x - x) / -x^3 and (1 - cos t) / t^2 as polynomials in the square.
+constexpr double kSinTail[8] = {
+    1.0 / 6.0, -1.0 / 120.0, 1.0 / 5040.0, -1.0 / 362880.0, 1.0 / 39916800.0,
+    -1.0 / 6227020800.0, 1.0 / 1307674368000.0, -1.0 / 355687428096000.0};
+constexpr double kCosTail[8] = {
+    0.5, -1.0 / 24.0, 1.0 / 720.0, -1.0 / 40320.0, 1.0 / 3628800.0,
+    -1.0 / 479001600.0, 1.0 / 87178291200.0, -1.0 / 20922789888000.0};
 
-// The polynomials, for 0 <= x <= kHalfPiMax, without a branch: the half
-// of the interval only chooses the variable (x or pi/2 - x), the table of
-// coefficients and the leading term a (x or 1), and the value is
-// a - (a z) P(z) either way (1 z is exact, so the cosine's form is
-// 1 - z P(z)). Random arguments fall on either side equally often, where a
-// branch would be mispredicted every other call.
+// The polynomials, for 0 <= x <= kHalfPiMax.
 __attribute__((always_inline)) inline double sin_poly(double x) {
-    uint64_t low = -static_cast<uint64_t>(x <= choices::kSinPolySplit);
-    auto pick = [low](double a, double b) {
-        return std::bit_cast<double>((std::bit_cast<uint64_t>(a) & low) | (std::bit_cast<uint64_t>(b) & ~low));
-    };
-    double t = pick(x, (kHalfPiHi - x) + kHalfPiLo);
-    const double(&c)[8] = kTails[low & 1];
-    double a = pick(x, 1.0);
+    if (x <= choices::kSinPolySplit) {
+        double z = x * x;
+        return x - (x * z) * estrin8(kSinTail, z);
+    }
+    double t = (kHalfPiHi - x) + kHalfPiLo;
     double z = t * t;
-    return a - (a * z) * estrin8(c, z);
+    return 1.0 - z * estrin8(kCosTail, z);
 }
 
 double sin_d(double x) {
@@ -210,8 +202,8 @@ __attribute__((noinline)) uint64_t sin_steps(uint64_t v) {
 // below the last of 2pi (choices.h), a mask on the double. The two last
 // differences are exact in 40 bits: r - pi for r in [pi, 2pi] and pi - r
 // for r in [pi/2, pi] are multiples of the last place of r or pi and
-// smaller than both. Random arguments take each of the three last steps
-// half the time, so each is formed anyway and chosen by a select.
+// smaller than both. Random arguments take each of the last steps half the
+// time, so each is formed anyway and chosen by a select.
 
 constexpr uint64_t dbits(double y) { return std::bit_cast<uint64_t>(y); }
 constexpr double from_dbits(uint64_t b) { return std::bit_cast<double>(b); }
@@ -224,7 +216,8 @@ constexpr double value_of(uint64_t v) {
 constexpr double kTwoPiD = value_of(kTwoPiBits);
 constexpr double kPiD = value_of(kPiBits);
 constexpr double kHalfPiD = value_of(kHalfPiBits);
-constexpr double kInvTwoPiD = 1 / kTwoPiD;  // rounded to a double
+constexpr double kThreeHalfPiD = kPiD + kHalfPiD;  // exact (42 bits)
+constexpr double kInvTwoPiD = 1 / kTwoPiD;         // rounded to a double
 
 // A positive normal double rounded to 40 significant bits, halves up, and
 // the choice of b or a by c, both on the bits of the doubles. With SSE2 the
@@ -272,17 +265,23 @@ __attribute__((always_inline)) inline uint64_t sin_image(uint64_t v) {
     }
     // 2pi - abs(x) for a negative x: the bits of abs(x) below 2^-45 (8
     // places below the last of 2pi, whose exponent is 2) are dropped
-    // first. abs(x) is at least 2^-21, or 2^-39 2pi after the first step.
-    int e = static_cast<int>(dbits(r) >> 52) - 1023;
-    double cut = from_dbits(dbits(r) & (~uint64_t{0} << (7 - e)));
+    // first, which only an abs(x) below 2^-6 has. abs(x) is at least
+    // 2^-21, or 2^-39 2pi after the first step.
+    double cut = r;
+    if (r < 0x1p-6) [[unlikely]] {
+        int e = static_cast<int>(dbits(r) >> 52) - 1023;
+        cut = from_dbits(dbits(r) & (~uint64_t{0} << (7 - e)));
+    }
     r = choose_ge(static_cast<double>(v >> 47), 1.0, round40(kTwoPiD - cut), r);
-    // Between 0 and 2pi (the sum can round to 2pi itself): at or above pi,
-    // r - pi, and the sign of the result flips; then at or above pi/2, pi -
-    // r. Both differences are exact in 40 bits (multiples of r's last place
-    // and below it in size), so they need no rounding.
+    // Between 0 and 2pi (the sum can round to 2pi itself). At or above pi,
+    // r - pi and the sign of the result flips; then at or above pi/2, pi
+    // minus that. Both differences are exact (multiples of the last place of
+    // r or pi, and smaller than both), so the two steps together give
+    // abs(r - c) with c the multiple of pi nearest to r, halves up: 0 below
+    // pi/2, pi up to 3pi/2, 2pi from there.
     bool flip = r >= kPiD;
-    r = choose_ge(r, kPiD, r - kPiD, r);
-    r = choose_ge(r, kHalfPiD, kPiD - r, r);
+    double c = choose_ge(r, kHalfPiD, kPiD, 0.0) + choose_ge(r, kThreeHalfPiD, kPiD, 0.0);
+    r = std::fabs(r - c);
     if (r == 0)
         return 0;  // a reduced zero (from pi or 2pi): sine 0, no sign
     uint64_t s = detail::correctly_rounded<Known{.positive = true, .in_range = true}>(kSinReduced, r);
