@@ -13,9 +13,8 @@
 //
 // Bound: the table's rounding (half a unit of the last place), the
 // polynomial's and the final sum's add up to about 1 unit; real48-refcheck
-// measures the worst error against MPFR (1.0 double ulp over 10^8 seeded
-// arguments; see exp.cpp), far inside the double stage's margin of 16
-// units (choices.h). tests/real48 checks the table against MPFR.
+// measures the worst error against MPFR (see exp.cpp), far inside the
+// double stage's margin of 16 units (choices.h). tests/real48 checks the table against MPFR.
 #ifndef QV_REAL48_EXP_DOUBLE_H
 #define QV_REAL48_EXP_DOUBLE_H
 
