@@ -1,9 +1,11 @@
 // command.cpp - "qv records": its options through the qv option parser,
 // and the two directions' loops over libqvdata's record engine: records
-// read in blocks of about a megabyte and written as lines (a range of
-// records converted into one buffer at a time), or text read in windows
-// of a megabyte and written as records. Memory stays bounded whatever the
-// input: a layout file and a text line have their limits.
+// read in ranges of up to a megabyte and written as lines (each range
+// converted into its own buffer, on --jobs threads, the ranges written in
+// order with their messages), or text read in windows of a megabyte and
+// written as records. Memory stays bounded whatever the input: a window
+// of ranges is in flight, and a layout file and a text line have their
+// limits.
 #include "tools/records/command.h"
 
 #include <sys/stat.h>
@@ -21,12 +23,16 @@
 #include "tools/qv/options.h"
 #include "tools/qv/safe_output.h"
 #include "tools/records/progress.h"
+#include "tools/records/ranges.h"
 
 namespace qv::records {
 namespace {
 
 constexpr int kOk = 0, kSomeBad = 1, kBadInput = 2;
 constexpr std::size_t kBlock = std::size_t{1} << 20;
+// Inputs of this many bytes or more are converted on every core by default.
+constexpr long long kParallelMinBytes = 64ll << 20;
+constexpr unsigned long long kJobsMax = 1024;
 
 void help(FILE *f) {
     std::fputs(
@@ -79,6 +85,9 @@ void help(FILE *f) {
         "  --no-header         CSV without a header line (written or read)\n"
         "  --describe          show each field's offset, size and type, and the date\n"
         "                      order in force; no FILE\n"
+        "  -j, --jobs N        convert on N threads (1..1024); by default one per core\n"
+        "                      for files of 64 MiB or more, else 1; the output is\n"
+        "                      the same for every N\n"
         "  -o, --output FILE   write to FILE, replaced whole on success\n"
         "\n"
         "--to-records matches a CSV header by name (columns in any order) and accepts\n"
@@ -104,6 +113,7 @@ struct Options {
     bool have_layout = false, json = false, to_records = false, describe = false;
     bool have_date_format = false, ignore_partial = false;
     unsigned long long offset = 0, count = ~0ull;
+    unsigned jobs = 0;  // 0: by the input's size
     qv_text_options text{};
 };
 
@@ -125,6 +135,8 @@ enum Option : std::size_t {
     kLf,
     kDelimiter,
     kNoHeader,
+    kJobs,
+    kJobsShort,
 };
 constexpr cli::OptionDef kOptions[] = {
     {"--layout", "value"},
@@ -143,6 +155,8 @@ constexpr cli::OptionDef kOptions[] = {
     {"--lf", nullptr},
     {"--delimiter", "character"},
     {"--no-header", nullptr},
+    {"--jobs", "number"},
+    {"-j", "number"},
 };
 
 bool parse_count(std::string_view s, unsigned long long *out) {
@@ -202,6 +216,15 @@ bool take_option(cli::Ctx &ctx, void *state, std::size_t option, std::string_vie
                              value.data());
         break;
     case kNoHeader: o->text.no_header = 1; break;
+    case kJobs:
+    case kJobsShort: {
+        unsigned long long n = 0;
+        if (!parse_count(value, &n) || n == 0 || n > kJobsMax)
+            return cli::fail(ctx, "--jobs: '%.*s' is not a number of threads from 1 to %llu",
+                             static_cast<int>(value.size()), value.data(), kJobsMax);
+        o->jobs = static_cast<unsigned>(n);
+        break;
+    }
     }
     return true;
 }
@@ -331,13 +354,38 @@ bool skip_input(FILE *src, unsigned long long bytes) {
     return true;
 }
 
-// Records [first, first + count) of `block` as lines into `text`; false at
-// a bad record under --on-error stop (the lines before it are in text).
-bool convert_range(const qv_layout *l, const qv_text_options &t, const uint8_t *block, std::size_t count,
-                   uint64_t first, std::vector<char> *text, std::size_t *length, std::size_t *bad) {
-    qv_data_status s =
-        qv_records_format(l, &t, block, count, first, text->data(), text->size(), length, bad, nullptr);
-    return s == QV_DATA_OK;
+// What every range's conversion shares: the layout and the text options.
+struct FormatJob {
+    const qv_layout *layout;
+    qv_text_options text;
+};
+
+void collect_bad(void *context, const qv_record_error *e) {
+    static_cast<Range *>(context)->messages.emplace_back(e->message);
+}
+
+// A range's records as lines into its own buffer, its bad records' messages
+// kept for the writer.
+void format_range(const void *context, Range *r) {
+    const auto *job = static_cast<const FormatJob *>(context);
+    qv_text_options t = job->text;
+    t.on_bad = collect_bad;
+    t.context = r;
+    r->messages.clear();
+    r->bad = 0;
+    r->length = 0;
+    qv_data_status s = qv_records_format(job->layout, &t, r->records.data(), r->count, r->first, r->text.data(),
+                                         r->text.size(), &r->length, &r->bad, nullptr);
+    r->stopped = s != QV_DATA_OK;
+}
+
+// Records per range: up to a megabyte of them, and small enough that every
+// thread gets several ranges of an input whose size is known.
+std::size_t range_records(std::size_t size, long long total, unsigned jobs) {
+    const std::size_t most = std::max<std::size_t>(1, kBlock / size);
+    if (jobs <= 1 || total < 0) return most;
+    const unsigned long long share = static_cast<unsigned long long>(total) / (4ull * jobs) + 1;
+    return share < most ? static_cast<std::size_t>(share) : most;
 }
 
 int run_forward(cli::Ctx &ctx, Options &o, const qv_layout *l, FILE *out) {
@@ -357,64 +405,82 @@ int run_forward(cli::Ctx &ctx, Options &o, const qv_layout *l, FILE *out) {
     const std::size_t size = qv_layout_record_size(l);
     long long total = bytes < 0 ? -1 : bytes / static_cast<long long>(size);
     if (total >= 0 && static_cast<unsigned long long>(total) > o.count) total = static_cast<long long>(o.count);
+    unsigned jobs = o.jobs;
+    if (jobs == 0) jobs = total >= 0 && total * static_cast<long long>(size) >= kParallelMinBytes ? usable_cores() : 1;
     Progress progress(ctx.err, total, bytes);
     Run run{&ctx, &progress};
-    o.text.on_bad = on_bad;
-    o.text.context = &run;
-    const std::size_t per_block = std::max<std::size_t>(1, kBlock / size);
-    const std::size_t bound = qv_records_line_bound(l, &o.text);
-    std::vector<uint8_t> block(per_block * size);
-    std::vector<char> text(per_block * bound + 64);
+    std::vector<char> header(qv_records_line_bound(l, &o.text) + 64);
     std::size_t length = 0;
-    bool write_ok = true;
-    qv_data_status hs = qv_records_header(l, &o.text, text.data(), text.size(), &length);
+    qv_data_status hs = qv_records_header(l, &o.text, header.data(), header.size(), &length);
     if (hs == QV_DATA_SPACE) {
-        text.resize(length + 1);
-        hs = qv_records_header(l, &o.text, text.data(), text.size(), &length);
+        header.resize(length + 1);
+        hs = qv_records_header(l, &o.text, header.data(), header.size(), &length);
     }
     if (hs != QV_DATA_OK) {
         message(ctx, "--delimiter: '%c' cannot separate fields", o.text.delimiter);
         return kBadInput;
     }
-    write_ok = write_all(out, text.data(), length);
-    if (text.size() < per_block * bound + 64) text.resize(per_block * bound + 64);
-    unsigned long long number = 0, left = o.count, partial = 0;
+    bool write_ok = write_all(out, header.data(), length);
+
+    const std::size_t per_range = range_records(size, total, jobs);
+    const std::size_t bound = qv_records_line_bound(l, &o.text);
+    const FormatJob job{l, o.text};
+    RangePool pool(jobs, jobs <= 1 ? 1 : 2 * static_cast<std::size_t>(jobs), format_range, &job);
+    unsigned long long number = 0, left = o.count, partial_bytes = 0;
+    uint64_t read = 0, written = 0;
+    bool at_end = false, read_error = false;
+    int read_errno = 0;
     for (;;) {
-        std::size_t want = block.size();
-        if (left / size < per_block) want = static_cast<std::size_t>(left) * size;
-        std::size_t got = want == 0 ? 0 : std::fread(block.data(), 1, want, src);
-        std::size_t whole = got / size;
-        std::size_t bad = 0;
-        bool ok = convert_range(l, o.text, block.data(), whole, number + 1, &text, &length, &bad);
-        write_ok = write_all(out, text.data(), length) && write_ok;
-        run.bad += bad;
-        if (!ok) {
+        // Fill the window, then write out the oldest range.
+        while (!at_end && read - written < pool.window()) {
+            std::size_t want = per_range * size;
+            if (left < per_range) want = static_cast<std::size_t>(left) * size;
+            Range &r = pool.slot(read);
+            if (r.records.size() < want) r.records.resize(per_range * size);
+            std::size_t got = want == 0 ? 0 : std::fread(r.records.data(), 1, want, src);
+            if (got < want || want == 0) {
+                at_end = true;
+                read_error = std::ferror(src) != 0;
+                read_errno = errno;
+                partial_bytes = got % size;
+            }
+            r.count = got / size;
+            if (r.count == 0) break;
+            r.first = number + 1;
+            if (r.text.size() < r.count * bound + 64) r.text.resize(per_range * bound + 64);
+            number += r.count;
+            left -= r.count;
+            pool.submit(read++);
+        }
+        if (written == read) break;
+        Range &r = pool.take(written++);
+        if (!r.messages.empty()) progress.clear();
+        for (const std::string &m : r.messages) message(ctx, "%s", m.c_str());
+        write_ok = write_all(out, r.text.data(), r.length) && write_ok;
+        run.bad += r.bad;
+        if (r.stopped) {
             progress.clear();
             std::fflush(out);
             return kBadInput;
         }
-        const unsigned long long before = number;
-        number += whole;
-        left -= whole;
-        if ((before >> 16) != (number >> 16)) progress.tick(static_cast<long long>(number & ~0xFFFFull));
-        if (got < want || want == 0) {
-            if (std::ferror(src)) {
-                progress.clear();
-                message(ctx, "cannot read '%s': %s", o.path.c_str(), std::strerror(errno));
-                std::fflush(out);
-                return kBadInput;
-            }
-            if (got % size != 0 && !o.ignore_partial) {
-                progress.clear();
-                message(ctx, "record %llu: the file ends after %zu of its %zu bytes", number + 1, got % size, size);
-                ++run.bad;
-                partial = 1;
-                if (o.text.on_error == QV_ON_ERROR_STOP) {
-                    std::fflush(out);
-                    return kBadInput;
-                }
-            }
-            break;
+        const unsigned long long done = r.first - 1 + r.count;
+        if (((r.first - 1) >> 16) != (done >> 16)) progress.tick(static_cast<long long>(done & ~0xFFFFull));
+    }
+    unsigned long long partial = 0;
+    if (read_error) {
+        progress.clear();
+        message(ctx, "cannot read '%s': %s", o.path.c_str(), std::strerror(read_errno));
+        std::fflush(out);
+        return kBadInput;
+    }
+    if (partial_bytes != 0 && !o.ignore_partial) {
+        progress.clear();
+        message(ctx, "record %llu: the file ends after %llu of its %zu bytes", number + 1, partial_bytes, size);
+        ++run.bad;
+        partial = 1;
+        if (o.text.on_error == QV_ON_ERROR_STOP) {
+            std::fflush(out);
+            return kBadInput;
         }
     }
     progress.finish();
