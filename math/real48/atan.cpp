@@ -4,8 +4,8 @@
 // Accuracy (real48-refcheck, 10^6 arguments against MPFR): every result
 // correctly rounded (0.5 ulp). Double stage, atan_double (atan_double.h, a
 // table of 288 points and values, one quotient and a polynomial up to
-// t^9): worst error 1.27 double ulp against MPFR over 10^6 arguments (and
-// its long check, README), within the margin of 16; 1 argument
+// t^9): worst error 1.42 double ulp against MPFR over 10^8 seeded
+// arguments (the long check, README), within the margin of 16; 1 argument
 // in 413 goes on to long double, 1 in 39 of those to __float128.
 //
 // A zero of either sign gives six zero bytes; large arguments round to the

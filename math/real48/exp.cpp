@@ -3,9 +3,9 @@
 // Accuracy (real48-refcheck, 10^6 arguments against MPFR): e^abs(x) always
 // correctly rounded (0.5 ulp); e^-abs(x) adds the divide's rounding. Double
 // stage, exp_double (exp_double.h, a table of 64 powers of two and a
-// polynomial of degree 5): worst error 1.27 double ulp against MPFR over
-// 10^6 arguments (real48-refcheck; its long check, README), within the
-// margin of 16; 1 argument in 366 goes on to long double, 1 in
+// polynomial of degree 5): worst error 1.28 double ulp against MPFR over
+// 10^8 seeded arguments (the long check, README), within the margin of
+// 16; 1 argument in 366 goes on to long double, 1 in
 // 31 of those (1 in 11300 of all) to __float128.
 //
 // e^abs(x) is correctly rounded (correct_round.h); the range test is made on

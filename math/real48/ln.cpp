@@ -3,8 +3,8 @@
 // Accuracy (real48-refcheck, 10^6 arguments against MPFR): every result
 // correctly rounded (0.5 ulp). Double stage, ln_double (ln_double.h, a
 // table of 257 reciprocals and logarithms and a polynomial of degree 6):
-// worst error 1.73 double ulp against MPFR over 10^6 arguments (and its
-// long check, README), within the margin of 16; 1 argument
+// worst error 2.85 double ulp against MPFR over 10^8 seeded arguments (the
+// long check, README; 1.73 over the default 10^6), within the margin of 16; 1 argument
 // in 257 goes on to long double, 1 in 32 of those (1 in 8300 of all) to
 // __float128.
 //

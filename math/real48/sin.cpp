@@ -2,7 +2,8 @@
 //
 // Accuracy (real48-refcheck against MPFR, 10^6 reduced arguments): the
 // kernel's results are all correctly rounded (0.5 ulp). Double stage, the
-// polynomial below: worst error 1.555 double ulp; 1 argument in 384 goes on
+// polynomial below: worst error 1.555 double ulp (1.650 over 10^8 seeded
+// arguments, the long check, README); 1 argument in 384 goes on
 // to long double, 1 in 36 of those (1 in 13700 of all) to __float128. The
 // sine and cosine of other arguments carry the roundings of the reduction's
 // steps besides (2 x 10^6 of them checked bit for bit against the
