@@ -77,7 +77,7 @@ inline constexpr int16_t LASTJ = 2399;
 inline constexpr int32_t JD_EPOCH = 1721119;
 
 // April, June, September and November, searched by ANZ_TAGE in this order.
-inline constexpr uint8_t thirty_day_months[4] = {4, 6, 9, 11};
+inline constexpr uint8_t kThirtyDayMonths[4] = {4, 6, 9, 11};
 
 // The leap-year rule, on the year read as an unsigned 16-bit number: a
 // year divisible by 100 is a leap year when its hundreds are divisible by
@@ -98,14 +98,14 @@ constexpr uint64_t month_excess() {
     uint64_t bits = 0;
     for (uint32_t m = 0; m < 32; ++m) {
         uint64_t days = 31;
-        for (uint8_t t : thirty_day_months)
+        for (uint8_t t : kThirtyDayMonths)
             if (t == m)
                 days = 30;
         bits |= (days - 28) << (2 * m);
     }
     return bits;
 }
-inline constexpr uint64_t month_excess_bits = month_excess();
+inline constexpr uint64_t kMonthExcessBits = month_excess();
 }  // namespace detail
 
 // The length of a month, 28..31: only a month of exactly 2 is February;
@@ -115,9 +115,9 @@ inline constexpr uint64_t month_excess_bits = month_excess();
 // leap rule off the way of every other month, and costs a rare
 // misprediction.
 inline constexpr uint32_t month_length(int16_t month, int16_t year) {
-    const uint32_t low = static_cast<uint8_t>(month);                                            // 0..255
-    const uint32_t place = low < 31 ? low : 31;                                                  // 0..31
-    const auto excess = static_cast<uint32_t>((detail::month_excess_bits >> (2 * place)) & 3u);  // 2..3
+    const uint32_t low = static_cast<uint8_t>(month);                                           // 0..255
+    const uint32_t place = low < 31 ? low : 31;                                                 // 0..31
+    const auto excess = static_cast<uint32_t>((detail::kMonthExcessBits >> (2 * place)) & 3u);  // 2..3
     if (__builtin_expect(month == 2, 0))
         return is_leap_year(static_cast<uint16_t>(year)) ? 29 : 28;
     return 28 + excess;
@@ -199,7 +199,7 @@ inline constexpr int32_t date_jd_lane(int16_t day, int16_t month, int16_t year) 
 
 inline constexpr bool check_date_lane(int16_t day, int16_t month, int16_t year) {
     const uint32_t m = static_cast<uint16_t>(month);
-    constexpr auto excess = static_cast<uint32_t>(detail::month_excess_bits);  // months 0..15
+    constexpr auto excess = static_cast<uint32_t>(detail::kMonthExcessBits);  // months 0..15
     const uint32_t length = m == 2 ? 28 + (is_leap_year(static_cast<uint16_t>(year)) ? 1u : 0u)
                                    : 28 + ((excess >> (2 * (m & 15))) & 3);
     const bool year_ok = static_cast<uint32_t>(int32_t{year} - FIRSTJ) <= static_cast<uint32_t>(LASTJ - FIRSTJ);

@@ -29,7 +29,7 @@ namespace qv::date {
 namespace detail {
 
 // A usual date: day and month 0..99, year 1000..9999.
-[[gnu::always_inline]] inline bool is_usual(int16_t day, int16_t month, int16_t year) {
+__attribute__((always_inline)) inline bool is_usual(int16_t day, int16_t month, int16_t year) {
     return static_cast<uint16_t>(day) < 100 && static_cast<uint16_t>(month) < 100 &&
            static_cast<uint32_t>(static_cast<uint16_t>(year)) - 1000 < 9000;
 }
@@ -41,8 +41,8 @@ inline void put_pair(char *p, uint32_t v) {
 // The 10 characters of a usual date at p: the separators stored with the
 // first 8 characters in one word, then each pair of digits loaded from the
 // table and stored at the plan's place over it, whatever the order.
-[[gnu::always_inline]] inline void put_usual(const TextPlan &plan, char *p, int16_t day, int16_t month,
-                                             int16_t year) {
+__attribute__((always_inline)) inline void put_usual(const TextPlan &plan, char *p, int16_t day, int16_t month,
+                                                     int16_t year) {
     const uint32_t y = static_cast<uint16_t>(year);
     const uint32_t century = y * 5243 >> 19;  // y / 100: 10..99
     std::memcpy(p, &plan.separators, 8);
@@ -54,13 +54,13 @@ inline void put_pair(char *p, uint32_t v) {
 
 // The character by character forms, out of line, so that the usual dates
 // need no saved registers.
-[[gnu::cold]] void date_text_by_fields(const date_settings &s, qv_short_string *r, int16_t day, int16_t month,
-                                       int16_t year);
+__attribute__((cold)) void date_text_by_fields(const date_settings &s, qv_short_string *r, int16_t day, int16_t month,
+                                               int16_t year);
 char *date_str_by_fields(const date_settings &s, char *buffer, int16_t day, int16_t month, int16_t year,
                          int16_t maxlen);
 
-[[gnu::always_inline]] inline char *date_str(const TextPlan &plan, char *buffer, int16_t day, int16_t month,
-                                             int16_t year, int16_t maxlen) {
+__attribute__((always_inline)) inline char *date_str(const TextPlan &plan, char *buffer, int16_t day, int16_t month,
+                                                     int16_t year, int16_t maxlen) {
     // The joined text is at most 17 characters, so the cut to 20 characters
     // never shortens it; the cut to the maximum length keeps its first
     // characters, which go straight into the caller's buffer.

@@ -46,14 +46,14 @@ qv_short_string MAKEDBSTRING(int16_t day, int16_t month, int16_t year) {
 }
 
 namespace {
-struct piece {
+struct Piece {
     uint8_t len;  // 0..4
     char c[4];
 };
 
 // Positions first..last (1-based) of the text, cut at its end.
-piece take(const qv_short_string *text, uint8_t first, uint8_t last) {
-    piece p{};
+Piece take(const qv_short_string *text, uint8_t first, uint8_t last) {
+    Piece p{};
     for (uint8_t i = first; i <= last && i <= text->len; ++i)
         p.c[p.len++] = text->text[i - 1];
     return p;
@@ -61,10 +61,10 @@ piece take(const qv_short_string *text, uint8_t first, uint8_t last) {
 }  // namespace
 
 void DBTOPASDATUM(const date_settings &s, qv_short_string *text) {
-    const piece y = take(text, 1, 4);
-    const piece m = take(text, 5, 6);
-    const piece d = take(text, 7, 8);
-    const piece *order[3] = {&m, &d, &y};
+    const Piece y = take(text, 1, 4);
+    const Piece m = take(text, 5, 6);
+    const Piece d = take(text, 7, 8);
+    const Piece *order[3] = {&m, &d, &y};
     switch (field_order(s)) {
     case field_order_t::day_month_year: order[0] = &d, order[1] = &m; break;
     case field_order_t::year_month_day: order[0] = &y, order[1] = &m, order[2] = &d; break;

@@ -34,12 +34,12 @@ void JD_DATE(int32_t jd, int16_t *day, int16_t *month, int16_t *year) {
 int32_t DATE_JD(int16_t day, int16_t month, int16_t year) { return d::DATE_JD(day, month, year); }
 
 qv_bool GETDATUM(const qv_short_string *text, int16_t *day, int16_t *month, int16_t *year) {
-    return d::GETDATUM(d::library_settings, text, day, month, year) ? 1 : 0;
+    return d::GETDATUM(d::g_library_settings, text, day, month, year) ? 1 : 0;
 }
 
-int32_t MAKEJDS(const qv_short_string *text) { return d::MAKEJDS(d::library_settings, text); }
+int32_t MAKEJDS(const qv_short_string *text) { return d::MAKEJDS(d::g_library_settings, text); }
 
-void DBTOPASDATUM(qv_short_string *text) { d::DBTOPASDATUM(d::library_settings, text); }
+void DBTOPASDATUM(qv_short_string *text) { d::DBTOPASDATUM(d::g_library_settings, text); }
 
 qv_short_string MAKEDBSTRING(int16_t day, int16_t month, int16_t year) {
     return d::MAKEDBSTRING(day, month, year);
@@ -47,21 +47,21 @@ qv_short_string MAKEDBSTRING(int16_t day, int16_t month, int16_t year) {
 
 void GETTMJ(int16_t first, int16_t second, int16_t third,
             int16_t *day, int16_t *month, int16_t *year) {
-    d::GETTMJ(d::library_settings, first, second, third, day, month, year);
+    d::GETTMJ(d::g_library_settings, first, second, third, day, month, year);
 }
 
 char *JD_DATESTR(char *buffer, int32_t jd, int16_t maxlen) {
-    return d::JD_DATESTR(d::library_text_plan, buffer, jd, maxlen);
+    return d::JD_DATESTR(d::g_library_text_plan, buffer, jd, maxlen);
 }
 
 qv_bool CHECK_JD(int32_t jd) { return d::CHECK_JD(jd) ? 1 : 0; }
 
 char *MAKEDATESTR(char *buffer, int16_t day, int16_t month, int16_t year, int16_t maxlen) {
-    return d::MAKEDATESTR(d::library_text_plan, buffer, day, month, year, maxlen);
+    return d::MAKEDATESTR(d::g_library_text_plan, buffer, day, month, year, maxlen);
 }
 
 qv_short_string MAKEDATESTRING(int16_t day, int16_t month, int16_t year) {
-    return d::MAKEDATESTRING(d::library_text_plan, day, month, year);
+    return d::MAKEDATESTRING(d::g_library_text_plan, day, month, year);
 }
 
 // The exit entry: the date library has nothing to undo.
@@ -73,7 +73,7 @@ int16_t WEP(int16_t reason) {
 // Not in the export table: the settings in force, for the qv tool.
 void qv_date_settings_query(qv_date_settings_in_force *out) {
     static_assert(sizeof out->format == sizeof d::library_format.c);
-    out->order = d::library_settings.DATE_ORDER;
-    out->separator = d::library_settings.DATE_SEPARATOR;
+    out->order = d::g_library_settings.DATE_ORDER;
+    out->separator = d::g_library_settings.DATE_SEPARATOR;
     std::memcpy(out->format, d::library_format.c, sizeof out->format);
 }

@@ -15,7 +15,7 @@ namespace {
 
 using qv::shell::proc;
 
-const qv_export exports[] = {
+const qv_export kExports[] = {
     {1, "FIRSTJD", proc(&FIRSTJD)},
     {2, "LASTJD", proc(&LASTJD)},
     {3, "FIRSTJ", proc(&FIRSTJ)},
@@ -46,8 +46,8 @@ int init(HINSTANCE) {
 
 constinit const qv_module qv::shell::library_module = {
     "QVDATE",
-    exports,
-    sizeof exports / sizeof exports[0],
+    kExports,
+    sizeof kExports / sizeof kExports[0],
     nullptr,
     0,
     &init,

@@ -16,13 +16,13 @@ namespace qv::date {
 
 namespace {
 
-struct dmy {
+struct Dmy {
     int16_t day, month, year;
 };
 
 // GETTMJ's assignment and two-digit-year rule, on values.
-[[gnu::always_inline]] inline dmy assign(const date_settings &s, int16_t first, int16_t second, int16_t third) {
-    dmy r;
+__attribute__((always_inline)) inline Dmy assign(const date_settings &s, int16_t first, int16_t second, int16_t third) {
+    Dmy r;
     switch (field_order(s)) {
     case field_order_t::day_month_year: r = {first, second, third}; break;
     case field_order_t::year_month_day: r = {third, second, first}; break;
@@ -33,21 +33,21 @@ struct dmy {
     return r;
 }
 
-[[gnu::always_inline]] inline bool getdatum_of(const date_settings &s, const scan_result &n,
-                                               int16_t *day, int16_t *month, int16_t *year) {
+__attribute__((always_inline)) inline bool getdatum_of(const date_settings &s, const ScanResult &n,
+                                                       int16_t *day, int16_t *month, int16_t *year) {
     if (!n.three)
         return false;
-    const dmy r = assign(s, n.n[0], n.n[1], n.n[2]);
+    const Dmy r = assign(s, n.n[0], n.n[1], n.n[2]);
     *day = r.day;
     *month = r.month;
     *year = r.year;
     return CHECK_DATE(r.day, r.month, r.year);
 }
 
-[[gnu::always_inline]] inline int32_t makejds_of(const date_settings &s, const scan_result &n) {
+__attribute__((always_inline)) inline int32_t makejds_of(const date_settings &s, const ScanResult &n) {
     if (!n.three)
         return 0;
-    const dmy r = assign(s, n.n[0], n.n[1], n.n[2]);
+    const Dmy r = assign(s, n.n[0], n.n[1], n.n[2]);
     const int32_t jd = DATE_JD(r.day, r.month, r.year);
     return CHECK_DATE(r.day, r.month, r.year) ? jd : 0;
 }
@@ -59,37 +59,37 @@ namespace detail {
 // One whole function per path, so that each call runs straight through;
 // the SSE4.1 one reads the usual layouts with no frame and hands every
 // other text on to the portable one.
-[[gnu::noinline]] bool getdatum_portable(const date_settings &s, const qv_short_string *text,
-                                         int16_t *day, int16_t *month, int16_t *year) {
+__attribute__((noinline)) bool getdatum_portable(const date_settings &s, const qv_short_string *text,
+                                                 int16_t *day, int16_t *month, int16_t *year) {
     return getdatum_of(s, scan_three_portable(text), day, month, year);
 }
 
-[[gnu::noinline]] int32_t makejds_portable(const date_settings &s, const qv_short_string *text) {
+__attribute__((noinline)) int32_t makejds_portable(const date_settings &s, const qv_short_string *text) {
     return makejds_of(s, scan_three_portable(text));
 }
 
 #if QV_DATE_SSE41_SCAN
 // Texts that are not one of the layouts from their first character on.
-[[gnu::target("sse4.1"), gnu::noinline]] bool getdatum_sse41_rest(const date_settings &s, const qv_short_string *text,
-                                                                  int16_t *day, int16_t *month, int16_t *year,
-                                                                  __m128i head, uint32_t mask) {
-    scan_result n;
+__attribute__((target("sse4.1"), noinline)) bool getdatum_sse41_rest(const date_settings &s, const qv_short_string *text,
+                                                                     int16_t *day, int16_t *month, int16_t *year,
+                                                                     __m128i head, uint32_t mask) {
+    ScanResult n;
     if (detail::scan_rest_sse41(text, head, mask, n))
         return getdatum_of(s, n, day, month, year);
     return getdatum_portable(s, text, day, month, year);
 }
 
-[[gnu::target("sse4.1"), gnu::noinline]] int32_t makejds_sse41_rest(const date_settings &s, const qv_short_string *text,
-                                                                    __m128i head, uint32_t mask) {
-    scan_result n;
+__attribute__((target("sse4.1"), noinline)) int32_t makejds_sse41_rest(const date_settings &s, const qv_short_string *text,
+                                                                       __m128i head, uint32_t mask) {
+    ScanResult n;
     if (detail::scan_rest_sse41(text, head, mask, n))
         return makejds_of(s, n);
     return makejds_portable(s, text);
 }
 
-[[gnu::target("sse4.1"), gnu::noinline]] bool getdatum_sse41(const date_settings &s, const qv_short_string *text,
-                                                             int16_t *day, int16_t *month, int16_t *year) {
-    scan_result n;
+__attribute__((target("sse4.1"), noinline)) bool getdatum_sse41(const date_settings &s, const qv_short_string *text,
+                                                                int16_t *day, int16_t *month, int16_t *year) {
+    ScanResult n;
     __m128i head;
     uint32_t mask;
     if (detail::scan_head_sse41(text, n, head, mask))
@@ -97,8 +97,8 @@ namespace detail {
     return getdatum_sse41_rest(s, text, day, month, year, head, mask);
 }
 
-[[gnu::target("sse4.1"), gnu::noinline]] int32_t makejds_sse41(const date_settings &s, const qv_short_string *text) {
-    scan_result n;
+__attribute__((target("sse4.1"), noinline)) int32_t makejds_sse41(const date_settings &s, const qv_short_string *text) {
+    ScanResult n;
     __m128i head;
     uint32_t mask;
     if (detail::scan_head_sse41(text, n, head, mask))
@@ -111,7 +111,7 @@ namespace detail {
 
 void GETTMJ(const date_settings &s, int16_t first, int16_t second, int16_t third,
             int16_t *day, int16_t *month, int16_t *year) {
-    const dmy r = assign(s, first, second, third);
+    const Dmy r = assign(s, first, second, third);
     *day = r.day;
     *month = r.month;
     *year = r.year;

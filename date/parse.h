@@ -28,7 +28,7 @@ int32_t makejds_sse41(const date_settings &s, const qv_short_string *text);
 inline bool GETDATUM(const date_settings &s, const qv_short_string *text,
                      int16_t *day, int16_t *month, int16_t *year) {
 #if QV_DATE_SSE41_SCAN
-    if (use_sse41)
+    if (kUseSse41)
         return detail::getdatum_sse41(s, text, day, month, year);
 #endif
     return detail::getdatum_portable(s, text, day, month, year);
@@ -42,7 +42,7 @@ void GETTMJ(const date_settings &s, int16_t first, int16_t second, int16_t third
 // DATE_JD of the text's date, or 0 when GETDATUM rejects it.
 inline int32_t MAKEJDS(const date_settings &s, const qv_short_string *text) {
 #if QV_DATE_SSE41_SCAN
-    if (use_sse41)
+    if (kUseSse41)
         return detail::makejds_sse41(s, text);
 #endif
     return detail::makejds_portable(s, text);

@@ -15,6 +15,6 @@ bool detect_sse41() {
 }
 }  // namespace
 
-const bool use_sse41 = detect_sse41();
+const bool kUseSse41 = detect_sse41();
 
 }  // namespace qv::date

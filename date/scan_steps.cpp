@@ -71,8 +71,8 @@ bool scan_number(const qv_short_string *text, uint16_t *pos, int16_t *value) {
 
 }  // namespace
 
-[[gnu::noinline]] scan_result scan_three_by_steps(const qv_short_string *text) {
-    scan_result r{};
+__attribute__((noinline)) ScanResult scan_three_by_steps(const qv_short_string *text) {
+    ScanResult r{};
     uint16_t pos = 1;
     r.three = scan_number(text, &pos, &r.n[0]) && scan_number(text, &pos, &r.n[1]) &&
               scan_number(text, &pos, &r.n[2]);

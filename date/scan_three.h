@@ -60,14 +60,14 @@
 
 namespace qv::date {
 
-struct scan_result {
+struct ScanResult {
     int16_t n[3];  // the numbers in text order; meaningful when `three`
     bool three;    // three numbers were read
 };
 
 // The step-by-step scan: three number scans over one shared position, each
 // continuing where the last stopped.
-scan_result scan_three_by_steps(const qv_short_string *text);
+ScanResult scan_three_by_steps(const qv_short_string *text);
 
 namespace detail {
 
@@ -104,12 +104,12 @@ inline uint64_t four_digit_values(uint64_t v) {
     return v;
 }
 
-enum class short_scan { three_numbers,
-                        fewer_numbers,
-                        not_handled };
+enum class ShortScan { kThreeNumbers,
+                       kFewerNumbers,
+                       kNotHandled };
 
 // The word-wise reading of a text of 5..15 characters.
-[[gnu::always_inline]] inline short_scan scan_short(const qv_short_string *text, int16_t n[3]) {
+__attribute__((always_inline)) inline ShortScan scan_short(const qv_short_string *text, int16_t n[3]) {
     const auto *rec = reinterpret_cast<const unsigned char *>(text);
     const uint32_t size = rec[0] + 1u;  // 6..16 bytes: the length byte and the characters
     uint64_t head;
@@ -141,12 +141,12 @@ enum class short_scan { three_numbers,
     starts &= starts - 1;
     ends &= ends - 1;
     if (starts == 0)
-        return short_scan::fewer_numbers;
+        return ShortScan::kFewerNumbers;
     const uint32_t s3 = static_cast<uint32_t>(std::countr_zero(starts | none));
     const uint32_t e3 = static_cast<uint32_t>(std::countr_zero(ends | none));
     const uint32_t len1 = e1 - s1, len2 = e2 - s2, len3 = e3 - s3;  // 1..15
     if (((len1 - 1) | (len2 - 1) | (len3 - 1)) > 3)                 // any run longer than 4 digits
-        return short_scan::not_handled;
+        return ShortScan::kNotHandled;
     const uint32_t d1 = (load_le<uint32_t>(rec + s1) ^ 0x30303030u) << (32 - 8 * len1);
     const uint32_t d2 = (load_le<uint32_t>(rec + e2 - 4) ^ 0x30303030u) & (0xFFFFFFFFu << (32 - 8 * len2));
     const uint32_t d3 = (load_le<uint32_t>(rec + e3 - 4) ^ 0x30303030u) & (0xFFFFFFFFu << (32 - 8 * len3));
@@ -155,18 +155,18 @@ enum class short_scan { three_numbers,
     n[0] = static_cast<int16_t>(v12 & 0xFFFF);
     n[1] = static_cast<int16_t>(v12 >> 32);
     n[2] = static_cast<int16_t>(v3 & 0xFFFF);
-    return short_scan::three_numbers;
+    return ShortScan::kThreeNumbers;
 }
 
 }  // namespace detail
 
 // The word-wise reading, then the steps: every processor.
-[[gnu::always_inline]] inline scan_result scan_three_portable(const qv_short_string *text) {
+__attribute__((always_inline)) inline ScanResult scan_three_portable(const qv_short_string *text) {
     if (text->len >= 5 && text->len <= 15) {
-        scan_result r{};
-        const detail::short_scan how = detail::scan_short(text, r.n);
-        if (how != detail::short_scan::not_handled) {
-            r.three = how == detail::short_scan::three_numbers;
+        ScanResult r{};
+        const detail::ShortScan how = detail::scan_short(text, r.n);
+        if (how != detail::ShortScan::kNotHandled) {
+            r.three = how == detail::ShortScan::kThreeNumbers;
             return r;
         }
     }
@@ -187,14 +187,14 @@ constexpr uint32_t layout_slot(uint32_t mask) {
     return (mask * LAYOUT_HASH) >> 25;  // 0..127
 }
 
-struct layout_table {
+struct LayoutTable {
     alignas(16) uint8_t shuffle[LAYOUT_SLOTS][16];
     uint16_t mask[LAYOUT_SLOTS];  // 0xFFFF in an empty slot: bit 0 is never a digit's
     bool collision;
 };
 
-constexpr layout_table make_layouts() {
-    layout_table t{};
+constexpr LayoutTable make_layouts() {
+    LayoutTable t{};
     for (uint32_t i = 0; i < LAYOUT_SLOTS; ++i) {
         t.mask[i] = 0xFFFF;
         for (uint8_t &b : t.shuffle[i])
@@ -226,11 +226,11 @@ constexpr layout_table make_layouts() {
     return t;
 }
 
-inline constexpr layout_table layouts = make_layouts();
-static_assert(!layouts.collision, "the 64 layouts hash to different slots");
+inline constexpr LayoutTable kLayouts = make_layouts();
+static_assert(!kLayouts.collision, "the 64 layouts hash to different slots");
 
 // v moved up by k bytes (0..8), zeros shifted in.
-[[gnu::target("sse4.1"), gnu::always_inline]] inline __m128i shift_up(__m128i v, uint32_t k) {
+__attribute__((target("sse4.1"), always_inline)) inline __m128i shift_up(__m128i v, uint32_t k) {
     const __m128i iota = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
     return _mm_shuffle_epi8(v, _mm_sub_epi8(iota, _mm_set1_epi8(static_cast<char>(k))));  // below 0: zero
 }
@@ -238,18 +238,18 @@ static_assert(!layouts.collision, "the 64 layouts hash to different slots");
 // All bits of byte i set where byte i of v is a digit.
 // Adding 0x50 moves '0'..'9' to 0x80..0x89, the ten lowest signed bytes,
 // and every other byte above them.
-[[gnu::target("sse4.1"), gnu::always_inline]] inline __m128i digit_bytes(__m128i v) {
+__attribute__((target("sse4.1"), always_inline)) inline __m128i digit_bytes(__m128i v) {
     const __m128i moved = _mm_add_epi8(v, _mm_set1_epi8(0x50));
     return _mm_cmpgt_epi8(_mm_set1_epi8(-118), moved);
 }
 
 // Bit i set where byte i of v is a digit.
-[[gnu::target("sse4.1"), gnu::always_inline]] inline uint32_t digit_mask_sse(__m128i v) {
+__attribute__((target("sse4.1"), always_inline)) inline uint32_t digit_mask_sse(__m128i v) {
     return static_cast<uint32_t>(_mm_movemask_epi8(digit_bytes(v)));
 }
 
 // v moved down by k bytes (0..15), zeros shifted in.
-[[gnu::target("sse4.1"), gnu::always_inline]] inline __m128i shift_down(__m128i v, uint32_t k) {
+__attribute__((target("sse4.1"), always_inline)) inline __m128i shift_down(__m128i v, uint32_t k) {
     const __m128i iota = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
     __m128i at = _mm_add_epi8(iota, _mm_set1_epi8(static_cast<char>(k)));  // 0..30
     at = _mm_or_si128(at, _mm_cmpgt_epi8(at, _mm_set1_epi8(15)));          // past the end: zero
@@ -259,13 +259,13 @@ static_assert(!layouts.collision, "the 64 layouts hash to different slots");
 // The three values of a 16-byte window whose digit mask (length byte or
 // the byte before the first digit at bit 0, left out) is one of the
 // layouts'.
-[[gnu::target("sse4.1"), gnu::always_inline]] inline bool read_layout(__m128i window, uint32_t mask, scan_result &r) {
+__attribute__((target("sse4.1"), always_inline)) inline bool read_layout(__m128i window, uint32_t mask, ScanResult &r) {
     mask &= 0xFFFEu;
     const uint32_t slot = layout_slot(mask);
-    if (layouts.mask[slot] != mask)
+    if (kLayouts.mask[slot] != mask)
         return false;
     const __m128i values = _mm_sub_epi8(window, _mm_set1_epi8('0'));  // digits 0..9
-    const __m128i shuffle = _mm_load_si128(reinterpret_cast<const __m128i *>(layouts.shuffle[slot]));
+    const __m128i shuffle = _mm_load_si128(reinterpret_cast<const __m128i *>(kLayouts.shuffle[slot]));
     const __m128i digits = _mm_shuffle_epi8(values, shuffle);                   // 4 bytes a run
     const __m128i pairs = _mm_maddubs_epi16(digits, _mm_set1_epi16(0x010A));    // 10 a + b: 0..99
     const __m128i numbers = _mm_madd_epi16(pairs, _mm_set1_epi32(0x00010064));  // 100 p + q: 0..9999
@@ -278,7 +278,7 @@ static_assert(!layouts.collision, "the 64 layouts hash to different slots");
 }
 
 // Bit i set where byte i of the 64 bytes at p is a digit.
-[[gnu::target("sse4.1"), gnu::always_inline]] inline uint64_t digit_mask64(const unsigned char *p) {
+__attribute__((target("sse4.1"), always_inline)) inline uint64_t digit_mask64(const unsigned char *p) {
     const auto *v = reinterpret_cast<const __m128i *>(p);
     return uint64_t{digit_mask_sse(_mm_loadu_si128(v))} | uint64_t{digit_mask_sse(_mm_loadu_si128(v + 1))} << 16 |
            uint64_t{digit_mask_sse(_mm_loadu_si128(v + 2))} << 32 |
@@ -290,9 +290,9 @@ static_assert(!layouts.collision, "the 64 layouts hash to different slots");
 // known to be non-digits shifted out), and the window that starts one byte
 // before it is read as above. True when r holds the result (three
 // numbers, or none at all).
-[[gnu::target("sse4.1"), gnu::always_inline]] inline bool scan_after_lead_sse41(const unsigned char *rec, uint32_t size,
-                                                                                __m128i head, uint32_t head_mask,
-                                                                                scan_result &r) {
+__attribute__((target("sse4.1"), always_inline)) inline bool scan_after_lead_sse41(const unsigned char *rec, uint32_t size,
+                                                                                   __m128i head, uint32_t head_mask,
+                                                                                   ScanResult &r) {
     uint32_t first;  // record byte of the first digit: 2..size - 1
     head_mask &= 0xFFFEu;
     if (head_mask != 0) {
@@ -345,7 +345,7 @@ static_assert(!layouts.collision, "the 64 layouts hash to different slots");
 // The record's first 16 bytes, zero from the end of the record on, read
 // without passing its last character; false for records of fewer than 6
 // bytes, which no layout fits.
-[[gnu::target("sse4.1"), gnu::always_inline]] inline bool load_head(const unsigned char *rec, uint32_t size, __m128i &v) {
+__attribute__((target("sse4.1"), always_inline)) inline bool load_head(const unsigned char *rec, uint32_t size, __m128i &v) {
     if (size >= 16) {
         v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(rec));
     } else if (size >= 8) {
@@ -369,8 +369,8 @@ static_assert(!layouts.collision, "the 64 layouts hash to different slots");
 // from its first character on: the usual case, with no frame and no call.
 // Otherwise `v` and `mask` hold the record's first 16 bytes and their
 // digit mask (mask 0xFFFF for records too short for any layout).
-[[gnu::target("sse4.1"), gnu::always_inline]] inline bool scan_head_sse41(const qv_short_string *text, scan_result &r,
-                                                                          __m128i &v, uint32_t &mask) {
+__attribute__((target("sse4.1"), always_inline)) inline bool scan_head_sse41(const qv_short_string *text, ScanResult &r,
+                                                                             __m128i &v, uint32_t &mask) {
     const auto *rec = reinterpret_cast<const unsigned char *>(text);
     if (!load_head(rec, rec[0] + 1u, v)) {
         v = _mm_setzero_si128();
@@ -384,8 +384,8 @@ static_assert(!layouts.collision, "the 64 layouts hash to different slots");
 // The rest of the reading after scan_head_sse41 missed: texts with leading
 // non-digits, or with no digit at all. False when only the portable
 // reading can tell.
-[[gnu::target("sse4.1"), gnu::always_inline]] inline bool scan_rest_sse41(const qv_short_string *text, __m128i v,
-                                                                          uint32_t mask, scan_result &r) {
+__attribute__((target("sse4.1"), always_inline)) inline bool scan_rest_sse41(const qv_short_string *text, __m128i v,
+                                                                             uint32_t mask, ScanResult &r) {
     if ((mask & 2u) != 0)  // the first character is a digit (or the record is short): not a layout
         return false;
     const auto *rec = reinterpret_cast<const unsigned char *>(text);
@@ -395,8 +395,8 @@ static_assert(!layouts.collision, "the 64 layouts hash to different slots");
 // True, with the result in r, when the text (after any leading
 // non-digits) has one of the layouts or holds no digit at all; false when
 // only the portable reading can tell.
-[[gnu::target("sse4.1"), gnu::always_inline]] inline bool scan_layout_sse41(const qv_short_string *text,
-                                                                            scan_result &r) {
+__attribute__((target("sse4.1"), always_inline)) inline bool scan_layout_sse41(const qv_short_string *text,
+                                                                               ScanResult &r) {
     __m128i v;
     uint32_t mask;
     return scan_head_sse41(text, r, v, mask) || scan_rest_sse41(text, v, mask, r);
@@ -405,8 +405,8 @@ static_assert(!layouts.collision, "the 64 layouts hash to different slots");
 }  // namespace detail
 
 // The byte-shuffle reading, then the portable one.
-[[gnu::target("sse4.1"), gnu::always_inline]] inline scan_result scan_three_sse41(const qv_short_string *text) {
-    scan_result r;
+__attribute__((target("sse4.1"), always_inline)) inline ScanResult scan_three_sse41(const qv_short_string *text) {
+    ScanResult r;
     if (detail::scan_layout_sse41(text, r))
         return r;
     return scan_three_portable(text);
@@ -414,7 +414,7 @@ static_assert(!layouts.collision, "the 64 layouts hash to different slots");
 #endif
 
 // True when the library's calls take the SSE4.1 path, set at load.
-extern const bool use_sse41;
+extern const bool kUseSse41;
 
 }  // namespace qv::date
 

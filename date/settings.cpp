@@ -10,25 +10,25 @@
 namespace qv::date {
 
 namespace {
-constexpr format_text default_format_text() {
-    format_text t{};
+constexpr FormatText default_format_text() {
+    FormatText t{};
     for (unsigned i = 0; DEFAULT_FORMAT[i] != '\0'; ++i)
         t.c[i] = DEFAULT_FORMAT[i];
     return t;
 }
 }  // namespace
 
-date_settings library_settings = default_settings;
+date_settings g_library_settings = default_settings;
 
-TextPlan library_text_plan = text_plan(default_settings);
+TextPlan g_library_text_plan = text_plan(default_settings);
 
-format_text library_format = default_format_text();
+FormatText library_format = default_format_text();
 
 void load_settings(const char *format) {
     std::strncpy(library_format.c, format, PROFILE_BUFFER_SIZE - 1);
     library_format.c[PROFILE_BUFFER_SIZE - 1] = '\0';
-    library_settings = settings_from_format(format);
-    library_text_plan = text_plan(library_settings);
+    g_library_settings = settings_from_format(format);
+    g_library_text_plan = text_plan(g_library_settings);
 }
 
 }  // namespace qv::date

@@ -85,14 +85,14 @@ inline constexpr date_settings default_settings = settings_from_format(DEFAULT_F
 
 // The library's one instance, set by the load-time read and only read
 // afterwards. Holds the settings of the default format until then.
-extern date_settings library_settings;
+extern date_settings g_library_settings;
 
 // The format text that the settings in force came from, zero-terminated:
 // the default format until the load-time read, then what it read.
-struct format_text {
+struct FormatText {
     char c[PROFILE_BUFFER_SIZE];
 };
-extern format_text library_format;
+extern FormatText library_format;
 
 // Records a format read at load time (at most PROFILE_BUFFER_SIZE - 1
 // characters are kept) and sets library_settings from it.

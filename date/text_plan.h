@@ -50,7 +50,7 @@ constexpr TextPlan text_plan(const date_settings &s) {
 }
 
 // The plan of library_settings, made by load_settings beside them.
-extern TextPlan library_text_plan;
+extern TextPlan g_library_text_plan;
 
 }  // namespace qv::date
 

@@ -15,8 +15,8 @@
 
 namespace qv::date {
 
-inline format_text read_user_format() {
-    format_text t{};
+inline FormatText read_user_format() {
+    FormatText t{};
     GetProfileString(PROFILE_SECTION, PROFILE_KEY, DEFAULT_FORMAT, t.c, PROFILE_VALUE_LIMIT);
     return t;
 }

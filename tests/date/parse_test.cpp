@@ -194,12 +194,12 @@ bool has_sse41() {
 }
 
 #if QV_DATE_SSE41_SCAN
-[[gnu::target("sse4.1")]] scan_result scan_by_sse41(const qv_short_string *text) {
+__attribute__((target("sse4.1"))) ScanResult scan_by_sse41(const qv_short_string *text) {
     return scan_three_sse41(text);
 }
 #endif
 
-scan_result scan_on(bool sse41, const qv_short_string *text) {
+ScanResult scan_on(bool sse41, const qv_short_string *text) {
 #if QV_DATE_SSE41_SCAN
     if (sse41 && has_sse41())
         return scan_by_sse41(text);
@@ -268,8 +268,8 @@ steps_result steps_getdatum(uint8_t order, const std::string &t) {
     const bool ok = GETDATUM(s, text, &d, &m, &y);
     const int32_t jd = MAKEJDS(s, text);
     // Both readings of the text, whichever the library chose, give the same.
-    const scan_result portable = scan_on(false, text);
-    const scan_result sse41 = scan_on(true, text);
+    const ScanResult portable = scan_on(false, text);
+    const ScanResult sse41 = scan_on(true, text);
     const bool paths_agree = portable.three == sse41.three &&
                              (!portable.three || (portable.n[0] == sse41.n[0] && portable.n[1] == sse41.n[1] &&
                                                   portable.n[2] == sse41.n[2]));
@@ -390,7 +390,7 @@ TEST(DateParse, LongLeadsOfNonDigitsAgreeWithTheSteps) {
 }
 
 TEST(DateParse, TheLibraryTakesTheFastestAvailablePath) {
-    EXPECT_EQ(use_sse41, has_sse41());
+    EXPECT_EQ(kUseSse41, has_sse41());
     if (!has_sse41())
         GTEST_SKIP() << "no SSE4.1 on this processor: the paths compared above were both portable";
 }

@@ -59,7 +59,7 @@ __attribute__((always_inline)) inline char *put_day_number(char *o, int32_t jd) 
 
 // "D M Y": the usual dates (day and month 0..99, a four-digit year)
 // without a branch on their digits, any other values field by field.
-[[gnu::always_inline]] inline char *put_dmy(char *o, int16_t d, int16_t m, int16_t y) {
+__attribute__((always_inline)) inline char *put_dmy(char *o, int16_t d, int16_t m, int16_t y) {
     if (static_cast<uint16_t>(d) < 100 && static_cast<uint16_t>(m) < 100 &&
         static_cast<uint16_t>(y - 1000) < 9000) {
         // Day and month each as its one or two digits and a blank, both in
@@ -110,7 +110,7 @@ inline std::size_t batch_room(const char *o, const char *out_end, std::size_t li
 // or a blank, the last a digit, and the digits' mask, moved up one place,
 // is one of the 64 layouts (three runs of 1 to 4 digits, one byte between
 // them, from the first byte on), whose shuffle gives the three values.
-[[gnu::target("sse4.1"), gnu::always_inline]] inline const char *scan_dmy_sse41(const char *p, int16_t *d, int16_t *m, int16_t *y) {
+__attribute__((target("sse4.1"), always_inline)) inline const char *scan_dmy_sse41(const char *p, int16_t *d, int16_t *m, int16_t *y) {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
     const auto newlines = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8('\n'))));
     const unsigned end = static_cast<unsigned>(__builtin_ctz(newlines | 0x10000u));  // 16: none
@@ -118,7 +118,7 @@ inline std::size_t batch_room(const char *o, const char *out_end, std::size_t li
     const unsigned digits = qv::date::detail::digit_mask_sse(v) & before;
     const auto blanks = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(' ')))) & before;
     if ((end - 1 >= 15) | ((digits | blanks) != before) | (((digits << 1) >> end & 1) == 0)) return nullptr;
-    qv::date::scan_result r;
+    qv::date::ScanResult r;
     if (!qv::date::detail::read_layout(_mm_slli_si128(v, 1), digits << 1, r)) return nullptr;
     *d = r.n[0];
     *m = r.n[1];
@@ -131,8 +131,8 @@ inline std::size_t batch_room(const char *o, const char *out_end, std::size_t li
 // date library's own conversion, vectorised), and the numbers written.
 // A batch ends early at the first line left to run().
 
-[[gnu::target("sse4.1")]] const char *bulk_jd_sse41(const char *p, const char *end, char **out, char *out_end,
-                                                    long *lines) {
+__attribute__((target("sse4.1"))) const char *bulk_jd_sse41(const char *p, const char *end, char **out, char *out_end,
+                                                            long *lines) {
     char *o = *out;
     long taken = 0;
     int16_t d[kBatch], m[kBatch], y[kBatch];
