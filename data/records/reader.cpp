@@ -46,14 +46,14 @@ namespace {
 constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 
 // The header line: each name must be a column, once; every column must
-// be named. The message names what is missing, extra, twice or out of order.
+// be named, in any order. The message names what is missing, unknown or
+// named twice.
 bool read_header(qv_text_reader *r, std::string *error) {
     const qv_layout &l = *r->layout;
     std::unordered_map<std::string_view, std::size_t> by_name;
     for (std::size_t c = 0; c < l.columns.size(); ++c) by_name.emplace(l.columns[c].name, c);
     std::vector<uint8_t> named(l.columns.size(), 0);
     std::string extra, twice, missing;
-    bool in_order = r->rec.values.size() == l.columns.size();
     r->csv_columns.clear();
     for (std::size_t k = 0; k < r->rec.values.size(); ++k) {
         std::string_view name = r->rec.values[k].text;
@@ -66,7 +66,6 @@ bool read_header(qv_text_reader *r, std::string *error) {
         } else {
             named[c] = 1;
         }
-        if (c != k) in_order = false;
         r->csv_columns.push_back(c);
     }
     for (std::size_t c = 0; c < l.columns.size(); ++c)
@@ -76,7 +75,6 @@ bool read_header(qv_text_reader *r, std::string *error) {
     if (!missing.empty()) *error += " missing " + missing + ";";
     if (!extra.empty()) *error += " not in the layout " + extra + ";";
     if (!twice.empty()) *error += " named twice " + twice + ";";
-    (void)in_order;
     error->pop_back();
     return false;
 }
