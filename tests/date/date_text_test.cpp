@@ -13,11 +13,11 @@
 using namespace qv::date;
 
 namespace {
-constexpr date_settings dmy_dot{1, '.'};
-constexpr date_settings mdy_slash{0, '/'};
-constexpr date_settings ymd_dash{2, '-'};
+constexpr date_settings kDmyDot{1, '.'};
+constexpr date_settings kMdySlash{0, '/'};
+constexpr date_settings kYmdDash{2, '-'};
 
-std::string field(const field_text &f) {
+std::string field(const FieldText &f) {
     return std::string(f.c, f.len);
 }
 }  // namespace
@@ -77,20 +77,20 @@ TEST(DateText, Layouts) {
         const char *text;
     };
     const Case cases[] = {
-        {dmy_dot, 5, 3, 1995, "05.03.1995"},
-        {dmy_dot, 15, 12, 1995, "15.12.1995"},
-        {dmy_dot, 1, 1, 2000, "01.01.2000"},
-        {dmy_dot, 25, 3, 1995, "25.03.1995"},
-        {mdy_slash, 5, 3, 1995, "03/05/1995"},
-        {ymd_dash, 5, 3, 1995, "1995-03-05"},
+        {kDmyDot, 5, 3, 1995, "05.03.1995"},
+        {kDmyDot, 15, 12, 1995, "15.12.1995"},
+        {kDmyDot, 1, 1, 2000, "01.01.2000"},
+        {kDmyDot, 25, 3, 1995, "25.03.1995"},
+        {kMdySlash, 5, 3, 1995, "03/05/1995"},
+        {kYmdDash, 5, 3, 1995, "1995-03-05"},
         {date_settings{7, '/'}, 5, 3, 1995, "03/05/1995"},  // any other order: month first
         {date_settings{255, '.'}, 5, 3, 1995, "03.05.1995"},
-        {dmy_dot, 0, 0, 0, "00.00.   0"},
-        {ymd_dash, 0, 0, 0, "   0-00-00"},
-        {dmy_dot, 31, 4, 95, "31.04.  95"},  // no century added
-        {dmy_dot, -5, 3, 1995, "0-5.03.1995"},
-        {dmy_dot, -32768, -32768, -32768, "0-327.0-327.-3276"},  // the longest: 17
-        {ymd_dash, 12345, 12345, 12345, "12345-12345-12345"},
+        {kDmyDot, 0, 0, 0, "00.00.   0"},
+        {kYmdDash, 0, 0, 0, "   0-00-00"},
+        {kDmyDot, 31, 4, 95, "31.04.  95"},  // no century added
+        {kDmyDot, -5, 3, 1995, "0-5.03.1995"},
+        {kDmyDot, -32768, -32768, -32768, "0-327.0-327.-3276"},  // the longest: 17
+        {kYmdDash, 12345, 12345, 12345, "12345-12345-12345"},
     };
     for (const Case &c : cases) {
         const qv_short_string r = MAKEDATESTRING(c.s, c.d, c.m, c.y);
@@ -101,7 +101,7 @@ TEST(DateText, Layouts) {
 TEST(DateText, EveryValidFieldIsTwoDigits) {
     for (int16_t m = 1; m <= 12; ++m)
         for (int16_t d = 1; d <= 31; ++d) {
-            const std::string t = text_of(MAKEDATESTRING(dmy_dot, d, m, 2000));
+            const std::string t = text_of(MAKEDATESTRING(kDmyDot, d, m, 2000));
             ASSERT_EQ(t.size(), 10u);
             ASSERT_EQ(std::stoi(t.substr(0, 2)), d);
             ASSERT_EQ(std::stoi(t.substr(3, 2)), m);
@@ -154,7 +154,7 @@ TEST(DateText, MakeDateStrWritesOnlyTheAllowedBytes) {
         unsigned char area[64];
         std::memset(area, 0xA5, sizeof area);
         char *buffer = reinterpret_cast<char *>(area + 16);
-        char *r = MAKEDATESTR(dmy_dot, buffer, c.d, c.m, c.y, c.maxlen);
+        char *r = MAKEDATESTR(kDmyDot, buffer, c.d, c.m, c.y, c.maxlen);
         EXPECT_EQ(r, buffer);
         EXPECT_STREQ(buffer, c.text) << c.maxlen;
         const size_t written = std::strlen(c.text) + 1;
@@ -174,16 +174,16 @@ TEST(DateText, JdDateStr) {
         const char *text;
     };
     const Case cases[] = {
-        {dmy_dot, 2451545, 100, "01.01.2000"},
-        {dmy_dot, 2298874, 100, "01.01.1582"},
-        {dmy_dot, 2597641, 100, "31.12.2399"},
-        {dmy_dot, 2597642, 100, "00.00.   0"},
-        {dmy_dot, 2298873, 100, "00.00.   0"},
-        {dmy_dot, 0, 100, "00.00.   0"},
-        {mdy_slash, -1, 100, "00/00/   0"},
-        {ymd_dash, 0, 100, "   0-00-00"},
-        {ymd_dash, 2451545, 7, "2000-01"},
-        {dmy_dot, 2451545, -3, ""},
+        {kDmyDot, 2451545, 100, "01.01.2000"},
+        {kDmyDot, 2298874, 100, "01.01.1582"},
+        {kDmyDot, 2597641, 100, "31.12.2399"},
+        {kDmyDot, 2597642, 100, "00.00.   0"},
+        {kDmyDot, 2298873, 100, "00.00.   0"},
+        {kDmyDot, 0, 100, "00.00.   0"},
+        {kMdySlash, -1, 100, "00/00/   0"},
+        {kYmdDash, 0, 100, "   0-00-00"},
+        {kYmdDash, 2451545, 7, "2000-01"},
+        {kDmyDot, 2451545, -3, ""},
     };
     for (const Case &c : cases) {
         unsigned char area[48];
@@ -220,7 +220,7 @@ std::string joined_fields(const date_settings &s, int16_t d, int16_t m, int16_t 
 // three orders, through the plan of the settings: the text of each is the
 // field rules' text, whichever form writes it.
 TEST(DateText, EveryDateOfTheRangeInEveryOrderIsTheFieldRules) {
-    for (const date_settings &s : {dmy_dot, mdy_slash, ymd_dash, date_settings{2, '\0'}}) {
+    for (const date_settings &s : {kDmyDot, kMdySlash, kYmdDash, date_settings{2, '\0'}}) {
         for (int32_t jd = FIRSTJD - 1; jd <= LASTJD + 1; ++jd) {
             int16_t d = 0, m = 0, y = 0;
             if (CHECK_JD(jd))
@@ -252,7 +252,7 @@ TEST(DateText, EveryOrderAndSeparatorByte) {
 // as it was.
 TEST(DateText, MakeDateStringWritesTheLengthAndTheTextOnly) {
     const int16_t dates[][3] = {{5, 3, 1995}, {0, 0, 0}, {-32768, -32768, -32768}, {12345, 12345, 12345}};
-    for (const date_settings &s : {dmy_dot, mdy_slash, ymd_dash})
+    for (const date_settings &s : {kDmyDot, kMdySlash, kYmdDash})
         for (const auto &dt : dates) {
             // The result is made in place in the record (no copy between).
             unsigned char record[sizeof(qv_short_string)];

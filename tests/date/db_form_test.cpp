@@ -13,9 +13,9 @@
 using namespace qv::date;
 
 namespace {
-constexpr date_settings dmy{1, '.'};
-constexpr date_settings mdy{0, '/'};
-constexpr date_settings ymd{2, '-'};
+constexpr date_settings kDmy{1, '.'};
+constexpr date_settings kMdy{0, '/'};
+constexpr date_settings kYmd{2, '-'};
 }  // namespace
 
 TEST(DateDbForm, MakeDbString) {
@@ -45,18 +45,18 @@ TEST(DateDbForm, DbToPasDatum) {
         std::string out;
     };
     const Case cases[] = {
-        {dmy, "19950305", "05.03.1995"},
-        {mdy, "19950305", "03/05/1995"},
-        {ymd, "19950305", "1995-03-05"},
+        {kDmy, "19950305", "05.03.1995"},
+        {kMdy, "19950305", "03/05/1995"},
+        {kYmd, "19950305", "1995-03-05"},
         {date_settings{5, ':'}, "19950305", "03:05:1995"},
-        {dmy, "1995030512", "05.03.1995"},  // past position 8 dropped
-        {dmy, "2000123", "3.12.2000"},
-        {dmy, "1995", "..1995"},
-        {dmy, "", ".."},
-        {ymd, "", "--"},
-        {dmy, "19", "..19"},
-        {mdy, "199503", "03//1995"},
-        {dmy, "abcdefgh", "gh.ef.abcd"},  // any text is cut by position
+        {kDmy, "1995030512", "05.03.1995"},  // past position 8 dropped
+        {kDmy, "2000123", "3.12.2000"},
+        {kDmy, "1995", "..1995"},
+        {kDmy, "", ".."},
+        {kYmd, "", "--"},
+        {kDmy, "19", "..19"},
+        {kMdy, "199503", "03//1995"},
+        {kDmy, "abcdefgh", "gh.ef.abcd"},  // any text is cut by position
         {date_settings{1, '\0'}, "19950305", std::string("05\0"
                                                          "03\0"
                                                          "1995",
@@ -74,8 +74,8 @@ TEST(DateDbForm, DbToPasDatum) {
 TEST(DateDbForm, DbToPasDatumStaysInElevenBytes) {
     const std::string full = "1995030512";
     for (size_t len = 0; len <= full.size(); ++len) {
-        guarded_text g(std::string_view(full).substr(0, len), 11);
-        DBTOPASDATUM(dmy, g.get());
+        GuardedText g(std::string_view(full).substr(0, len), 11);
+        DBTOPASDATUM(kDmy, g.get());
         EXPECT_LE(g.get()->len, 10);
     }
 }
@@ -83,7 +83,7 @@ TEST(DateDbForm, DbToPasDatumStaysInElevenBytes) {
 // Every valid date's database form converts back to the same text as
 // MAKEDATESTRING writes, in all three orders.
 TEST(DateDbForm, RoundTripEqualsMakeDateString) {
-    const date_settings settings[] = {dmy, mdy, ymd, date_settings{1, '\0'}};
+    const date_settings settings[] = {kDmy, kMdy, kYmd, date_settings{1, '\0'}};
     for (const date_settings &s : settings)
         for (int32_t jd = FIRSTJD; jd <= LASTJD; ++jd) {
             int16_t d, m, y;

@@ -13,13 +13,13 @@
 
 namespace qv::date {
 
-struct field_text {
+struct FieldText {
     uint8_t len;  // 0..FIELD_MAX
     char c[FIELD_MAX];
 };
 
-inline field_text collect_field(int16_t value, bool zero_below_10, uint8_t width) {
-    field_text f{};
+inline FieldText collect_field(int16_t value, bool zero_below_10, uint8_t width) {
+    FieldText f{};
     auto put = [&f](char ch) { f.c[f.len++] = ch; };
     emit_field(value, zero_below_10, width, put);
     return f;
@@ -27,13 +27,13 @@ inline field_text collect_field(int16_t value, bool zero_below_10, uint8_t width
 
 // Decimal with a leading minus, cut to 5; below 10 (signed) a "0" in
 // front, cut to 5 again: 5 -> "05", -5 -> "0-5", 12 -> "12".
-inline field_text day_month_text(int16_t value) { return collect_field(value, true, 0); }
+inline FieldText day_month_text(int16_t value) { return collect_field(value, true, 0); }
 
 // Decimal, cut to 5, padded with leading spaces to 4: 95 -> "  95".
-inline field_text year_text(int16_t value) { return collect_field(value, false, YEAR_FIELD_WIDTH); }
+inline FieldText year_text(int16_t value) { return collect_field(value, false, YEAR_FIELD_WIDTH); }
 
 // Decimal, cut to 5, no padding: 95 -> "95".
-inline field_text plain_year_text(int16_t value) { return collect_field(value, false, 0); }
+inline FieldText plain_year_text(int16_t value) { return collect_field(value, false, 0); }
 
 }  // namespace qv::date
 

@@ -16,9 +16,9 @@
 // One accessible page before an inaccessible one; a record is placed at
 // the end of the accessible page. One guard serves many placements, so
 // exhaustive loops map it once.
-class guard_page {
+class GuardPage {
 public:
-    guard_page() {
+    GuardPage() {
         page_ = static_cast<size_t>(sysconf(_SC_PAGESIZE));
         void *p = mmap(nullptr, 2 * page_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (p == MAP_FAILED)
@@ -26,9 +26,9 @@ public:
         base_ = static_cast<unsigned char *>(p);
         mprotect(base_ + page_, page_, PROT_NONE);
     }
-    guard_page(const guard_page &) = delete;
-    guard_page &operator=(const guard_page &) = delete;
-    ~guard_page() { munmap(base_, 2 * page_); }
+    GuardPage(const GuardPage &) = delete;
+    GuardPage &operator=(const GuardPage &) = delete;
+    ~GuardPage() { munmap(base_, 2 * page_); }
 
     // `room` accessible bytes of the record: the length byte and room - 1
     // characters; the text must fit. Every other byte of the page is a
@@ -47,13 +47,13 @@ private:
 };
 
 // A single guarded record.
-class guarded_text {
+class GuardedText {
 public:
-    guarded_text(std::string_view text, size_t room) : record_(guard_.place(text, room)) {}
+    GuardedText(std::string_view text, size_t room) : record_(guard_.place(text, room)) {}
     qv_short_string *get() { return record_; }
 
 private:
-    guard_page guard_;
+    GuardPage guard_;
     qv_short_string *record_;
 };
 

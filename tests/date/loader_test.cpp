@@ -24,7 +24,7 @@ struct Export {
     uint16_t ordinal;
     const char *name;
 };
-constexpr Export table[] = {
+constexpr Export kTable[] = {
     {1, "FIRSTJD"},
     {2, "LASTJD"},
     {3, "FIRSTJ"},
@@ -46,16 +46,16 @@ constexpr Export table[] = {
     {19, "WEP"},
 };
 
-using makedatestring_fn = qv_short_string (*)(int16_t, int16_t, int16_t);
-using makedatestr_fn = char *(*)(char *, int16_t, int16_t, int16_t, int16_t);
-using jd_datestr_fn = char *(*)(char *, int32_t, int16_t);
-using makejds_fn = int32_t (*)(const qv_short_string *);
-using getdatum_fn = qv_bool (*)(const qv_short_string *, int16_t *, int16_t *, int16_t *);
-using dbtopas_fn = void (*)(qv_short_string *);
-using makedb_fn = qv_short_string (*)(int16_t, int16_t, int16_t);
-using firstjd_fn = int32_t (*)(void);
-using firstj_fn = int16_t (*)(void);
-using wep_fn = int16_t (*)(int16_t);
+using MakeDateStringFn = qv_short_string (*)(int16_t, int16_t, int16_t);
+using MakeDateStrFn = char *(*)(char *, int16_t, int16_t, int16_t, int16_t);
+using JdDateStrFn = char *(*)(char *, int32_t, int16_t);
+using MakeJdsFn = int32_t (*)(const qv_short_string *);
+using GetDatumFn = qv_bool (*)(const qv_short_string *, int16_t *, int16_t *, int16_t *);
+using DbToPasFn = void (*)(qv_short_string *);
+using MakeDbFn = qv_short_string (*)(int16_t, int16_t, int16_t);
+using FirstJdFn = int32_t (*)(void);
+using FirstJFn = int16_t (*)(void);
+using WepFn = int16_t (*)(int16_t);
 
 template <typename F>
 F by_name(HINSTANCE h, const char *name) {
@@ -103,7 +103,7 @@ TEST_F(DateLoader, TableByNameAndByOrdinal) {
     profile("[intl]\nsShortDate=yyyy-MM-dd\n");
     const HINSTANCE h = LoadLibrary("QVDATE");
     ASSERT_NE(h, 0);
-    for (const Export &e : table) {
+    for (const Export &e : kTable) {
         const FARPROC named = GetProcAddress(h, e.name);
         EXPECT_NE(named, nullptr) << e.name;
         EXPECT_EQ(named, GetProcAddress(h, MAKEINTRESOURCE(e.ordinal))) << e.name;
@@ -119,12 +119,12 @@ TEST_F(DateLoader, TableByNameAndByOrdinal) {
     ASSERT_NE(entry, nullptr);
     const qv_module *m = entry();
     EXPECT_STREQ(m->name, "QVDATE");
-    ASSERT_EQ(m->export_count, sizeof table / sizeof table[0]);
+    ASSERT_EQ(m->export_count, sizeof kTable / sizeof kTable[0]);
     for (uint16_t i = 0; i < m->export_count; ++i) {
-        EXPECT_EQ(m->exports[i].ordinal, table[i].ordinal);
-        EXPECT_STREQ(m->exports[i].name, table[i].name);
-        EXPECT_EQ(m->exports[i].proc, GetProcAddress(h, table[i].name));
-        EXPECT_EQ(reinterpret_cast<void *>(m->exports[i].proc), dlsym(so, table[i].name));
+        EXPECT_EQ(m->exports[i].ordinal, kTable[i].ordinal);
+        EXPECT_STREQ(m->exports[i].name, kTable[i].name);
+        EXPECT_EQ(m->exports[i].proc, GetProcAddress(h, kTable[i].name));
+        EXPECT_EQ(reinterpret_cast<void *>(m->exports[i].proc), dlsym(so, kTable[i].name));
     }
     dlclose(so);
     FreeLibrary(h);
@@ -135,33 +135,33 @@ TEST_F(DateLoader, CallsWithTheProfilesFormat) {
     const HINSTANCE h = LoadLibrary("QVDATE");
     ASSERT_NE(h, 0);
 
-    EXPECT_EQ(by_name<firstjd_fn>(h, "FIRSTJD")(), 2298874);
-    EXPECT_EQ(by_ordinal<firstjd_fn>(h, 2)(), 2597641);
-    EXPECT_EQ(by_ordinal<firstj_fn>(h, 3)(), 1582);
-    EXPECT_EQ(by_name<firstj_fn>(h, "LASTJ")(), 2399);
+    EXPECT_EQ(by_name<FirstJdFn>(h, "FIRSTJD")(), 2298874);
+    EXPECT_EQ(by_ordinal<FirstJdFn>(h, 2)(), 2597641);
+    EXPECT_EQ(by_ordinal<FirstJFn>(h, 3)(), 1582);
+    EXPECT_EQ(by_name<FirstJFn>(h, "LASTJ")(), 2399);
 
-    const qv_short_string s = by_name<makedatestring_fn>(h, "MAKEDATESTRING")(5, 3, 1995);
+    const qv_short_string s = by_name<MakeDateStringFn>(h, "MAKEDATESTRING")(5, 3, 1995);
     EXPECT_EQ(std::string(s.text, s.len), "1995-03-05");
 
     char buffer[32];
-    EXPECT_STREQ(by_ordinal<jd_datestr_fn>(h, 15)(buffer, 2451545, 100), "2000-01-01");
-    EXPECT_STREQ(by_ordinal<makedatestr_fn>(h, 17)(buffer, 5, 3, 1995, 7), "1995-03");
+    EXPECT_STREQ(by_ordinal<JdDateStrFn>(h, 15)(buffer, 2451545, 100), "2000-01-01");
+    EXPECT_STREQ(by_ordinal<MakeDateStrFn>(h, 17)(buffer, 5, 3, 1995, 7), "1995-03");
 
     const qv_short_string typed = short_string("95-3-5");
     int16_t d = 0, m = 0, y = 0;
-    EXPECT_EQ(by_ordinal<getdatum_fn>(h, 10)(&typed, &d, &m, &y), 1);
+    EXPECT_EQ(by_ordinal<GetDatumFn>(h, 10)(&typed, &d, &m, &y), 1);
     EXPECT_EQ(d, 5);
     EXPECT_EQ(m, 3);
     EXPECT_EQ(y, 1995);
     const qv_short_string jan = short_string("2000/1/1");
-    EXPECT_EQ(by_name<makejds_fn>(h, "MAKEJDS")(&jan), 2451545);
+    EXPECT_EQ(by_name<MakeJdsFn>(h, "MAKEJDS")(&jan), 2451545);
 
-    qv_short_string db = by_ordinal<makedb_fn>(h, 13)(5, 3, 1995);
+    qv_short_string db = by_ordinal<MakeDbFn>(h, 13)(5, 3, 1995);
     EXPECT_EQ(std::string(db.text, db.len), "19950305");
-    by_name<dbtopas_fn>(h, "DBTOPASDATUM")(&db);
+    by_name<DbToPasFn>(h, "DBTOPASDATUM")(&db);
     EXPECT_EQ(std::string(db.text, db.len), "1995-03-05");
 
-    EXPECT_EQ(by_ordinal<wep_fn>(h, 19)(0), 1);  // harmless when called directly
+    EXPECT_EQ(by_ordinal<WepFn>(h, 19)(0), 1);  // harmless when called directly
     FreeLibrary(h);
 }
 
@@ -190,7 +190,7 @@ TEST_F(DateLoader, SettingsReadOncePerLoad) {
         profile(c.profile);
         const HINSTANCE h = LoadLibrary("qvdate");
         ASSERT_NE(h, 0) << c.profile;
-        const qv_short_string s = by_ordinal<makedatestring_fn>(h, 18)(5, 3, 1995);
+        const qv_short_string s = by_ordinal<MakeDateStringFn>(h, 18)(5, 3, 1995);
         EXPECT_EQ(std::string(s.text, s.len), c.text) << c.profile;
         FreeLibrary(h);
     }
@@ -200,7 +200,7 @@ TEST_F(DateLoader, MissingProfileGivesTheDefault) {
     setenv("QV_PROFILE", (dir_ + "/absent.ini").c_str(), 1);
     const HINSTANCE h = LoadLibrary("QVDATE");
     ASSERT_NE(h, 0);
-    const qv_short_string s = by_name<makedatestring_fn>(h, "MAKEDATESTRING")(5, 3, 1995);
+    const qv_short_string s = by_name<MakeDateStringFn>(h, "MAKEDATESTRING")(5, 3, 1995);
     EXPECT_EQ(std::string(s.text, s.len), "05.03.1995");
     FreeLibrary(h);
 }

@@ -19,10 +19,10 @@
 using namespace qv::date;
 
 namespace {
-constexpr date_settings dmy{1, '.'};
-constexpr date_settings mdy{0, '/'};
-constexpr date_settings ymd{2, '-'};
-constexpr int16_t untouched = -7777;
+constexpr date_settings kDmy{1, '.'};
+constexpr date_settings kMdy{0, '/'};
+constexpr date_settings kYmd{2, '-'};
+constexpr int16_t kUntouched = -7777;
 }  // namespace
 
 TEST(DateParse, GetDatumDefaultOrder) {
@@ -77,18 +77,18 @@ TEST(DateParse, GetDatumDefaultOrder) {
     };
     for (const Case &c : cases) {
         const qv_short_string text = short_string(c.text);
-        int16_t d = untouched, m = untouched, y = untouched;
-        EXPECT_EQ(GETDATUM(dmy, &text, &d, &m, &y), c.ok) << '"' << c.text << '"';
+        int16_t d = kUntouched, m = kUntouched, y = kUntouched;
+        EXPECT_EQ(GETDATUM(kDmy, &text, &d, &m, &y), c.ok) << '"' << c.text << '"';
         if (c.written) {
             EXPECT_EQ(d, c.d) << '"' << c.text << '"';
             EXPECT_EQ(m, c.m) << '"' << c.text << '"';
             EXPECT_EQ(y, c.y) << '"' << c.text << '"';
         } else {
-            EXPECT_EQ(d, untouched) << '"' << c.text << '"';
-            EXPECT_EQ(m, untouched) << '"' << c.text << '"';
-            EXPECT_EQ(y, untouched) << '"' << c.text << '"';
+            EXPECT_EQ(d, kUntouched) << '"' << c.text << '"';
+            EXPECT_EQ(m, kUntouched) << '"' << c.text << '"';
+            EXPECT_EQ(y, kUntouched) << '"' << c.text << '"';
         }
-        EXPECT_EQ(MAKEJDS(dmy, &text), c.ok ? DATE_JD(c.d, c.m, c.y) : 0) << '"' << c.text << '"';
+        EXPECT_EQ(MAKEJDS(kDmy, &text), c.ok ? DATE_JD(c.d, c.m, c.y) : 0) << '"' << c.text << '"';
     }
 }
 
@@ -99,14 +99,14 @@ TEST(DateParse, GetDatumOtherOrders) {
         int16_t d, m, y;
     };
     const Case cases[] = {
-        {mdy, "3/5/95", 5, 3, 1995},
-        {ymd, "95-3-5", 5, 3, 1995},
-        {ymd, "1995-03-05", 5, 3, 1995},
+        {kMdy, "3/5/95", 5, 3, 1995},
+        {kYmd, "95-3-5", 5, 3, 1995},
+        {kYmd, "1995-03-05", 5, 3, 1995},
         {date_settings{9, '/'}, "3/5/1995", 5, 3, 1995},  // any other order reads as 0
     };
     for (const Case &c : cases) {
         const qv_short_string text = short_string(c.text);
-        int16_t d = untouched, m = untouched, y = untouched;
+        int16_t d = kUntouched, m = kUntouched, y = kUntouched;
         EXPECT_TRUE(GETDATUM(c.s, &text, &d, &m, &y)) << c.text;
         EXPECT_EQ(d, c.d);
         EXPECT_EQ(m, c.m);
@@ -120,23 +120,23 @@ TEST(DateParse, GetTmjAssignsAndWidensTheYear) {
         int16_t a, b, c, d, m, y;
     };
     const Case cases[] = {
-        {dmy, 1, 2, 1995, 1, 2, 1995},
-        {mdy, 1, 2, 1995, 2, 1, 1995},
-        {ymd, 1995, 2, 1, 1, 2, 1995},
+        {kDmy, 1, 2, 1995, 1, 2, 1995},
+        {kMdy, 1, 2, 1995, 2, 1, 1995},
+        {kYmd, 1995, 2, 1, 1, 2, 1995},
         {date_settings{3, 0}, 1, 2, 1995, 2, 1, 1995},
-        {dmy, 1, 2, 0, 1, 2, 2000},
-        {dmy, 1, 2, 79, 1, 2, 2079},
-        {dmy, 1, 2, 80, 1, 2, 1980},
-        {dmy, 1, 2, 99, 1, 2, 1999},
-        {dmy, 1, 2, 100, 1, 2, 100},
-        {dmy, 1, 2, 123, 1, 2, 123},
-        {dmy, 1, 2, -5, 1, 2, 1995},
-        {dmy, 1, 2, -32768, 1, 2, -30768},
-        {dmy, 1, 2, 32767, 1, 2, 32767},
-        {ymd, 5, 99, 40, 40, 99, 2005},  // no validation
+        {kDmy, 1, 2, 0, 1, 2, 2000},
+        {kDmy, 1, 2, 79, 1, 2, 2079},
+        {kDmy, 1, 2, 80, 1, 2, 1980},
+        {kDmy, 1, 2, 99, 1, 2, 1999},
+        {kDmy, 1, 2, 100, 1, 2, 100},
+        {kDmy, 1, 2, 123, 1, 2, 123},
+        {kDmy, 1, 2, -5, 1, 2, 1995},
+        {kDmy, 1, 2, -32768, 1, 2, -30768},
+        {kDmy, 1, 2, 32767, 1, 2, 32767},
+        {kYmd, 5, 99, 40, 40, 99, 2005},  // no validation
     };
     for (const Case &c : cases) {
-        int16_t d = untouched, m = untouched, y = untouched;
+        int16_t d = kUntouched, m = kUntouched, y = kUntouched;
         GETTMJ(c.s, c.a, c.b, c.c, &d, &m, &y);
         EXPECT_EQ(d, c.d);
         EXPECT_EQ(m, c.m);
@@ -147,7 +147,7 @@ TEST(DateParse, GetTmjAssignsAndWidensTheYear) {
 // Every supported day, written in each order (with the zero separator
 // too), reads back as the same Julian day number.
 TEST(DateParse, MakeJdsReadsBackEveryWrittenDate) {
-    const date_settings settings[] = {dmy, mdy, ymd, date_settings{1, '\0'}, date_settings{2, ' '}};
+    const date_settings settings[] = {kDmy, kMdy, kYmd, date_settings{1, '\0'}, date_settings{2, ' '}};
     for (const date_settings &s : settings)
         for (int32_t jd = FIRSTJD; jd <= LASTJD; ++jd) {
             int16_t d, m, y;
@@ -162,13 +162,13 @@ TEST(DateParse, MakeJdsReadsBackEveryWrittenDate) {
 TEST(DateParse, NeverReadsPastTheLength) {
     const std::string full = "1.2.1995" + std::string(247, '9');
     for (size_t len = 0; len <= 255; ++len) {
-        guarded_text g(std::string_view(full).substr(0, len), len + 1);
+        GuardedText g(std::string_view(full).substr(0, len), len + 1);
         const qv_short_string plain = short_string(std::string_view(full).substr(0, len));
-        int16_t d = untouched, m = untouched, y = untouched;
-        int16_t pd = untouched, pm = untouched, py = untouched;
-        EXPECT_EQ(GETDATUM(dmy, g.get(), &d, &m, &y), GETDATUM(dmy, &plain, &pd, &pm, &py)) << len;
+        int16_t d = kUntouched, m = kUntouched, y = kUntouched;
+        int16_t pd = kUntouched, pm = kUntouched, py = kUntouched;
+        EXPECT_EQ(GETDATUM(kDmy, g.get(), &d, &m, &y), GETDATUM(kDmy, &plain, &pd, &pm, &py)) << len;
         EXPECT_EQ(y, py) << len;
-        EXPECT_EQ(MAKEJDS(dmy, g.get()), MAKEJDS(dmy, &plain)) << len;
+        EXPECT_EQ(MAKEJDS(kDmy, g.get()), MAKEJDS(kDmy, &plain)) << len;
     }
 }
 
@@ -209,7 +209,7 @@ ScanResult scan_on(bool sse41, const qv_short_string *text) {
     return scan_three_portable(text);
 }
 
-struct steps_result {
+struct StepsResult {
     bool scanned;  // three numbers were read; day, month and year written
     bool ok;
     int16_t d, m, y;
@@ -234,8 +234,8 @@ bool steps_scan(const std::string &t, size_t &pos, int16_t &value) {
     return true;
 }
 
-steps_result steps_getdatum(uint8_t order, const std::string &t) {
-    steps_result r{false, false, 0, 0, 0};
+StepsResult steps_getdatum(uint8_t order, const std::string &t) {
+    StepsResult r{false, false, 0, 0, 0};
     if (t.empty())
         return r;
     size_t pos = 1;
@@ -260,11 +260,11 @@ steps_result steps_getdatum(uint8_t order, const std::string &t) {
     return r;
 }
 
-::testing::AssertionResult agrees(guard_page &g, uint8_t order, const std::string &t) {
+::testing::AssertionResult agrees(GuardPage &g, uint8_t order, const std::string &t) {
     const date_settings s{order, '.'};
-    const steps_result want = steps_getdatum(order, t);
+    const StepsResult want = steps_getdatum(order, t);
     const qv_short_string *text = g.place(t, t.size() + 1);
-    int16_t d = untouched, m = untouched, y = untouched;
+    int16_t d = kUntouched, m = kUntouched, y = kUntouched;
     const bool ok = GETDATUM(s, text, &d, &m, &y);
     const int32_t jd = MAKEJDS(s, text);
     // Both readings of the text, whichever the library chose, give the same.
@@ -275,7 +275,7 @@ steps_result steps_getdatum(uint8_t order, const std::string &t) {
                                                   portable.n[2] == sse41.n[2]));
     const bool same = paths_agree && portable.three == want.scanned && ok == want.ok &&
                       (want.scanned ? d == want.d && m == want.m && y == want.y
-                                    : d == untouched && m == untouched && y == untouched) &&
+                                    : d == kUntouched && m == kUntouched && y == kUntouched) &&
                       jd == (want.ok ? DATE_JD(want.d, want.m, want.y) : 0);
     if (same)
         return ::testing::AssertionSuccess();
@@ -290,7 +290,7 @@ steps_result steps_getdatum(uint8_t order, const std::string &t) {
 }  // namespace
 
 TEST(DateParse, EveryArrangementOfDigitsInShortTextsAgreesWithTheSteps) {
-    guard_page g;
+    GuardPage g;
     // Characters next to the digits in the code table, the zero character,
     // a blank, the separators and bytes with bit 7 set.
     const char others[] = {'.', '/', '-', ' ', '\0', ':', '\x2F', '\xB0', '\xB9', '\xFF', 'a'};
@@ -317,7 +317,7 @@ TEST(DateParse, EveryArrangementOfDigitsInShortTextsAgreesWithTheSteps) {
 }
 
 TEST(DateParse, EveryRunOfUpToFourDigitsInEachPlaceAgreesWithTheSteps) {
-    guard_page g;
+    GuardPage g;
     std::vector<std::string> runs;
     for (int digits = 1; digits <= 4; ++digits)
         for (int v = 0; v < (digits == 1 ? 10 : digits == 2 ? 100
@@ -346,7 +346,7 @@ TEST(DateParse, EveryRunOfUpToFourDigitsInEachPlaceAgreesWithTheSteps) {
 // third one there; and the same with one leading character, which no
 // layout has.
 TEST(DateParse, EveryFixedLayoutWithAnyTailAgreesWithTheSteps) {
-    guard_page g;
+    GuardPage g;
     uint32_t noise = 7;
     auto digits = [&](uint32_t n) {
         std::string r;
@@ -377,7 +377,7 @@ TEST(DateParse, EveryFixedLayoutWithAnyTailAgreesWithTheSteps) {
 // Texts of every length with no digit, or with one run only at the end,
 // whatever the length of what leads up to it.
 TEST(DateParse, LongLeadsOfNonDigitsAgreeWithTheSteps) {
-    guard_page g;
+    GuardPage g;
     for (size_t len = 0; len <= 255; ++len) {
         ASSERT_TRUE(agrees(g, 1, std::string(len, 'x')));
         for (const char *date : {"5.3.1995", "15.10.82", "7", "1.2"}) {
