@@ -4,7 +4,8 @@
 # status, over every forward case of the golden table and over a file of
 # some megabytes (full ranges, many more ranges than threads) with bad
 # records in different ranges, under each policy and the options that
-# change the output; also through a pipe, and the option's own errors.
+# change the output (--format sql among them); also through a pipe, and
+# the option's own errors.
 set -u
 qv=$1 data=$2 dir=$3
 here=$(cd "$(dirname "$0")" && pwd)
@@ -39,7 +40,8 @@ while IFS="$tab" read -r name input options layout; do
   esac
   [ "$options" = - ] && options=
   case " $options " in *" --to-records "*) continue ;; esac
-  for extra in "" "--lf" "--on-error null" "--on-error skip" "--on-error stop"; do
+  for extra in "" "--lf" "--on-error null" "--on-error skip" "--on-error stop" "--format sql --table t" \
+    "--format sql --table t --on-error null" "--format sql --table t --on-error skip"; do
     # The options are single words: split on purpose.
     # shellcheck disable=SC2086
     same "golden $name $extra" $options $extra --layout "$layout" "$file"
@@ -63,7 +65,7 @@ put $((59998 * 32)) '19820231' bad.dat
 printf 'abc' >>"$dir/bad.dat"
 [ "$(wc -c <"$dir/bad.dat")" -eq $((60000 * 32 + 3)) ] || fail "fixture: bad.dat has $(wc -c <"$dir/bad.dat") bytes"
 for policy in stop skip null; do
-  for extra in "" "--json" "--lf" "--ignore-partial" "--count 59999" "--offset 64 --count 50000"; do
+  for extra in "" "--json" "--lf" "--ignore-partial" "--count 59999" "--offset 64 --count 50000" "--format sql --table t"; do
     # shellcheck disable=SC2086
     same "big $policy $extra" --on-error $policy $extra --layout "$layout" "$dir/bad.dat"
   done

@@ -24,6 +24,7 @@
 #include "tools/qv/safe_output.h"
 #include "tools/records/progress.h"
 #include "tools/records/ranges.h"
+#include "tools/records/sql.h"
 
 namespace qv::records {
 namespace {
@@ -71,7 +72,9 @@ void help(FILE *f) {
         "bracket (names:chars[10][3]). No date is an empty CSV field and null in JSON.\n"
         "\n"
         "Options:\n"
-        "  --json              JSON Lines instead of CSV\n"
+        "  --json              JSON Lines instead of CSV (--format json)\n"
+        "  --format sql        a psql script: CREATE TABLE, COPY FROM stdin\n"
+        "  --table NAME        the table of --format sql\n"
         "  --encoding NAME     code page of the texts: windows-1252 (the default),\n"
         "                      latin-1, cp437, cp850, cp852, cp1250, cp1251, utf-8, ...\n"
         "  --date-format FMT   short-date format of date[N] fields (dd.MM.yyyy, ...);\n"
@@ -85,9 +88,7 @@ void help(FILE *f) {
         "  --no-header         CSV without a header line (written or read)\n"
         "  --describe          show each field's offset, size and type, and the date\n"
         "                      order in force; no FILE\n"
-        "  -j, --jobs N        convert on N threads (1..1024); by default one per core\n"
-        "                      for files of 64 MiB or more, else 1; the output is\n"
-        "                      the same for every N\n"
+        "  -j, --jobs N        convert on N threads (default: one per core from 64 MiB)\n"
         "  -o, --output FILE   write to FILE, replaced whole on success\n"
         "\n"
         "--to-records matches a CSV header by name (columns in any order) and accepts\n"
@@ -110,6 +111,8 @@ struct Options {
     std::string output;
     std::string encoding = "windows-1252";
     std::string date_format;
+    std::string table;
+    bool sql = false, have_table = false;
     bool have_layout = false, json = false, to_records = false, describe = false;
     bool have_date_format = false, ignore_partial = false;
     unsigned long long offset = 0, count = ~0ull;
@@ -137,6 +140,8 @@ enum Option : std::size_t {
     kNoHeader,
     kJobs,
     kJobsShort,
+    kFormat,
+    kTable,
 };
 constexpr cli::OptionDef kOptions[] = {
     {"--layout", "value"},
@@ -157,6 +162,8 @@ constexpr cli::OptionDef kOptions[] = {
     {"--no-header", nullptr},
     {"--jobs", "number"},
     {"-j", "number"},
+    {"--format", "format"},
+    {"--table", "name"},
 };
 
 bool parse_count(std::string_view s, unsigned long long *out) {
@@ -225,6 +232,18 @@ bool take_option(cli::Ctx &ctx, void *state, std::size_t option, std::string_vie
         o->jobs = static_cast<unsigned>(n);
         break;
     }
+    case kFormat:
+        if (value == "csv") o->json = o->sql = false;
+        else if (value == "json") o->json = true, o->sql = false;
+        else if (value == "sql") o->sql = true, o->json = false;
+        else
+            return cli::fail(ctx, "--format: '%.*s' is not csv, json or sql", static_cast<int>(value.size()),
+                             value.data());
+        break;
+    case kTable:
+        o->table = std::string(value);
+        o->have_table = true;
+        break;
     }
     return true;
 }
@@ -275,6 +294,18 @@ int parse_options(cli::Ctx &ctx, cli::Args args, Options *o) {
     }
     if (operands.count == 0 && !o->describe) {
         message(ctx, "missing FILE (try 'qv records --help')");
+        return kBadInput;
+    }
+    if (o->sql && !o->have_table) {
+        message(ctx, "--format sql needs --table NAME");
+        return kBadInput;
+    }
+    if (o->have_table && !o->sql) {
+        message(ctx, "--table is for --format sql");
+        return kBadInput;
+    }
+    if (o->sql && o->to_records) {
+        message(ctx, "--format sql is written from records, not read (--to-records)");
         return kBadInput;
     }
     if (operands.count > 0) o->path = std::string(operands.items[0]);
@@ -411,21 +442,33 @@ int run_forward(cli::Ctx &ctx, Options &o, const qv_layout *l, FILE *out) {
     Run run{&ctx, &progress};
     std::vector<char> header(qv_records_line_bound(l, &o.text) + 64);
     std::size_t length = 0;
-    qv_data_status hs = qv_records_header(l, &o.text, header.data(), header.size(), &length);
-    if (hs == QV_DATA_SPACE) {
-        header.resize(length + 1);
-        hs = qv_records_header(l, &o.text, header.data(), header.size(), &length);
-    }
-    if (hs != QV_DATA_OK) {
-        message(ctx, "--delimiter: '%c' cannot separate fields", o.text.delimiter);
-        return kBadInput;
+    if (o.sql) {
+        std::string preamble, error;
+        if (!sql_preamble(l, o.table, &preamble, &error)) {
+            message(ctx, "%s", error.c_str());
+            return kBadInput;
+        }
+        header.assign(preamble.begin(), preamble.end());
+        length = header.size();
+    } else {
+        qv_data_status hs = qv_records_header(l, &o.text, header.data(), header.size(), &length);
+        if (hs == QV_DATA_SPACE) {
+            header.resize(length + 1);
+            hs = qv_records_header(l, &o.text, header.data(), header.size(), &length);
+        }
+        if (hs != QV_DATA_OK) {
+            message(ctx, "--delimiter: '%c' cannot separate fields", o.text.delimiter);
+            return kBadInput;
+        }
     }
     bool write_ok = write_all(out, header.data(), length);
 
     const std::size_t per_range = range_records(size, total, jobs);
-    const std::size_t bound = qv_records_line_bound(l, &o.text);
+    const std::size_t bound = o.sql ? sql_line_bound(l) : qv_records_line_bound(l, &o.text);
     const FormatJob job{l, o.text};
-    RangePool pool(jobs, jobs <= 1 ? 1 : 2 * static_cast<std::size_t>(jobs), format_range, &job);
+    const SqlJob sql_job{l, o.text.on_error};
+    const std::size_t window = jobs <= 1 ? 1 : 2 * static_cast<std::size_t>(jobs);
+    RangePool pool(jobs, window, o.sql ? sql_range : format_range, o.sql ? static_cast<const void *>(&sql_job) : &job);
     unsigned long long number = 0, left = o.count, partial_bytes = 0;
     uint64_t read = 0, written = 0;
     bool at_end = false, read_error = false;
@@ -483,6 +526,7 @@ int run_forward(cli::Ctx &ctx, Options &o, const qv_layout *l, FILE *out) {
             return kBadInput;
         }
     }
+    if (o.sql) write_ok = write_all(out, kSqlTrailer.data(), kSqlTrailer.size()) && write_ok;
     progress.finish();
     return finish(ctx, out, write_ok, run.bad, number + partial, "records");
 }
