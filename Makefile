@@ -1,5 +1,5 @@
 # Thin convenience layer over the CMake presets.
-.PHONY: deps demo test test-asan build clean bench fuzz-long
+.PHONY: deps demo test test-asan build clean bench bench-readme fuzz-long
 
 # Installs (as root) or names (otherwise) the Debian packages that are missing.
 deps:
@@ -25,15 +25,25 @@ test: deps
 	cmake --workflow --preset test-fuzz
 
 # Benchmarks with the table of ratios against the anchors (not part of test).
+# Every script also keeps its rows in build/bench/results.jsonl, from which
+# bench/readme_table.py writes build/bench/speed.md; `make bench-readme`
+# puts that run's table into the README's Speed section.
+BENCH_RESULTS = $(CURDIR)/build/bench/results.jsonl
 bench:
 	cmake --preset bench >/dev/null
 	cmake --build --preset bench
-	python3 bench/ratios.py build/bench/bin/qv-bench
 	cmake --build --preset bench --target qv
-	python3 bench/bulk_lines.py build/bench/bin/qv
-	python3 bench/startup.py build/bench/bin/qv
-	/usr/bin/python3 bench/python_read.py build/bench
-	/usr/bin/python3 bench/python_dask.py build/bench
+	python3 bench/readme_table.py begin $(BENCH_RESULTS)
+	QV_BENCH_RESULTS=$(BENCH_RESULTS) python3 bench/ratios.py build/bench/bin/qv-bench
+	QV_BENCH_RESULTS=$(BENCH_RESULTS) python3 bench/bulk_lines.py build/bench/bin/qv
+	QV_BENCH_RESULTS=$(BENCH_RESULTS) python3 bench/startup.py build/bench/bin/qv
+	QV_BENCH_RESULTS=$(BENCH_RESULTS) /usr/bin/python3 bench/python_read.py build/bench
+	QV_BENCH_RESULTS=$(BENCH_RESULTS) /usr/bin/python3 bench/python_dask.py build/bench
+	python3 bench/readme_table.py table $(BENCH_RESULTS) > build/bench/speed.md
+	@echo "the README's Speed table of this run: build/bench/speed.md (make bench-readme puts it in)"
+
+bench-readme:
+	python3 bench/readme_table.py readme build/bench/speed.md README.md
 
 # Ten minutes of every fuzz target at once, with a summary (not part of test).
 fuzz-long:

@@ -4,8 +4,8 @@
 // that repaints at once, on no device, on the recording device and on the
 // raster device (200 x 20 pixels, text shown), and to the X server and
 // back: the same repaint presented in an X window, with the round trip
-// that puts it on the screen before the message returns (only when
-// DISPLAY names a server; the measurement is skipped otherwise).
+// that puts it on the screen before the message returns, on one
+// connection (only when DISPLAY names a server; skipped otherwise).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -65,30 +65,42 @@ BENCHMARK_CAPTURE(setpos_repaint, none, 0u)->Name("bar/SETPOS_repaint_no_device"
 BENCHMARK_CAPTURE(setpos_repaint, recording, QV_DEVICE_RECORD)->Name("bar/SETPOS_repaint_recording");
 BENCHMARK_CAPTURE(setpos_repaint, raster, QV_DEVICE_RASTER)->Name("bar/SETPOS_repaint_raster");
 
-// The display is open only while this case runs: windows made while it is
-// open are X windows, and the other cases run interleaved with this one.
-void setpos_repaint_display(benchmark::State &state) {
+// The display connection and the bar's X window are made on the case's
+// first entry and kept until the process ends, so that each run measures the
+// repaints and their round trips, not a new connection. bench/ratios.py
+// runs this case alone, in a qv-bench of its own under a private X server,
+// since windows made while the display is open are X windows.
+struct DisplayBar {
     const char *why = nullptr;
-    if (qv_display_open(&why) != 1) {
-        state.SkipWithError(why != nullptr ? why : "no display");
+    HWND hwnd = 0;
+    DisplayBar() {
+        if (qv_display_open(&why) != 1) {
+            if (why == nullptr) why = "no display";
+            return;
+        }
+        static HINSTANCE lib = LoadLibrary("QVBAR");
+        hwnd = CreateWindow(QVBAR_CLASS, "bench", WS_POPUP | WS_VISIBLE | 1, 0, 0, 200, 20, 0, 0, lib, nullptr);
+        SendMessage(hwnd, QVBM_SETMIN, 0, 0);
+        SendMessage(hwnd, QVBM_SETMAX, 0, 100);
+        MSG m;
+        qv_display_sync();
+        while (PeekMessage(&m, 0, 0, 0, PM_REMOVE)) DispatchMessage(&m);
+    }
+};
+
+void setpos_repaint_display(benchmark::State &state) {
+    static DisplayBar bar;
+    if (bar.hwnd == 0) {
+        state.SkipWithError(bar.why);
         for (auto _ : state) {
         }
         return;
     }
-    static HINSTANCE lib = LoadLibrary("QVBAR");
-    const HWND hwnd = CreateWindow(QVBAR_CLASS, "bench", WS_POPUP | WS_VISIBLE | 1, 0, 0, 200, 20, 0, 0, lib, nullptr);
-    SendMessage(hwnd, QVBM_SETMIN, 0, 0);
-    SendMessage(hwnd, QVBM_SETMAX, 0, 100);
-    MSG m;
-    qv_display_sync();
-    while (PeekMessage(&m, 0, 0, 0, PM_REMOVE)) DispatchMessage(&m);
     LPARAM pos = 37;
     for (auto _ : state) {
         pos ^= 3;
-        benchmark::DoNotOptimize(SendMessage(hwnd, QVBM_SETPOS, 0, pos));
+        benchmark::DoNotOptimize(SendMessage(bar.hwnd, QVBM_SETPOS, 0, pos));
     }
-    DestroyWindow(hwnd);
-    qv_display_close();
 }
 BENCHMARK(setpos_repaint_display)->Name("bar/SETPOS_repaint_display");
 

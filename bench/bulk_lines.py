@@ -11,8 +11,9 @@ ratio of the median processor times (user + system), which a machine busy
 with other work disturbs less. The inputs
 (random dates of the supported range, day numbers, typed texts in four
 layouts) are made once in a temporary folder and removed afterwards. The
-bars: at least 25 million lines a second and at most 10x `cat`. Exit
-status 0 when it ran, whatever the bars.
+bars are the goals of bench/goals.py (lines a second, and the time against
+`cat`); with QV_BENCH_RESULTS set the rows are kept for
+bench/readme_table.py. Exit status 0 when it ran, whatever the bars.
 """
 import datetime
 import os
@@ -24,6 +25,9 @@ import subprocess
 import sys
 import tempfile
 import time
+
+import goals
+import results
 
 
 def make_inputs(folder, n):
@@ -84,7 +88,7 @@ def main():
         cases = [("jd", "dmy"), ("jdtext", "jd"), ("parse", "typed")]
         print(f"bulk: {n} lines, {runs} runs each, medians")
         print(f"{'command':18} {'lines/s':>12} {'ns/line':>8} {'cat ns/line':>11} {'x cat':>7} "
-              f"{'range':>13} {'cpu x cat':>9}  bars (>= 25M lines/s, <= 10x cat)")
+              f"{'range':>13} {'cpu x cat':>9}  bars ({goals.wording('bulk:jd:rate')}, {goals.wording('bulk:jd:cat')})")
         for sub, name in cases:
             path = paths[name]
             timed(["cat", path], path, env)  # into the page cache
@@ -96,10 +100,17 @@ def main():
             c = statistics.median(k[0] for k in cats)
             cpu = statistics.median(o[1] for o in ours) / max(statistics.median(k[1] for k in cats), 1e-6)
             ratios = sorted(o[0] / k[0] for o, k in zip(ours, cats))
+            rates = sorted(n / o[0] for o in ours)
             rate = n / t
-            met = rate >= 25e6 and t / c <= 10
-            print(f"{'qv date ' + sub + ' -':18} {rate:12.3e} {t / n * 1e9:8.1f} {c / n * 1e9:11.2f} "
-                  f"{t / c:7.1f} {ratios[0]:6.1f}-{ratios[-1]:<6.1f} {cpu:9.1f}  {'met' if met else 'NOT met'}")
+            what = f"qv date {sub} -"
+            rate_met = results.record(f"bulk:{sub}:rate", what, rate, rates[0], rates[-1], "lines/s",
+                                      f"{n} lines")
+            cat_met = results.record(f"bulk:{sub}:cat", what + " / cat", t / c, ratios[0], ratios[-1], "x",
+                                     f"cat {c / n * 1e9:.2f} ns a line, processor time {cpu:.1f}x cat")
+            verdict = "met" if rate_met and cat_met else \
+                "rate met, ratio MISSED" if rate_met else "ratio met, rate MISSED" if cat_met else "MISSED"
+            print(f"{what:18} {rate:12.3e} {t / n * 1e9:8.1f} {c / n * 1e9:11.2f} "
+                  f"{t / c:7.1f} {ratios[0]:6.1f}-{ratios[-1]:<6.1f} {cpu:9.1f}  {verdict}")
     finally:
         shutil.rmtree(folder)
 

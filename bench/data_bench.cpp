@@ -1,7 +1,7 @@
 // data_bench.cpp - the array forms of libqvdata next to their anchors in
 // the same run: the single calls in a loop, the portable scalar path of
 // the same rules, an inlined Neri-Schneider loop for the calendar, and
-// memcpy moving as many bytes as the decoder reads and writes.
+// memcpy of the bytes the decoder reads.
 //
 // Every case converts a whole array per iteration and reports it in the
 // counter "values"; bench/ratios.py divides by it for the time per value.
@@ -9,6 +9,7 @@
 // values (600 MB of records, 800 MB of doubles).
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -103,13 +104,29 @@ void decode_single(benchmark::State &state) {
 }
 BENCHMARK(decode_single)->Name("data/decode_single_calls");
 
-// memcpy of 7 bytes per value: as many bytes read and written in all as
-// the decoder's 6 read and 8 written.
+// memcpy of the 6 bytes a value that the decoder reads. The source and
+// the destination start 2048 bytes apart modulo 4096: a copy whose loads
+// trail its stores by a few bytes modulo the page size makes the processor
+// take each load for one that depends on an earlier store (4 KiB aliasing)
+// and runs many times slower, which would flatter whatever is measured
+// against it.
+struct CopyBuffers {
+    std::vector<unsigned char> storage;
+    unsigned char *from, *to;
+    explicit CopyBuffers(std::size_t bytes) : storage(2 * bytes + 3 * 4096) {
+        const std::size_t page = (bytes + 4095) / 4096 * 4096;
+        const auto base = reinterpret_cast<std::uintptr_t>(storage.data());
+        from = storage.data() + ((4096 - base % 4096) % 4096);
+        to = from + page + 2048;
+        std::memset(from, 1, bytes);
+    }
+};
+
 template <std::size_t N>
 void memcpy_same_bytes(benchmark::State &state) {
-    static std::vector<unsigned char> from(7 * N, 1), to(7 * N);
+    static CopyBuffers b(6 * N);
     for (auto _ : state) {
-        std::memcpy(to.data(), from.data(), 7 * N);
+        std::memcpy(b.to, b.from, 6 * N);
         benchmark::ClobberMemory();
     }
     count(state, N);

@@ -37,21 +37,26 @@ import numpy as np  # noqa: E402
 
 from qv import _engine, records  # noqa: E402
 
+sys.path.insert(0, str(ROOT / "bench"))
+import goals  # noqa: E402
+import results  # noqa: E402
+
 DEMO = "opened:dbdate, principal:real48, rate:real48, term:uint16, name:chars[10]"
 WIDE = DEMO + ", flows:real48[8]"
 RUNS = 5
 
 
-def median_times(cases):
-    """The median time of each function, the runs interleaved (one of each
-    case per round) so that a change in the machine's load falls on all."""
+def round_times(cases):
+    """The times of each function, run by run, the runs interleaved (one of
+    each case per round) so that a change in the machine's load falls on
+    all."""
     times = [[] for _ in cases]
     for _ in range(RUNS):
         for fn, got in zip(cases, times):
             t = time.perf_counter()
             fn()
             got.append(time.perf_counter() - t)
-    return [statistics.median(t) for t in times]
+    return times
 
 
 def make_file(folder, layout):
@@ -97,13 +102,14 @@ def bench(folder, layout):
     lay = records.layout_of(layout)
     data = np.fromfile(path, dtype=np.uint8)
     qv = BUILD / "bin" / "qv"
-    t_file, t_decode, t_read, t_frame, t_csv = median_times([
+    runs = round_times([
         lambda: np.fromfile(path, dtype=np.uint8),
         lambda: engine_decode(lay, data),
         lambda: records.read(path, layout),
         lambda: records.read_frame(path, layout),
         lambda: subprocess.run([str(qv), "records", "--layout", layout, "-o", "/dev/null", str(path)],
                                check=True)])
+    t_file, t_decode, t_read, t_frame, t_csv = [statistics.median(t) for t in runs]
     mb = data.size / 1e6
     print("\n%d records of %d bytes (%.0f MB), %s" % (RECORDS, lay.record_size, mb,
                                                        "demo layout" if layout == DEMO else "demo + real48[8]"))
@@ -111,12 +117,16 @@ def bench(folder, layout):
     for label, t in (("np.fromfile", t_file), ("engine decode", t_decode), ("read", t_read),
                      ("read_frame", t_frame), ("qv records CSV", t_csv)):
         print("  %-16s %10.1f %10.1f %9.0f" % (label, t * 1e3, t * 1e9 / RECORDS, mb / t))
-    bound = t_read / (t_file + t_decode)
-    print("  read / (np.fromfile + engine decode) = %.2f (goal <= 1.5: %s)"
-          % (bound, "met" if bound <= 1.5 else "missed"))
-    print("  read / qv records CSV = %.2f (goal <= 1.0: %s)"
-          % (t_read / t_csv, "met" if t_read <= t_csv else "missed"))
-
+    name = "demo" if layout == DEMO else "wide"
+    f, d, r, _, c = runs
+    for key, what, ratios in (
+            ("python:read:%s:decode" % name, "qv.records.read / (np.fromfile + engine decode)",
+             [x / (y + z) for x, y, z in zip(r, f, d)]),
+            ("python:read:%s:csv" % name, "qv.records.read / qv records CSV", [x / y for x, y in zip(r, c)])):
+        m = statistics.median(ratios)
+        met = results.record(key, "%s, %d records of %d bytes" % (what, RECORDS, lay.record_size), m,
+                             min(ratios), max(ratios), "x", "%.0f ms" % (t_read * 1e3))
+        print("  %s = %.2f (goal %s: %s)" % (what, m, goals.wording(key), results.verdict_word(met)))
 
 def main():
     print("Python read speed (%s, median of %d interleaved runs)" % (BUILD, RUNS))

@@ -7,14 +7,19 @@ median, the tenth percentile and their ratios.
 `qv date jd 1 1 2000` and `cat /dev/null` are started in turn, K times each
 (default 1000, after 50 of each to warm the caches), with standard output
 on /dev/null; each time is from posix_spawn to the child's exit. The
-tenth percentile is the figure a busy machine disturbs least. The bar: at
-most 1.5x `cat`. Exit status 0 when it ran, whatever the bar.
+tenth percentile is the figure a busy machine disturbs least. The bar is
+the goal of bench/goals.py on the ratio of the medians; with
+QV_BENCH_RESULTS set the row is kept for bench/readme_table.py. Exit
+status 0 when it ran, whatever the bar.
 """
 import os
 import shutil
 import statistics
 import sys
 import time
+
+import goals
+import results
 
 
 def run_once(argv, env):
@@ -58,8 +63,13 @@ def main():
     q, c = times["qv date jd 1 1 2000"], times["cat /dev/null"]
     ratio_median = statistics.median(q) / statistics.median(c)
     ratio_p10 = p10(q) / p10(c)
-    met = "met" if ratio_median <= 1.5 else "not met"
-    print(f"  ratio to cat: median {ratio_median:.2f}x, 10th percentile {ratio_p10:.2f}x (bar <= 1.5x: {met})")
+    # The spread: the ratio of the tenth percentiles to that of the ninetieth.
+    p90 = [sorted(v)[len(v) * 9 // 10] for v in (q, c)]
+    low, high = sorted((ratio_p10, p90[0] / p90[1]))
+    met = results.record("startup:cat", "qv date jd 1 1 2000 / cat /dev/null", ratio_median, low, high, "x",
+                         f"{1e3 * statistics.median(q):.2f} ms against {1e3 * statistics.median(c):.2f} ms")
+    print(f"  ratio to cat: median {ratio_median:.2f}x, 10th percentile {ratio_p10:.2f}x "
+          f"(bar {goals.wording('startup:cat')}: {results.verdict_word(met)})")
 
 
 if __name__ == "__main__":
