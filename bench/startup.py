@@ -63,11 +63,13 @@ def main():
     q, c = times["qv date jd 1 1 2000"], times["cat /dev/null"]
     ratio_median = statistics.median(q) / statistics.median(c)
     ratio_p10 = p10(q) / p10(c)
-    # The spread: the ratio of the tenth percentiles to that of the ninetieth.
-    p90 = [sorted(v)[len(v) * 9 // 10] for v in (q, c)]
-    low, high = sorted((ratio_p10, p90[0] / p90[1]))
+    # The spread: the 10th and 90th percentiles of the ratios of the runs
+    # taken in turn (the extremes of 1000 runs are the machine's, not qv's).
+    pairs = sorted(x / y for x, y in zip(q, c))
+    low, high = pairs[len(pairs) // 10], pairs[len(pairs) * 9 // 10]
     met = results.record("startup:cat", "qv date jd 1 1 2000 / cat /dev/null", ratio_median, low, high, "x",
-                         f"{1e3 * statistics.median(q):.2f} ms against {1e3 * statistics.median(c):.2f} ms")
+                         f"{1e3 * statistics.median(q):.2f} ms against {1e3 * statistics.median(c):.2f} ms; "
+                         f"spread: 10th..90th percentile of the paired runs")
     print(f"  ratio to cat: median {ratio_median:.2f}x, 10th percentile {ratio_p10:.2f}x "
           f"(bar {goals.wording('startup:cat')}: {results.verdict_word(met)})")
 
