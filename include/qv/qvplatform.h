@@ -605,10 +605,9 @@ QVP_API int qv_terminal_redraw(int fd, const uint8_t *rgb, int width, int height
 #define SS_TYPEMASK 0x0Fu
 #define SS_NOPREFIX 0x80u
 
-/* "Edit" (one line) */
+/* "Edit" (one line, the text from the left; it scrolls to keep the caret
+ * in view) */
 #define ES_LEFT 0x00u
-#define ES_CENTER 0x01u
-#define ES_RIGHT 0x02u
 #define ES_AUTOHSCROLL 0x80u
 #define EM_GETSEL (WM_USER + 0)
 #define EM_SETSEL (WM_USER + 1)
