@@ -80,6 +80,11 @@ double tan_d(double x);
 double asin_d(double x);
 double log10_d(double x);
 double cosh_d(double x);
+double acos_d(double x);
+double atanh_d(double x);
+// The cotangent and the arc cotangent (range 0..pi) from glibc's tan and atan.
+double cot_d(double x);
+double arccot_d(double x);
 
 }  // namespace qv::bench::anchor
 

@@ -27,5 +27,9 @@ double tan_d(double x) { return std::tan(x); }
 double asin_d(double x) { return std::asin(x); }
 double log10_d(double x) { return std::log10(x); }
 double cosh_d(double x) { return std::cosh(x); }
+double acos_d(double x) { return std::acos(x); }
+double atanh_d(double x) { return std::atanh(x); }
+double cot_d(double x) { return 1.0 / std::tan(x); }
+double arccot_d(double x) { return 1.5707963267948966 - std::atan(x); }
 
 }  // namespace qv::bench::anchor

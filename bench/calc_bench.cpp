@@ -1,8 +1,9 @@
 // calc_bench.cpp - exports of libqvcalc.so, called as a host calls them,
-// next to glibc's double functions of the same name (bench/ratios.py: at most 3x).
+// next to glibc's double functions of the same name (the goals: bench/goals.py).
 //
 // Domains: LOG 1e-10..1e10, POWER base 0.1..10 and exponent -10..10, SINH
-// and COSH -80..80, TANH -40..40, TAN -1.5..1.5, ARCSIN -1..1.
+// and COSH -80..80, TANH -40..40, TAN and COT -1.5..1.5, ARCSIN and ARCCOS
+// -1..1, ARCTANH -0.99..0.99, ARCCOT -100..100.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -55,6 +56,14 @@ const Args &tan_args() {
     static const Args a = make(uniform_reals(35, -1.5, 1.5), {});
     return a;
 }
+const Args &arctanh_args() {
+    static const Args a = make(uniform_reals(37, -0.99, 0.99), {});
+    return a;
+}
+const Args &arccot_args() {
+    static const Args a = make(uniform_reals(38, -100, 100), {});
+    return a;
+}
 const Args &arcsin_args() {
     static const Args a = make(uniform_reals(36, -1, 1), {});
     return a;
@@ -94,6 +103,10 @@ BENCHMARK(calc_unary<sinh_args, COSH>)->Name("calc/COSH");
 BENCHMARK(calc_unary<tanh_args, TANH>)->Name("calc/TANH");
 BENCHMARK(calc_unary<tan_args, TAN>)->Name("calc/TAN");
 BENCHMARK(calc_unary<arcsin_args, ARCSIN>)->Name("calc/ARCSIN");
+BENCHMARK(calc_unary<arcsin_args, ARCCOS>)->Name("calc/ARCCOS");
+BENCHMARK(calc_unary<arctanh_args, ARCTANH>)->Name("calc/ARCTANH");
+BENCHMARK(calc_unary<tan_args, COT>)->Name("calc/COT");
+BENCHMARK(calc_unary<arccot_args, ARCCOT>)->Name("calc/ARCCOT");
 
 template <const Args &(*In)(), double (*F)(double)>
 void double_unary(benchmark::State &state) {
@@ -107,5 +120,9 @@ BENCHMARK(double_unary<sinh_args, anchor::cosh_d>)->Name("anchor/glibc_cosh");
 BENCHMARK(double_unary<tanh_args, anchor::tanh_d>)->Name("anchor/glibc_tanh");
 BENCHMARK(double_unary<tan_args, anchor::tan_d>)->Name("anchor/glibc_tan");
 BENCHMARK(double_unary<arcsin_args, anchor::asin_d>)->Name("anchor/glibc_asin");
+BENCHMARK(double_unary<arcsin_args, anchor::acos_d>)->Name("anchor/glibc_acos");
+BENCHMARK(double_unary<arctanh_args, anchor::atanh_d>)->Name("anchor/glibc_atanh");
+BENCHMARK(double_unary<tan_args, anchor::cot_d>)->Name("anchor/glibc_cot");
+BENCHMARK(double_unary<arccot_args, anchor::arccot_d>)->Name("anchor/glibc_arccot");
 
 }  // namespace

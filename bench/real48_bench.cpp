@@ -4,7 +4,8 @@
 //
 // Operands of the basic operations: magnitudes spread over 1e-10..1e10 with
 // random signs. Functions: square root and natural logarithm over
-// 1e-10..1e10, sine and cosine over -100..100, arc tangent over -100..100,
+// 1e-10..1e10, sine and cosine over -100..100 (and "_large" over
+// -1e6..1e6), arc tangent over -100..100,
 // the exponential over -88..88, round over -1e9..1e9.
 #include <benchmark/benchmark.h>
 
@@ -121,6 +122,10 @@ const Unary &angles() {
     static const Unary u = unary(uniform_reals(22, -100, 100));
     return u;
 }
+const Unary &wide_angles() {
+    static const Unary u = unary(uniform_reals(25, -1e6, 1e6));
+    return u;
+}
 const Unary &exponents() {
     static const Unary u = unary(uniform_reals(23, -88, 88));
     return u;
@@ -140,6 +145,8 @@ void r48_unary(benchmark::State &state) {
 BENCHMARK(r48_unary<positive, r::sqrt>)->Name("r48/sqrt");
 BENCHMARK(r48_unary<angles, r::sin>)->Name("r48/sin");
 BENCHMARK(r48_unary<angles, r::cos>)->Name("r48/cos");
+BENCHMARK(r48_unary<wide_angles, r::sin>)->Name("r48/sin_large");
+BENCHMARK(r48_unary<wide_angles, r::cos>)->Name("r48/cos_large");
 BENCHMARK(r48_unary<angles, r::atan>)->Name("r48/atan");
 BENCHMARK(r48_unary<positive, r::ln>)->Name("r48/ln");
 BENCHMARK(r48_unary<exponents, r::exp>)->Name("r48/exp");
@@ -161,6 +168,8 @@ void double_unary(benchmark::State &state) {
 BENCHMARK(double_unary<positive, anchor::sqrt_d>)->Name("anchor/glibc_sqrt");
 BENCHMARK(double_unary<angles, anchor::sin_d>)->Name("anchor/glibc_sin");
 BENCHMARK(double_unary<angles, anchor::cos_d>)->Name("anchor/glibc_cos");
+BENCHMARK(double_unary<wide_angles, anchor::sin_d>)->Name("anchor/glibc_sin_large");
+BENCHMARK(double_unary<wide_angles, anchor::cos_d>)->Name("anchor/glibc_cos_large");
 BENCHMARK(double_unary<angles, anchor::atan_d>)->Name("anchor/glibc_atan");
 BENCHMARK(double_unary<positive, anchor::log_d>)->Name("anchor/glibc_log");
 BENCHMARK(double_unary<exponents, anchor::exp_d>)->Name("anchor/glibc_exp");
