@@ -37,6 +37,7 @@ bench:
 	QV_BENCH_RESULTS=$(BENCH_RESULTS) python3 bench/ratios.py build/bench/bin/qv-bench
 	QV_BENCH_RESULTS=$(BENCH_RESULTS) python3 bench/bulk_lines.py build/bench/bin/qv
 	QV_BENCH_RESULTS=$(BENCH_RESULTS) python3 bench/startup.py build/bench/bin/qv
+	QV_BENCH_RESULTS=$(BENCH_RESULTS) python3 bench/records_jobs.py build/bench/bin/qv
 	QV_BENCH_RESULTS=$(BENCH_RESULTS) /usr/bin/python3 bench/python_read.py build/bench
 	QV_BENCH_RESULTS=$(BENCH_RESULTS) /usr/bin/python3 bench/python_dask.py build/bench
 	python3 bench/readme_table.py table $(BENCH_RESULTS) > build/bench/speed.md

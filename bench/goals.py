@@ -75,6 +75,7 @@ _goal("data/decode_array_large|anchor/memcpy_same_bytes_large", LE, 1 / 0.7, ">=
 _goal("records/csv", GE, 600e6, ">= 600 MB/s")
 _goal("records/json|records/csv", LE, 1.5, "<= 1.5x the CSV time")
 _goal("records/reals", LE, 12.0, "<= 12 ns a shortest decimal")
+_goal("records/jobs8", GE, 1.5e9, ">= 1.5 GB/s to CSV on 8 threads (--jobs 8)")
 
 # Bulk date conversion: lines a second, in-process and through the command,
 # and the command against `cat` of the same file.
