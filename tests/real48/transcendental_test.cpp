@@ -32,6 +32,16 @@ const r48::Real kExpFirstBad = R("87 E3 C7 33 0F 30");
                                          << ", want " << static_cast<double>(want);
 }
 
+// The 13 bits below the top 40 of a long double's significand (which holds
+// at least 64): how far they lie from 0x1000, the midpoint of two 48-bit
+// reals, in units of 2^-53 of the value.
+long double midpoint_distance(long double v) {
+    int e;
+    long double m = std::frexp(v, &e);  // in [0.5, 1)
+    long double below = std::ldexp(m, 53) - std::ldexp(std::floor(std::ldexp(m, 40)), 13);
+    return std::fabs(below - 0x1000);
+}
+
 }  // namespace
 
 TEST(Real48Exp, FixedValues) {
@@ -73,10 +83,7 @@ TEST(Real48Exp, NegativeArgumentsGiveTheReciprocal) {
         a.b[0] = static_cast<uint8_t>(0x70 + refmodel::next(seed) % 0x17);  // 2^-17 .. 2^5
         a.b[5] &= 0x7F;
         r48::Real t = r48::exp(a);
-        int e;
-        long double m = std::frexp(1.0L / r48::to_double(t), &e);
-        long double below = std::ldexp(m, 53) - std::ldexp(std::floor(std::ldexp(m, 40)), 13);
-        bool at_midpoint = std::fabs(below - 0x1000) <= 2;
+        bool at_midpoint = midpoint_distance(1.0L / r48::to_double(t)) <= 2;
         if (i % 8 != 0 && !at_midpoint)
             continue;
         near_midpoint += at_midpoint;
@@ -204,16 +211,6 @@ TEST(Real48Sin, ArgumentsWhereTheReductionStepsChange) {
         ASSERT_EQ(H(r48::sin(x)), H(stepwise_sin(x))) << H(x);
         ASSERT_EQ(H(r48::cos(x)), H(refmodel::stepwise_cos(x))) << H(x);
     }
-}
-
-// The 13 bits below the top 40 of a long double's significand (which holds
-// at least 64): how far they lie from 0x1000, the midpoint of two 48-bit
-// reals, in units of 2^-53 of the value.
-long double midpoint_distance(long double v) {
-    int e;
-    long double m = std::frexp(v, &e);  // in [0.5, 1)
-    long double below = std::ldexp(m, 53) - std::ldexp(std::floor(std::ldexp(m, 40)), 13);
-    return std::fabs(below - 0x1000);
 }
 
 TEST(Real48Sin, QuotientOrProductAtAMidpointFollowTheReduction) {
