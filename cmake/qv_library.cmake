@@ -10,6 +10,10 @@
 #     [SOURCES ...] [LIBS ...]             the shell's own files and links
 #     [MODULE_SHELL]                       add the loader's shell
 #                                          (platform/shell/module_shell.cpp)
+#     [SEES date/settings.h ...]           interface headers of other rooms
+#                                          that core and shell include
+#     [OFFERS date/choices.h ...]          headers of this room that the
+#                                          targets linking the shell see
 #     [ALIAS qv::date])
 #
 # Three files beside the caller's CMakeLists.txt and one header go with
@@ -25,11 +29,15 @@
 # (tests/check_manual.sh).
 #
 # Core and shell compile with hidden visibility; the core is position
-# independent so that the shell can link it. Both see the public headers
-# and the project's source folder (includes "date/settings.h").
+# independent so that the shell can link it. Both see the public headers,
+# the library's own folder under its full name (includes
+# "date/settings.h") and SEES (qv_room, cmake/qv_rooms.cmake); the core
+# passes its folder and SEES on to the targets that link it (the tests),
+# the shell only the public headers and OFFERS. A module shell also sees
+# platform/shell/.
 function(qv_add_library)
   cmake_parse_arguments(A "MODULE_SHELL" "NAME;VERSION_NODE;PRIVATE_NODE;ALIAS"
-    "CORE_SOURCES;CORE_LIBS;SOURCES;LIBS;EXPORTS;PRIVATE_EXPORTS" ${ARGN})
+    "CORE_SOURCES;CORE_LIBS;SOURCES;LIBS;EXPORTS;PRIVATE_EXPORTS;SEES;OFFERS" ${ARGN})
   if(NOT A_NAME OR NOT A_VERSION_NODE OR NOT A_EXPORTS)
     message(FATAL_ERROR "qv_add_library: NAME, VERSION_NODE and EXPORTS are required")
   endif()
@@ -41,9 +49,7 @@ function(qv_add_library)
       message(FATAL_ERROR "qv_add_library(${A_NAME}): no ${file} ${${file}}")
     endif()
   endforeach()
-  set(includes
-    $<BUILD_INTERFACE:${QV_PUBLIC_INCLUDE}>
-    $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}>)
+  qv_room_here(here)
   set(hidden
     POSITION_INDEPENDENT_CODE ON
     C_VISIBILITY_PRESET hidden
@@ -55,7 +61,8 @@ function(qv_add_library)
     add_library(${A_NAME}_core STATIC ${A_CORE_SOURCES})
     qv_warnings(${A_NAME}_core)
     set_target_properties(${A_NAME}_core PROPERTIES ${hidden})
-    target_include_directories(${A_NAME}_core PUBLIC ${includes})
+    target_include_directories(${A_NAME}_core PUBLIC $<BUILD_INTERFACE:${QV_PUBLIC_INCLUDE}>)
+    qv_room(${A_NAME}_core PUBLIC ${here} ${A_SEES})
     target_link_libraries(${A_NAME}_core PUBLIC ${A_CORE_LIBS})
     list(PREPEND shell_libs ${A_NAME}_core)
   endif()
@@ -73,8 +80,15 @@ function(qv_add_library)
   target_include_directories(${A_NAME}
     PUBLIC
       $<BUILD_INTERFACE:${QV_PUBLIC_INCLUDE}>
-      $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>
-    PRIVATE $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}>)
+      $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
+  set(shell_sees ${here} ${A_SEES})
+  if(A_MODULE_SHELL)
+    list(APPEND shell_sees platform/shell)
+  endif()
+  qv_room(${A_NAME} PRIVATE ${shell_sees})
+  if(A_OFFERS)
+    qv_room(${A_NAME} INTERFACE ${A_OFFERS})
+  endif()
   target_link_options(${A_NAME} PRIVATE
     -Wl,--version-script=${map} -Wl,-Bsymbolic -Wl,--no-undefined)
   target_link_libraries(${A_NAME} PRIVATE ${shell_libs})

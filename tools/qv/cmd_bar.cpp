@@ -11,7 +11,6 @@
 #include "tools/qv/options.h"
 #include "tools/qv/out.h"
 #include "tools/qv/seconds.h"
-#include "platform/test_hooks.h"
 
 #include <cctype>
 #include <cerrno>
@@ -328,7 +327,6 @@ int bar_main(Ctx &ctx, Args args) {
         return report(ctx);
     }
     qv_set_default_devices(QV_DEVICE_RECORD | QV_DEVICE_RASTER);
-    qv_gdi_object_log_clear();
     // A window on the display is a top-level window: only the style's
     // control bits are the command line's.
     HWND hwnd = o->window ? CreateWindow(QVBAR_CLASS, "qv bar", WS_OVERLAPPEDWINDOW | (o->style & 0xFFFFu), 40, 40,
