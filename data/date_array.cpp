@@ -75,7 +75,7 @@ QV_DATE_LOOPS(avx2, __attribute__((target("avx2"))))
 // the lane form's domain is converted again by the core's loop, so every
 // result is DATE_JD's.
 template <int Width>
-inline __attribute__((always_inline)) unsigned to_jd_lanes(const int16_t *day, const int16_t *month,
+__attribute__((always_inline)) inline unsigned to_jd_lanes(const int16_t *day, const int16_t *month,
                                                            const int16_t *year, std::size_t n,
                                                            int32_t *jd, qv_bool *valid) {
     unsigned outside = 0;

@@ -27,7 +27,7 @@ static_assert(sizeof kDigitPairs == 201);
 // for w < 100).
 inline constexpr uint64_t kAsciiZeros = 0x3030303030303030;
 
-[[gnu::always_inline]] inline constexpr uint64_t eight_digit_values(uint32_t v) {
+__attribute__((always_inline)) inline constexpr uint64_t eight_digit_values(uint32_t v) {
     const uint64_t x = (v / 10000) | static_cast<uint64_t>(v % 10000) << 32;
     const uint64_t hundreds = ((x * 10486) >> 20) & 0x0000007F0000007F;
     const uint64_t y = hundreds | (x - hundreds * 100) << 16;

@@ -36,9 +36,9 @@ std::size_t encode_scalar(const double *in, std::size_t n, unsigned char *dst,
     for (std::size_t i = 0; i < n; ++i) {
         uint64_t w;
         const Encoded how = encode_bits(std::bit_cast<uint64_t>(in[i]), &w);
-        if (how == Encoded::underflow) {
+        if (how == Encoded::kUnderflow) {
             if (under == n) under = i;
-        } else if (how != Encoded::ok) {
+        } else if (how != Encoded::kOk) {
             *first_underflow = under == n ? i : under;
             return i;
         }
@@ -130,9 +130,9 @@ qv_data_status encode_array(Path p, const double *in, std::size_t count, void *b
         for (std::size_t i = 0; i < count; ++i) {
             uint64_t w;
             const Encoded how = encode_bits(std::bit_cast<uint64_t>(in[i]), &w);
-            if (how == Encoded::underflow) {
+            if (how == Encoded::kUnderflow) {
                 if (under == count) under = i;
-            } else if (how != Encoded::ok) {
+            } else if (how != Encoded::kOk) {
                 failed = i;
                 break;
             }

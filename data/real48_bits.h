@@ -63,11 +63,11 @@ inline uint64_t double_bits(uint64_t w) {
 // A zero of another form than six zero bytes.
 inline bool odd_zero(uint64_t w) { return Format::exponent(w) == 0 && w != 0; }
 
-enum class Encoded { ok,
-                     underflow,
-                     range,
-                     nan,
-                     infinite };
+enum class Encoded { kOk,
+                     kUnderflow,
+                     kRange,
+                     kNan,
+                     kInfinite };
 
 // The 48-bit word nearest the double with the given bits, and how it went.
 // On a failure the word is 0.
@@ -75,21 +75,21 @@ inline Encoded encode_bits(uint64_t bits, uint64_t *word) {
     const uint64_t mag = bits & ~kSign64;
     *word = 0;
     if ((mag >> Format::kDoubleFractionBits) == 0x7FF)
-        return (mag << 12) != 0 ? Encoded::nan : Encoded::infinite;
+        return (mag << 12) != 0 ? Encoded::kNan : Encoded::kInfinite;
     const uint64_t r = real48::detail::round_pack(real48::detail::wide(std::bit_cast<double>(bits)).w);
-    if (real48::detail::failed(r)) return Encoded::range;
-    if (r == real48::choices::kUnderflowImage && mag != 0) return Encoded::underflow;
+    if (real48::detail::failed(r)) return Encoded::kRange;
+    if (r == real48::choices::kUnderflowImage && mag != 0) return Encoded::kUnderflow;
     *word = r;
-    return Encoded::ok;
+    return Encoded::kOk;
 }
 
 inline qv_data_status status_of(Encoded e) {
     switch (e) {
-    case Encoded::ok: return QV_DATA_OK;
-    case Encoded::underflow: return QV_DATA_UNDERFLOW;
-    case Encoded::range: return QV_DATA_RANGE;
-    case Encoded::nan: return QV_DATA_NAN;
-    case Encoded::infinite: return QV_DATA_INFINITE;
+    case Encoded::kOk: return QV_DATA_OK;
+    case Encoded::kUnderflow: return QV_DATA_UNDERFLOW;
+    case Encoded::kRange: return QV_DATA_RANGE;
+    case Encoded::kNan: return QV_DATA_NAN;
+    case Encoded::kInfinite: return QV_DATA_INFINITE;
     }
     return QV_DATA_ARGUMENT;
 }

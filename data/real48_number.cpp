@@ -22,7 +22,7 @@ qv_data_status from_double(double v, qv_real48 *out) {
     if (out == nullptr) return QV_DATA_ARGUMENT;
     uint64_t word = 0;
     const Encoded how = encode_bits(std::bit_cast<uint64_t>(v), &word);
-    if (how == Encoded::ok || how == Encoded::underflow) *out = real_of(word);
+    if (how == Encoded::kOk || how == Encoded::kUnderflow) *out = real_of(word);
     return status_of(how);
 }
 

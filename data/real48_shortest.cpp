@@ -56,7 +56,7 @@ namespace {
 
 static_assert(std::endian::native == std::endian::little, "digits are formed in little-endian words");
 
-__extension__ typedef unsigned __int128 u128;
+__extension__ typedef unsigned __int128 U128;
 
 constexpr int kFirstQ = Format::kMinExponent - Format::kBias - Format::kFractionBits;
 constexpr int kLastQ = Format::kMaxExponent - Format::kBias - Format::kFractionBits;
@@ -79,15 +79,15 @@ struct Scale {
     bool exact;
 };
 
-constexpr int bit_length(u128 x) {
+constexpr int bit_length(U128 x) {
     int n = 0;
     for (; x != 0; x >>= 1) ++n;
     return n;
 }
 
 // ceil(2^p / d) for 0 < d < 2^62 and a quotient below 2^128.
-constexpr u128 ceil_pow2_over(int p, uint64_t d) {
-    u128 q = 0;
+constexpr U128 ceil_pow2_over(int p, uint64_t d) {
+    U128 q = 0;
     uint64_t r = 0;
     for (int i = p; i >= 0; --i) {
         r = 2 * r + (i == p ? 1 : 0);
@@ -103,15 +103,15 @@ constexpr u128 ceil_pow2_over(int p, uint64_t d) {
 constexpr int kTopBit = 124;
 
 constexpr Scale scale_of(int k) {
-    u128 p5 = 1;
+    U128 p5 = 1;
     for (int i = 0; i < (k < 0 ? -k : k); ++i) p5 *= 5;
     const int b = bit_length(p5);
     if (k <= 0) {  // 10^-k = 5^-k 2^-k = (5^-k 2^(125-b)) 2^(-k-(125-b))
-        const u128 g = p5 << (kTopBit + 1 - b);
+        const U128 g = p5 << (kTopBit + 1 - b);
         return {static_cast<uint64_t>(g >> 64), static_cast<uint64_t>(g), 126 + (-k - (kTopBit + 1 - b)), true};
     }
     // 10^-k = 2^-k / 5^k, about ceil(2^(124+b) / 5^k) 2^(-124-b-k)
-    const u128 g = ceil_pow2_over(kTopBit + b, static_cast<uint64_t>(p5));
+    const U128 g = ceil_pow2_over(kTopBit + b, static_cast<uint64_t>(p5));
     return {static_cast<uint64_t>(g >> 64), static_cast<uint64_t>(g), 126 - (kTopBit + b) - k, false};
 }
 
@@ -149,8 +149,8 @@ struct Scaled {
 };
 
 inline Scaled scale(uint64_t x, const Scale &g) {
-    const u128 lo = static_cast<u128>(x) * g.lo;
-    const u128 up = static_cast<u128>(x) * g.hi + (lo >> 64);
+    const U128 lo = static_cast<U128>(x) * g.lo;
+    const U128 up = static_cast<U128>(x) * g.hi + (lo >> 64);
     const auto p0 = static_cast<uint64_t>(lo);
     const auto p1 = static_cast<uint64_t>(up);
     return {static_cast<uint64_t>(up >> 64), ((p1 == 0) & (p0 < (g.exact ? 1 : x))) != 0, (p1 >> 63) != 0};
@@ -160,11 +160,11 @@ inline Scaled scale(uint64_t x, const Scale &g) {
 // before it, and the point itself in byte i (tables, so that inserting it
 // takes no shift by a variable amount).
 struct PointTable {
-    u128 below[13], point[13];
+    U128 below[13], point[13];
     constexpr PointTable() : below(), point() {
         for (int i = 0; i <= 12; ++i) {
-            below[i] = (static_cast<u128>(1) << (8 * i)) - 1;
-            point[i] = static_cast<u128>('.') << (8 * i);
+            below[i] = (static_cast<U128>(1) << (8 * i)) - 1;
+            point[i] = static_cast<U128>('.') << (8 * i);
         }
     }
 };
@@ -178,7 +178,7 @@ constexpr uint64_t kScaleTo14[3] = {100, 10, 1};
 #if defined(__SSE2__) && !defined(QV_DATA_PORTABLE_DIGITS)
 using Text16 = __m128i;
 inline void store(char *p, Text16 t) { _mm_storeu_si128(reinterpret_cast<__m128i *>(p), t); }
-inline Text16 load(const u128 &v) { return _mm_loadu_si128(reinterpret_cast<const __m128i *>(&v)); }
+inline Text16 load(const U128 &v) { return _mm_loadu_si128(reinterpret_cast<const __m128i *>(&v)); }
 // The text with a point after its first i (1..12) characters.
 inline Text16 with_point(Text16 text, int i) {
     const Text16 below = load(kPoints.below[i]);
@@ -186,10 +186,10 @@ inline Text16 with_point(Text16 text, int i) {
                         load(kPoints.point[i]));
 }
 #else
-using Text16 = u128;
+using Text16 = U128;
 inline void store(char *p, Text16 t) { std::memcpy(p, &t, 16); }
 inline Text16 with_point(Text16 text, int i) {
-    const u128 below = kPoints.below[i];
+    const U128 below = kPoints.below[i];
     return (text & below) | (text & ~below) << 8 | kPoints.point[i];
 }
 #endif
@@ -229,13 +229,13 @@ inline Digits14 fourteen_digits(uint64_t d) {
     const uint64_t low8 = eight_digit_values(static_cast<uint32_t>(d - top * 100000000));
     const uint64_t top8 = eight_digit_values(static_cast<uint32_t>(top));
     const int zeros = low8 != 0 ? std::countl_zero(low8) / 8 : 8 + std::countl_zero(top8) / 8;
-    return {static_cast<u128>((top8 + kAsciiZeros) >> 16) | static_cast<u128>(low8 + kAsciiZeros) << 48,
+    return {static_cast<U128>((top8 + kAsciiZeros) >> 16) | static_cast<U128>(low8 + kAsciiZeros) << 48,
             14 - zeros};
 }
 #endif
 
 // The fast path's body, inlined into both of its entries below.
-[[gnu::always_inline]] inline std::size_t shortest(uint64_t word, char *out) {
+__attribute__((always_inline)) inline std::size_t shortest(uint64_t word, char *out) {
     const int e = Format::exponent(word);
     if (e == 0) return 0;
     const uint64_t f = Format::fraction(word);

@@ -91,20 +91,20 @@ TEST(Real48Lanes, ScalarEncodeIsTheComponentsRoundPack) {
         uint64_t word = 1;
         const qv::data::Encoded how = qv::data::encode_bits(std::bit_cast<uint64_t>(v), &word);
         if (std::isnan(v)) {
-            EXPECT_EQ(how, qv::data::Encoded::nan);
+            EXPECT_EQ(how, qv::data::Encoded::kNan);
             continue;
         }
         if (std::isinf(v)) {
-            EXPECT_EQ(how, qv::data::Encoded::infinite);
+            EXPECT_EQ(how, qv::data::Encoded::kInfinite);
             continue;
         }
         const uint64_t r = qv::real48::detail::round_pack(qv::real48::detail::wide(v).w);
         if (qv::real48::detail::failed(r)) {
-            EXPECT_EQ(how, qv::data::Encoded::range) << v;
+            EXPECT_EQ(how, qv::data::Encoded::kRange) << v;
             EXPECT_EQ(word, 0u);
         } else {
             EXPECT_EQ(word, r) << v;
-            EXPECT_EQ(how, r == 0 && v != 0 ? qv::data::Encoded::underflow : qv::data::Encoded::ok) << v;
+            EXPECT_EQ(how, r == 0 && v != 0 ? qv::data::Encoded::kUnderflow : qv::data::Encoded::kOk) << v;
             // In range, the component's own entry gives the same bytes.
             qv_real48 x = qv::real48::from_double(v);
             EXPECT_EQ(qv::data::word_of(x), r) << v;
@@ -119,7 +119,7 @@ TEST(Real48Lanes, ScalarDecodeIsTheComponentsConversion) {
             << std::hex << w;
         if (Format::exponent(w) != 0) {  // and reads back as the same word
             uint64_t back = 0;
-            ASSERT_EQ(qv::data::encode_bits(std::bit_cast<uint64_t>(d), &back), qv::data::Encoded::ok);
+            ASSERT_EQ(qv::data::encode_bits(std::bit_cast<uint64_t>(d), &back), qv::data::Encoded::kOk);
             EXPECT_EQ(back, w);
         }
     }
