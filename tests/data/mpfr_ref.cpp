@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-namespace mpfr_ref {
+namespace qv::test::mpfr_ref {
 
 uint64_t word_of(const qv_real48 &r) {
     uint64_t w = 0;
@@ -103,4 +103,4 @@ std::string midpoint_above(uint64_t word) {
     return exact(x.v);
 }
 
-}  // namespace mpfr_ref
+}  // namespace qv::test::mpfr_ref

@@ -11,7 +11,7 @@
 #include <mpfr.h>
 #include <qv/qvdata.h>
 
-namespace mpfr_ref {
+namespace qv::test::mpfr_ref {
 
 struct Result {
     qv_data_status status;
@@ -39,6 +39,6 @@ std::string midpoint_above(uint64_t word);
 uint64_t word_of(const qv_real48 &r);
 qv_real48 real_of(uint64_t w);
 
-}  // namespace mpfr_ref
+}  // namespace qv::test::mpfr_ref
 
 #endif

@@ -15,6 +15,7 @@
 
 namespace {
 
+namespace mpfr_ref = qv::test::mpfr_ref;
 using mpfr_ref::real_of;
 using mpfr_ref::word_of;
 
