@@ -79,7 +79,7 @@ TEST(QvBadInput, OneLineOnStderrAndStatus2) {
         std::string shown;
         for (const std::string &a : c.args) shown += " " + a.substr(0, 40);
         SCOPED_TRACE("qv" + shown);
-        qvtest::Run r = qvtest::run_qv(c.args, c.input);
+        qv::test::Run r = qv::test::run_qv(c.args, c.input);
         EXPECT_EQ(r.status, 2);
         EXPECT_EQ(r.signal, 0);
         ASSERT_FALSE(r.err.empty());
@@ -91,7 +91,7 @@ TEST(QvBadInput, OneLineOnStderrAndStatus2) {
         }
     }
     // Results before the bad line are kept.
-    qvtest::Run r = qvtest::run_qv({"date", "jd", "-"}, "1 1 2000\nx 1 2000\n1 1 2000\n");
+    qv::test::Run r = qv::test::run_qv({"date", "jd", "-"}, "1 1 2000\nx 1 2000\n1 1 2000\n");
     EXPECT_EQ(r.out, "2451545\n");
 }
 
@@ -125,7 +125,7 @@ TEST(QvBadInput, RandomBytesNeverCrash) {
         std::vector<std::string> args = heads[static_cast<std::size_t>(i) % heads.size()];
         int extra = static_cast<int>(rng() % 4);
         for (int k = 0; k < extra; ++k) args.push_back(random_text(false));
-        qvtest::Run r = qvtest::run_qv(args);
+        qv::test::Run r = qv::test::run_qv(args);
         EXPECT_EQ(r.signal, 0);
         EXPECT_TRUE(r.status == 0 || r.status == 2 || r.status == 205 || r.status == 207)
             << r.status << " " << r.err;
@@ -136,7 +136,7 @@ TEST(QvBadInput, RandomBytesNeverCrash) {
     for (const char *sub : {"parse", "fromdb", "jd", "fromjd", "check"}) {
         std::string input;
         for (int k = 0; k < 200; ++k) input += random_text(true) + "\n";
-        qvtest::Run r = qvtest::run_qv({"date", sub, "-"}, input);
+        qv::test::Run r = qv::test::run_qv({"date", sub, "-"}, input);
         EXPECT_EQ(r.signal, 0) << sub;
         EXPECT_TRUE(r.status == 0 || r.status == 2) << sub;
     }

@@ -10,7 +10,7 @@
 
 namespace {
 
-using qvtest::run_qv;
+using qv::test::run_qv;
 
 std::size_t count_lines(const std::string &s) {
     std::size_t n = 0;
@@ -21,13 +21,13 @@ std::size_t count_lines(const std::string &s) {
 TEST(QvBulk, EveryDayNumberOfTheRangeRoundTrips) {
     std::string days;
     for (long jd = 2298874; jd <= 2597641; ++jd) days += std::to_string(jd) + "\n";
-    qvtest::Run dates = run_qv({"date", "fromjd", "-"}, days);
+    qv::test::Run dates = run_qv({"date", "fromjd", "-"}, days);
     ASSERT_EQ(dates.status, 0) << dates.err;
     ASSERT_EQ(count_lines(dates.out), 2597641u - 2298874u + 1);
-    qvtest::Run back = run_qv({"date", "jd", "-"}, dates.out);
+    qv::test::Run back = run_qv({"date", "jd", "-"}, dates.out);
     ASSERT_EQ(back.status, 0) << back.err;
     EXPECT_EQ(back.out, days);
-    qvtest::Run valid = run_qv({"date", "check", "-"}, dates.out);
+    qv::test::Run valid = run_qv({"date", "check", "-"}, dates.out);
     ASSERT_EQ(valid.status, 0);
     EXPECT_EQ(valid.out.find("invalid"), std::string::npos);
 }
@@ -40,15 +40,15 @@ TEST(QvBulk, DatabaseFormBackToDateTextEqualsDateText) {
             for (int d = 1; d <= 31; ++d)
                 dmy += std::to_string(d) + " " + std::to_string(m) + " " + std::to_string(y) + "\n";
     for (const char *profile : {"", "[intl]\nsShortDate=M/d/yy\n", "[intl]\nsShortDate=yyyy-MM-dd\n"}) {
-        qvtest::Run text = run_qv({"date", "text", "-"}, dmy, profile);
-        qvtest::Run db = run_qv({"date", "db", "-"}, dmy, profile);
+        qv::test::Run text = run_qv({"date", "text", "-"}, dmy, profile);
+        qv::test::Run db = run_qv({"date", "db", "-"}, dmy, profile);
         ASSERT_EQ(text.status, 0);
         ASSERT_EQ(db.status, 0);
-        qvtest::Run back = run_qv({"date", "fromdb", "-"}, db.out, profile);
+        qv::test::Run back = run_qv({"date", "fromdb", "-"}, db.out, profile);
         ASSERT_EQ(back.status, 0);
         EXPECT_EQ(back.out, text.out) << profile;
         // Date text parses back to the same date in the same settings.
-        qvtest::Run parsed = run_qv({"date", "parse", "-"}, text.out, profile);
+        qv::test::Run parsed = run_qv({"date", "parse", "-"}, text.out, profile);
         ASSERT_EQ(parsed.status, 0);
         EXPECT_EQ(count_lines(parsed.out), count_lines(dmy));
         EXPECT_NE(parsed.out.find("31 12 2399 valid 2597641\n"), std::string::npos);
@@ -61,10 +61,10 @@ TEST(QvBulk, ZeroBytesInsideALineAreText) {
         "3\0"
         "1995\n19950305\n",
         16);
-    qvtest::Run r = run_qv({"date", "parse", "-"}, input.substr(0, 9));
+    qv::test::Run r = run_qv({"date", "parse", "-"}, input.substr(0, 9));
     ASSERT_EQ(r.status, 0);
     EXPECT_EQ(r.out, "5 3 1995 valid 2449782\n");
-    qvtest::Run crlf = run_qv({"date", "jd", "-"}, "1 1 2000\r\n2 1 2000\r\n");
+    qv::test::Run crlf = run_qv({"date", "jd", "-"}, "1 1 2000\r\n2 1 2000\r\n");
     EXPECT_EQ(crlf.out, "2451545\n2451546\n");
 }
 
@@ -80,9 +80,9 @@ TEST(QvBulk, RealsDecodeToTextThatEncodesBackToTheSameBytes) {
         std::snprintf(buf, sizeof buf, "%02X %02X %02X %02X %02X %02X\n", b[0], b[1], b[2], b[3], b[4], b[5]);
         hex += buf;
     }
-    qvtest::Run dec = run_qv({"real48", "decode", "-"}, hex);
+    qv::test::Run dec = run_qv({"real48", "decode", "-"}, hex);
     ASSERT_EQ(dec.status, 0) << dec.err;
-    qvtest::Run enc = run_qv({"real48", "encode", "-"}, dec.out);
+    qv::test::Run enc = run_qv({"real48", "encode", "-"}, dec.out);
     ASSERT_EQ(enc.status, 0) << enc.err;
     EXPECT_EQ(enc.out, hex);
 }
@@ -117,8 +117,8 @@ TEST(QvBulk, FastAndStrictPathsAgree) {
         spaced += o[0];
         tabbed += o[1];
     }
-    qvtest::Run fast = run_qv({"date", "jd", "-"}, spaced);
-    qvtest::Run strict = run_qv({"date", "jd", "-"}, tabbed);
+    qv::test::Run fast = run_qv({"date", "jd", "-"}, spaced);
+    qv::test::Run strict = run_qv({"date", "jd", "-"}, tabbed);
     ASSERT_EQ(strict.status, 0) << strict.err;
     EXPECT_EQ(fast.status, 0) << fast.err;
     EXPECT_EQ(fast.out, strict.out);
@@ -136,8 +136,8 @@ TEST(QvBulk, FastAndStrictPathsAgree) {
     }
     for (const char *profile : {"", "[intl]\nsShortDate=yyyy-M-d\n", "[intl]\nsShortDate=ddMMyyyy\n"})
         for (const char *max : {"--max=255", "--max=3", "--max=-1", "--max=300"}) {
-            qvtest::Run text_fast = run_qv({"date", "jdtext", max, "-"}, plain, profile);
-            qvtest::Run text_strict = run_qv({"date", "jdtext", max, "-"}, indented, profile);
+            qv::test::Run text_fast = run_qv({"date", "jdtext", max, "-"}, plain, profile);
+            qv::test::Run text_strict = run_qv({"date", "jdtext", max, "-"}, indented, profile);
             ASSERT_EQ(text_strict.status, 0) << text_strict.err;
             EXPECT_EQ(text_fast.status, 0);
             EXPECT_EQ(text_fast.out, text_strict.out) << max;
@@ -152,11 +152,11 @@ TEST(QvBulk, FastAndStrictPathsAgree) {
     std::string lines, expected;
     for (const char *t : texts) {
         lines += std::string(t) + "\n";
-        qvtest::Run one = run_qv({"date", "parse", t});
+        qv::test::Run one = run_qv({"date", "parse", t});
         ASSERT_EQ(one.status, 0) << t;
         expected += one.out;
     }
-    qvtest::Run bulk = run_qv({"date", "parse", "-"}, lines);
+    qv::test::Run bulk = run_qv({"date", "parse", "-"}, lines);
     EXPECT_EQ(bulk.status, 0) << bulk.err;
     EXPECT_EQ(bulk.out, expected);
 }
@@ -173,12 +173,12 @@ TEST(QvBulk, LinesAcrossBlocks) {
     }
     input += "2 1 2000";  // no '\n'
     expected += "2451546\n";
-    qvtest::Run r = run_qv({"date", "jd", "-"}, input);
+    qv::test::Run r = run_qv({"date", "jd", "-"}, input);
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, expected);
 
     std::string huge = "1 1 2000\n" + std::string(3 << 20, '7') + "\n2 1 2000\n";
-    qvtest::Run k = run_qv({"date", "jd", "--keep-going", "-"}, huge);
+    qv::test::Run k = run_qv({"date", "jd", "--keep-going", "-"}, huge);
     EXPECT_EQ(k.status, 1);
     EXPECT_EQ(k.out, "2451545\n\n2451546\n");
     EXPECT_NE(k.err.find("line 2: line longer than 4096 bytes"), std::string::npos) << k.err;

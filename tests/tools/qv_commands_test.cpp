@@ -12,7 +12,7 @@
 
 namespace {
 
-using qvtest::run_qv;
+using qv::test::run_qv;
 
 struct Case {
     std::vector<std::string> args;
@@ -30,7 +30,7 @@ void expect_cases(const std::vector<Case> &cases) {
         std::string shown;
         for (const std::string &a : c.args) shown += " " + a;
         SCOPED_TRACE("qv" + shown);
-        qvtest::Run r = run_qv(c.args, c.input, c.profile);
+        qv::test::Run r = run_qv(c.args, c.input, c.profile);
         EXPECT_EQ(r.status, 0) << r.err;
         EXPECT_EQ(r.out, c.out);
         EXPECT_EQ(r.err, "");
@@ -128,35 +128,35 @@ TEST(QvDate, DatabaseForm) {
 }
 
 TEST(QvDate, SettingsShowOrderSeparatorAndSource) {
-    qvtest::Run absent = run_qv({"date", "settings"});
+    qv::test::Run absent = run_qv({"date", "settings"});
     EXPECT_EQ(absent.status, 0);
     EXPECT_NE(absent.out.find("order: 1 (day month year)\n"), std::string::npos) << absent.out;
     EXPECT_NE(absent.out.find("separator: '.'\n"), std::string::npos) << absent.out;
     EXPECT_NE(absent.out.find("source: built-in default"), std::string::npos) << absent.out;
 
-    qvtest::Run none = run_qv({"date", "settings"}, "", kNoSeparator);
+    qv::test::Run none = run_qv({"date", "settings"}, "", kNoSeparator);
     EXPECT_EQ(none.status, 0);
     EXPECT_NE(none.out.find("separator: '\\0'\n"), std::string::npos) << none.out;
     EXPECT_NE(none.out.find("source: /"), std::string::npos) << none.out;
     EXPECT_NE(none.out.find(".ini\n"), std::string::npos) << none.out;
 
-    qvtest::Run iso = run_qv({"date", "settings"}, "", kIsoOrder);
+    qv::test::Run iso = run_qv({"date", "settings"}, "", kIsoOrder);
     EXPECT_NE(iso.out.find("order: 2 (year month day)\nseparator: '-'\n"), std::string::npos) << iso.out;
 
     // A profile without the key: the default, and the file is named.
-    qvtest::Run other = run_qv({"date", "settings"}, "", "[intl]\nsLanguage=deu\n");
+    qv::test::Run other = run_qv({"date", "settings"}, "", "[intl]\nsLanguage=deu\n");
     EXPECT_NE(other.out.find("source: built-in default ("), std::string::npos) << other.out;
     EXPECT_NE(other.out.find("has no sShortDate"), std::string::npos) << other.out;
 
     // The key holding the default's own text still names the file.
-    qvtest::Run same = run_qv({"date", "settings"}, "", "[intl]\nsShortDate=dd.mm.yyyy\n");
+    qv::test::Run same = run_qv({"date", "settings"}, "", "[intl]\nsShortDate=dd.mm.yyyy\n");
     EXPECT_NE(same.out.find("sShortDate: \"dd.mm.yyyy\"\norder: 1 (day month year)\n"), std::string::npos) << same.out;
     EXPECT_NE(same.out.find("source: /"), std::string::npos) << same.out;
 }
 
 // A profile that is not read says why: what it is, or the system's reason.
 TEST(QvDate, SettingsSourceNamesWhyTheProfileIsNotRead) {
-    const std::string dir = qvtest::temp_dir();
+    const std::string dir = qv::test::temp_dir();
     const struct {
         std::string profile, source;
     } cases[] = {
@@ -166,7 +166,7 @@ TEST(QvDate, SettingsSourceNamesWhyTheProfileIsNotRead) {
         {dir + "/none.ini", "source: built-in default (" + dir + "/none.ini not found)\n"},
     };
     for (const auto &c : cases) {
-        qvtest::Run r = qvtest::run_program("/usr/bin/env", {"QV_PROFILE=" + c.profile, QV_PROGRAM, "date", "settings"});
+        qv::test::Run r = qv::test::run_program("/usr/bin/env", {"QV_PROFILE=" + c.profile, QV_PROGRAM, "date", "settings"});
         EXPECT_EQ(r.status, 0) << c.profile << r.err;
         EXPECT_NE(r.out.find("sShortDate: \"dd.mm.yyyy\"\n"), std::string::npos) << r.out;
         EXPECT_NE(r.out.find(c.source), std::string::npos) << r.out;
@@ -194,7 +194,7 @@ TEST(QvReal48, EncodeAndDecode) {
 }
 
 TEST(QvReal48, DecodesRecordsOfABinaryFile) {
-    std::string dir = qvtest::temp_dir();
+    std::string dir = qv::test::temp_dir();
     std::string path = dir + "/records.bin";
     // Header of 4 bytes, then records of 10 bytes: a real and 4 filler bytes.
     std::string bytes = "HDR:";
@@ -230,8 +230,8 @@ TEST(QvCalc, ValuesBytesAndTheStickyFlag) {
         {{"calc", "WEP", "7"}, "WEP(7) = 1  flag 0\n"},
     });
     // The flag stays set across later calls until it is cleared.
-    qvtest::Run r = run_qv({"calc", "LOG", "-1", "LOG", "100", "LAUFZEITFEHLER", "SETLAUFZEITFEHLER",
-                            "0", "LAUFZEITFEHLER", "SETLAUFZEITFEHLER", "256"});
+    qv::test::Run r = run_qv({"calc", "LOG", "-1", "LOG", "100", "LAUFZEITFEHLER", "SETLAUFZEITFEHLER",
+                              "0", "LAUFZEITFEHLER", "SETLAUFZEITFEHLER", "256"});
     ASSERT_EQ(r.status, 0) << r.err;
     std::vector<std::string> lines;
     for (std::size_t p = 0, nl; (nl = r.out.find('\n', p)) != std::string::npos; p = nl + 1)
@@ -254,7 +254,7 @@ TEST(QvCalc, ValuesBytesAndTheStickyFlag) {
             if (sp == std::string::npos) sp = rest.size();
             args.push_back(rest.substr(p, sp - p));
         }
-        qvtest::Run d = run_qv(args);
+        qv::test::Run d = run_qv(args);
         EXPECT_EQ(d.status, 0) << fn;
         EXPECT_TRUE(d.out.ends_with("flag 1\n")) << fn << ": " << d.out;
     }
@@ -270,18 +270,18 @@ TEST(QvCalc, RuntimeErrorEndsWithTheLibrarysMessageAndStatus) {
         {{"calc", "SINH", "89"}, 205},
     };
     for (const auto &c : cases) {
-        qvtest::Run r = run_qv(c.args);
+        qv::test::Run r = run_qv(c.args);
         EXPECT_EQ(r.status, c.status) << c.args[1];
         std::string expected = "Runtime error " + std::to_string(c.status) + " at ";
         EXPECT_NE(r.err.find(expected), std::string::npos) << r.err;
     }
     // What was printed before the failing call is kept, on lines of its own.
-    qvtest::Run r = run_qv({"calc", "LOG", "100", "POWER", "10", "39"});
+    qv::test::Run r = run_qv({"calc", "LOG", "100", "POWER", "10", "39"});
     EXPECT_EQ(r.out, "LOG(100) = 2  bytes 82 00 00 00 00 00  flag 0\nPOWER(10, 39)\n");
 }
 
 TEST(QvBar, TraceOfEachMessage) {
-    qvtest::Run r = run_qv({"bar", "--trace", "max", "100", "pos", "37", "pos", "37"});
+    qv::test::Run r = run_qv({"bar", "--trace", "max", "100", "pos", "37", "pos", "37"});
     ASSERT_EQ(r.status, 0) << r.err;
     std::size_t create = r.out.find("WM_CREATE:\n");
     std::size_t max = r.out.find("QVBM_SETMAX 100:\n");
@@ -318,8 +318,8 @@ TEST(QvBar, StateAfterTheMessages) {
 }
 
 TEST(QvBar, WritesThePictureAsPng) {
-    std::string path = qvtest::temp_dir() + "/bar.png";
-    qvtest::Run r = run_qv({"bar", "--size", "120x30", "--png", path, "pos", "50"});
+    std::string path = qv::test::temp_dir() + "/bar.png";
+    qv::test::Run r = run_qv({"bar", "--size", "120x30", "--png", path, "pos", "50"});
     ASSERT_EQ(r.status, 0) << r.err;
     FILE *f = std::fopen(path.c_str(), "rb");
     ASSERT_NE(f, nullptr);
@@ -334,20 +334,20 @@ TEST(QvBar, WritesThePictureAsPng) {
 }
 
 TEST(QvBar, PngToStandardOutputInPlaceOfTheText) {
-    qvtest::Run r = run_qv({"bar", "--size", "120x30", "--png", "-", "pos", "50"});
+    qv::test::Run r = run_qv({"bar", "--size", "120x30", "--png", "-", "pos", "50"});
     ASSERT_EQ(r.status, 0) << r.err;
     ASSERT_GE(r.out.size(), 24u);
     EXPECT_EQ(r.out.substr(0, 8), "\x89PNG\r\n\x1a\n");
     EXPECT_EQ(r.out.substr(r.out.size() - 8, 4), "IEND") << "nothing follows the picture";
     EXPECT_EQ(r.err, "");
-    qvtest::Run both = run_qv({"bar", "--png", "-", "--trace", "pos", "50"});
+    qv::test::Run both = run_qv({"bar", "--png", "-", "--trace", "pos", "50"});
     EXPECT_EQ(both.status, 2);
     EXPECT_EQ(both.out, "");
     EXPECT_NE(both.err.find("--png -:"), std::string::npos) << both.err;
 }
 
 TEST(QvBar, PngFailureNamesTheReasonAndRemovesNothing) {
-    qvtest::Run r = run_qv({"bar", "--png", "/dev/full", "pos", "50"});
+    qv::test::Run r = run_qv({"bar", "--png", "/dev/full", "pos", "50"});
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.out, "");
     EXPECT_NE(r.err.find("cannot write '/dev/full': No space left on device"), std::string::npos) << r.err;
@@ -357,7 +357,7 @@ TEST(QvBar, PngFailureNamesTheReasonAndRemovesNothing) {
 }
 
 TEST(QvDialog, TemplateHeaderAndSevenControls) {
-    qvtest::Run r = run_qv({"dialog"});
+    qv::test::Run r = run_qv({"dialog"});
     ASSERT_EQ(r.status, 0) << r.err;
     for (const char *line :
          {"resource: RT_DIALOG 100, 256 bytes, template 253 bytes, then 00 00 00\n",
@@ -381,11 +381,11 @@ TEST(QvDialog, TemplateHeaderAndSevenControls) {
 TEST(QvHelp, EveryCommandHasHelp) {
     for (std::vector<std::string> args :
          {std::vector<std::string>{"--help"}, {"date", "--help"}, {"date", "jd", "--help"}, {"real48", "--help"}, {"calc", "--help"}, {"bar", "--help"}, {"dialog", "--help"}}) {
-        qvtest::Run r = run_qv(args);
+        qv::test::Run r = run_qv(args);
         EXPECT_EQ(r.status, 0) << args[0];
         EXPECT_TRUE(r.out.starts_with("usage: qv")) << r.out;
     }
-    qvtest::Run v = run_qv({"--version"});
+    qv::test::Run v = run_qv({"--version"});
     EXPECT_EQ(v.status, 0);
     EXPECT_TRUE(v.out.starts_with("qv ")) << v.out;
 }

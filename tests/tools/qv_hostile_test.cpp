@@ -12,7 +12,7 @@
 
 namespace {
 
-using qvtest::run_qv;
+using qv::test::run_qv;
 
 std::vector<std::string> lines_of(const std::string &s) {
     std::vector<std::string> v;
@@ -28,15 +28,15 @@ std::vector<std::string> lines_of(const std::string &s) {
 
 // qv with its standard output on `target` (through the shell, which also
 // runs `setup` first).
-qvtest::Run run_qv_to(const std::string &target, const std::vector<std::string> &args,
-                      const std::string &input = "", const std::string &setup = ":") {
+qv::test::Run run_qv_to(const std::string &target, const std::vector<std::string> &args,
+                        const std::string &input = "", const std::string &setup = ":") {
     std::vector<std::string> sh = {"-c", setup + "; exec \"$0\" \"$@\" > " + target, QV_PROGRAM};
     sh.insert(sh.end(), args.begin(), args.end());
-    return qvtest::run_program("/bin/sh", sh, input);
+    return qv::test::run_program("/bin/sh", sh, input);
 }
 
 std::string write_file(const std::string &name, const std::string &bytes) {
-    static const std::string dir = qvtest::temp_dir();
+    static const std::string dir = qv::test::temp_dir();
     std::string path = dir + "/" + name;
     std::ofstream(path, std::ios::binary) << bytes;
     return path;
@@ -70,7 +70,7 @@ TEST(QvHostile, WriteErrorsAreReported) {
     };
     for (const auto &args : cases) {
         SCOPED_TRACE(args[0] + " " + (args.size() > 1 ? args[1] : ""));
-        qvtest::Run r = run_qv_to("/dev/full", args, "1 1 2000\n");
+        qv::test::Run r = run_qv_to("/dev/full", args, "1 1 2000\n");
         EXPECT_EQ(r.status, 2);
         EXPECT_EQ(r.signal, 0);
         EXPECT_TRUE(r.err.starts_with("qv: ")) << r.err;
@@ -80,8 +80,8 @@ TEST(QvHostile, WriteErrorsAreReported) {
     }
     // The window's state fits under a 512-byte file size limit, the
     // terminal picture does not: the terminal writer's failure is reported.
-    qvtest::Run show = run_qv_to("\"$TMPDIR_QV/show.out\"", {"bar", "--show"}, "",
-                                 "TMPDIR_QV=$(mktemp -d); ulimit -f 1; trap '' XFSZ");
+    qv::test::Run show = run_qv_to("\"$TMPDIR_QV/show.out\"", {"bar", "--show"}, "",
+                                   "TMPDIR_QV=$(mktemp -d); ulimit -f 1; trap '' XFSZ");
     EXPECT_EQ(show.status, 2);
     EXPECT_NE(show.err.find("qv: bar: --show: cannot draw on the terminal: File too large\n"),
               std::string::npos)
@@ -125,7 +125,7 @@ TEST(QvHostile, RecordPositionsAndCountsAtTheLimits) {
         std::vector<std::string> args = {"real48", "decode"};
         args.insert(args.end(), c.args.begin(), c.args.end());
         SCOPED_TRACE(c.args[1] + " " + c.args[3]);
-        qvtest::Run r = run_qv(args);
+        qv::test::Run r = run_qv(args);
         EXPECT_EQ(r.signal, 0);
         EXPECT_EQ(r.status, c.status) << r.err;
         EXPECT_EQ(lines_of(r.out).size(), c.records) << r.out;
@@ -137,8 +137,8 @@ TEST(QvHostile, RecordPositionsAndCountsAtTheLimits) {
     }
     // A pipe is read in order: the bytes before the first record are read
     // past, not sought.
-    qvtest::Run piped = run_qv({"real48", "decode", "--file", "-", "--offset", "2", "--stride", "7"},
-                               "xx" + kTen + "y" + kTen);
+    qv::test::Run piped = run_qv({"real48", "decode", "--file", "-", "--offset", "2", "--stride", "7"},
+                                 "xx" + kTen + "y" + kTen);
     EXPECT_EQ(piped.status, 0) << piped.err;
     EXPECT_EQ(piped.out, "10\n10\n");
 }
@@ -168,7 +168,7 @@ TEST(QvHostile, OptionsMatchWholeNamesOnly) {
     };
     for (const auto &args : unknown) {
         SCOPED_TRACE(args[0] + " " + args[args.size() - 2] + " " + args.back());
-        qvtest::Run r = run_qv(args);
+        qv::test::Run r = run_qv(args);
         EXPECT_EQ(r.status, 2);
         EXPECT_NE(r.err.find("unknown option '-"), std::string::npos) << r.err;
         EXPECT_EQ(r.out, "");
@@ -189,14 +189,14 @@ TEST(QvHostile, OptionsMatchWholeNamesOnly) {
     };
     for (const Good &g : good) {
         SCOPED_TRACE(g.args[0] + " " + g.args[1] + " " + g.args[2]);
-        qvtest::Run r = run_qv(g.args);
+        qv::test::Run r = run_qv(g.args);
         EXPECT_EQ(r.status, 0) << r.err;
         EXPECT_EQ(r.out, g.out);
     }
-    qvtest::Run records = run_qv({"records", "--layout=x:real48", "-o", "-", "--json", "--", file});
+    qv::test::Run records = run_qv({"records", "--layout=x:real48", "-o", "-", "--json", "--", file});
     EXPECT_EQ(records.status, 0) << records.err;
     EXPECT_EQ(records.out, "{\"x\":10}\n");
-    qvtest::Run flag_value = run_qv({"bar", "--show=1"});
+    qv::test::Run flag_value = run_qv({"bar", "--show=1"});
     EXPECT_EQ(flag_value.status, 2);
     EXPECT_NE(flag_value.err.find("--show takes no value"), std::string::npos) << flag_value.err;
 }
@@ -222,7 +222,7 @@ TEST(QvHostile, RecordsOptionMessages) {
         std::vector<std::string> all = {"records"};
         all.insert(all.end(), args.begin(), args.end());
         SCOPED_TRACE(args[0]);
-        qvtest::Run r = run_qv(all);
+        qv::test::Run r = run_qv(all);
         EXPECT_EQ(r.status, 2);
         EXPECT_EQ(r.err, err);
         EXPECT_EQ(r.out, "");
@@ -259,7 +259,7 @@ TEST(QvHostile, BulkBlankAndBadLines) {
     };
     for (const BulkCase &c : cases) {
         SCOPED_TRACE(c.args[0] + " " + c.args[1] + " " + c.args[2] + " on " + c.input.substr(0, 30));
-        qvtest::Run r = run_qv(c.args, c.input);
+        qv::test::Run r = run_qv(c.args, c.input);
         EXPECT_EQ(r.status, c.status) << r.err;
         EXPECT_EQ(r.out, c.out);
         EXPECT_EQ(lines_of(r.err), c.err) << r.err;

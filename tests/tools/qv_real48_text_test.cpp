@@ -11,7 +11,7 @@
 
 namespace {
 
-using qvtest::run_qv;
+using qv::test::run_qv;
 
 struct Case {
     std::vector<std::string> args;
@@ -23,7 +23,7 @@ void expect_cases(const std::vector<Case> &cases) {
         std::string shown;
         for (const std::string &a : c.args) shown += " " + a.substr(0, 80);
         SCOPED_TRACE("qv" + shown);
-        const qvtest::Run r = run_qv(c.args);
+        const qv::test::Run r = run_qv(c.args);
         EXPECT_EQ(r.status, 0) << r.err;
         EXPECT_EQ(r.out, c.out);
         EXPECT_EQ(r.err, "");
@@ -59,7 +59,7 @@ TEST(QvReal48Text, DecimalsOfAnyLengthAndExponent) {
     });
     // Huge exponents are out of range, not zero or infinity.
     for (const char *t : {"1e999999999999", "1e99999999999999999999999999", "0.1e41"}) {
-        const qvtest::Run r = run_qv({"real48", "encode", t});
+        const qv::test::Run r = run_qv({"real48", "encode", t});
         EXPECT_EQ(r.status, 2) << t;
         EXPECT_NE(r.err.find("out of range of the 48-bit real"), std::string::npos) << r.err;
     }

@@ -11,7 +11,7 @@
 #include <fstream>
 #include <sstream>
 
-namespace qvtest {
+namespace qv::test {
 namespace {
 
 std::string slurp(const std::string &path) {
@@ -77,4 +77,4 @@ Run run_qv(const std::vector<std::string> &args, const std::string &input,
     return run_program(QV_PROGRAM, args, input, profile_text);
 }
 
-}  // namespace qvtest
+}  // namespace qv::test

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace qvtest {
+namespace qv::test {
 
 struct Run {
     int status = -1;  // exit status; -1 when the child ended by a signal
@@ -26,6 +26,6 @@ Run run_qv(const std::vector<std::string> &args, const std::string &input = "",
 // A fresh directory for the test's files.
 std::string temp_dir();
 
-}  // namespace qvtest
+}  // namespace qv::test
 
 #endif
