@@ -93,6 +93,10 @@ for bad in 0 -1 1025 x 2.5 ''; do
   grep -q "jobs" "$dir/e.err" || fail "--jobs '$bad': $(cat "$dir/e.err")"
 done
 "$qv" records -j 1024 --layout "$layout" "$data" | cmp -s - "$here/golden/expected/demo.csv.out" || fail "-j 1024: output"
+# So many threads that the window's bound makes the ranges smaller.
+"$qv" records -j 1024 --on-error null --layout "$layout" "$dir/bad.dat" >"$dir/many.out" 2>"$dir/many.err"
+cmp -s "$dir/file.out" "$dir/many.out" || fail "-j 1024: output differs"
+cmp -s "$dir/file.err" "$dir/many.err" || fail "-j 1024: standard error differs"
 
 [ $failures -eq 0 ] && echo "all passed"
 exit $failures

@@ -34,6 +34,8 @@ constexpr std::size_t kBlock = std::size_t{1} << 20;
 // Inputs of this many bytes or more are converted on every core by default.
 constexpr long long kParallelMinBytes = 64ll << 20;
 constexpr unsigned long long kJobsMax = 1024;
+// The most bytes of records and lines that the ranges in flight hold.
+constexpr std::size_t kInFlight = std::size_t{256} << 20;
 
 void help(FILE *f) {
     std::fputs(
@@ -410,10 +412,13 @@ void format_range(const void *context, Range *r) {
     r->stopped = s != QV_DATA_OK;
 }
 
-// Records per range: up to a megabyte of them, and small enough that every
-// thread gets several ranges of an input whose size is known.
-std::size_t range_records(std::size_t size, long long total, unsigned jobs) {
-    const std::size_t most = std::max<std::size_t>(1, kBlock / size);
+// Records per range: up to a megabyte of them, small enough that every
+// thread gets several ranges of an input whose size is known, and that the
+// window of ranges (two a thread, records and lines of `bound` bytes each)
+// holds at most kInFlight bytes however many threads there are.
+std::size_t range_records(std::size_t size, std::size_t bound, long long total, unsigned jobs) {
+    const std::size_t window = jobs <= 1 ? 1 : 2 * static_cast<std::size_t>(jobs);
+    const std::size_t most = std::max<std::size_t>(1, std::min(kBlock / size, kInFlight / window / (size + bound)));
     if (jobs <= 1 || total < 0) return most;
     const unsigned long long share = static_cast<unsigned long long>(total) / (4ull * jobs) + 1;
     return share < most ? static_cast<std::size_t>(share) : most;
@@ -463,8 +468,8 @@ int run_forward(cli::Ctx &ctx, Options &o, const qv_layout *l, FILE *out) {
     }
     bool write_ok = write_all(out, header.data(), length);
 
-    const std::size_t per_range = range_records(size, total, jobs);
     const std::size_t bound = o.sql ? sql_line_bound(l) : qv_records_line_bound(l, &o.text);
+    const std::size_t per_range = range_records(size, bound, total, jobs);
     const FormatJob job{l, o.text};
     const SqlJob sql_job{l, o.text.on_error};
     const std::size_t window = jobs <= 1 ? 1 : 2 * static_cast<std::size_t>(jobs);

@@ -8,6 +8,8 @@
 
 #include <sched.h>
 
+#include <system_error>
+
 namespace qv::records {
 
 unsigned usable_cores() {
@@ -25,7 +27,12 @@ RangePool::RangePool(unsigned jobs, std::size_t window, ConvertRange convert, co
     : convert_(convert), context_(context), slots_(window > 0 ? window : 1), done_(slots_.size(), 0) {
     if (jobs <= 1) return;
     threads_.reserve(jobs);
-    for (unsigned i = 0; i < jobs; ++i) threads_.emplace_back([this] { work(); });
+    // Threads that cannot be had (a process limit) leave the work to those
+    // that could; with none, submit() converts on the calling thread.
+    try {
+        for (unsigned i = 0; i < jobs; ++i) threads_.emplace_back([this] { work(); });
+    } catch (const std::system_error &) {
+    }
 }
 
 RangePool::~RangePool() {
