@@ -74,7 +74,7 @@ inline constexpr int16_t FIRSTJ = 1582;
 inline constexpr int16_t LASTJ = 2399;
 
 // Offset between the day count of the algorithm and Julian day numbers.
-inline constexpr int32_t JD_EPOCH = 1721119;
+inline constexpr int32_t kJdEpoch = 1721119;
 
 // April, June, September and November, searched by ANZ_TAGE in this order.
 inline constexpr uint8_t kThirtyDayMonths[4] = {4, 6, 9, 11};
@@ -158,7 +158,7 @@ inline int32_t DATE_JD(int16_t day, int16_t month, int16_t year) {
     const uint64_t big_m = static_cast<uint16_t>(month) + 12 * jan_feb;                 // 3..65547
     const uint32_t months = static_cast<uint32_t>((4010803 * big_m - 11953766) >> 17);  // 0..1002670
     const uint32_t d = static_cast<uint16_t>(day);                                      // 0..65535
-    return static_cast<int32_t>(years + months + d + static_cast<uint32_t>(JD_EPOCH));
+    return static_cast<int32_t>(years + months + d + static_cast<uint32_t>(kJdEpoch));
 }
 
 // ---- The lane form ----------------------------------------------------
@@ -172,7 +172,7 @@ inline int32_t DATE_JD(int16_t day, int16_t month, int16_t year) {
 // dates those are (every date of the supported range and far beyond), and
 // a loop converts the others again with DATE_JD. check_date_lane is
 // CHECK_DATE for every argument, February's length by is_leap_year and the
-// others from the low half of month_excess_bits (months 0..15).
+// others from the low half of kMonthExcessBits (months 0..15).
 
 // The shifted year of DATE_JD (January and February belong to the year
 // before, by the low 8 bits of the month).
@@ -194,14 +194,14 @@ inline constexpr int32_t date_jd_lane(int16_t day, int16_t month, int16_t year) 
     const uint32_t century = ((y >> 2) * 5243) >> 17;                 // y / 100: 0..655
     const uint32_t years = (1461 * y >> 2) - century + (century >> 2);
     const uint32_t months = (4010803 * (m + 12 * jan_feb) - 11953766) >> 17;  // exact for m <= 255
-    return static_cast<int32_t>(years + months + static_cast<uint16_t>(day) + static_cast<uint32_t>(JD_EPOCH));
+    return static_cast<int32_t>(years + months + static_cast<uint16_t>(day) + static_cast<uint32_t>(kJdEpoch));
 }
 
 inline constexpr bool check_date_lane(int16_t day, int16_t month, int16_t year) {
     const uint32_t m = static_cast<uint16_t>(month);
-    constexpr auto excess = static_cast<uint32_t>(detail::kMonthExcessBits);  // months 0..15
+    constexpr auto kExcess = static_cast<uint32_t>(detail::kMonthExcessBits);  // months 0..15
     const uint32_t length = m == 2 ? 28 + (is_leap_year(static_cast<uint16_t>(year)) ? 1u : 0u)
-                                   : 28 + ((excess >> (2 * (m & 15))) & 3);
+                                   : 28 + ((kExcess >> (2 * (m & 15))) & 3);
     const bool year_ok = static_cast<uint32_t>(int32_t{year} - FIRSTJ) <= static_cast<uint32_t>(LASTJ - FIRSTJ);
     const bool month_ok = static_cast<uint32_t>(int32_t{month} - 1) <= 11u;
     const bool day_ok = static_cast<uint32_t>(int32_t{day} - 1) < length;
@@ -212,7 +212,7 @@ inline constexpr bool check_date_lane(int16_t day, int16_t month, int16_t year) 
 // (see the opening comment). The out arguments are written day, month,
 // year.
 inline void JD_DATE(int32_t jd, int16_t *day, int16_t *month, int16_t *year) {
-    const uint32_t n = static_cast<uint32_t>(jd) - static_cast<uint32_t>(JD_EPOCH + 1);  // 0..11968205
+    const uint32_t n = static_cast<uint32_t>(jd) - static_cast<uint32_t>(kJdEpoch + 1);  // 0..11968205
     const uint32_t x = 4 * n + 3;                                                        // 3..47872823
     const uint32_t c = x / 146097;                                                       // 0..327
     const uint32_t d = x % 146097 / 4;                                                   // 0..36524

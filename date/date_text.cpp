@@ -24,7 +24,7 @@ __attribute__((always_inline)) inline void emit_date(const date_settings &s, int
     const field_order_t order = field_order(s);
     const bool year_first = order == field_order_t::year_month_day;
     if (year_first)
-        emit_field(year, false, YEAR_FIELD_WIDTH, put);
+        emit_field(year, false, kYearFieldWidth, put);
     else
         emit_field(order == field_order_t::day_month_year ? day : month, true, 0, put);
     put(s.DATE_SEPARATOR);
@@ -33,7 +33,7 @@ __attribute__((always_inline)) inline void emit_date(const date_settings &s, int
     if (year_first)
         emit_field(day, true, 0, put);
     else
-        emit_field(year, false, YEAR_FIELD_WIDTH, put);
+        emit_field(year, false, kYearFieldWidth, put);
 }
 
 }  // namespace

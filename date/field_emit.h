@@ -11,8 +11,8 @@
 namespace qv::date {
 
 // Hands the characters of one field to put, in order: the decimal text of
-// value cut to FIELD_MAX characters, a "0" in front when zero_below_10 and
-// the value is below 10 (the field then keeps its first FIELD_MAX
+// value cut to kFieldMax characters, a "0" in front when zero_below_10 and
+// the value is below 10 (the field then keeps its first kFieldMax
 // characters), leading blanks up to `width`.
 template <typename Put>
 __attribute__((always_inline)) inline void emit_field(int16_t value, bool zero_below_10, uint8_t width, Put &put) {
@@ -42,14 +42,14 @@ __attribute__((always_inline)) inline void emit_field(int16_t value, bool zero_b
     const uint8_t number_len = static_cast<uint8_t>(n + (value < 0 ? 1 : 0));  // 1..6
     uint8_t len = 0;
     auto field_put = [&](char ch) {
-        if (len < FIELD_MAX) {
+        if (len < kFieldMax) {
             put(ch);
             ++len;
         }
     };
     if (zero_below_10 && value < 10)
         field_put('0');
-    const uint8_t kept = number_len < FIELD_MAX ? number_len : FIELD_MAX;
+    const uint8_t kept = number_len < kFieldMax ? number_len : kFieldMax;
     for (uint8_t pad = kept; pad < width; ++pad)
         field_put(' ');
     if (value < 0)

@@ -22,7 +22,7 @@ int32_t makejds_sse41(const date_settings &s, const qv_short_string *text);
 }  // namespace detail
 
 // Reads only text->len and that many characters. On fewer than three
-// numbers, or a number above NUMBER_LIMIT, returns false and leaves the out
+// numbers, or a number above kNumberLimit, returns false and leaves the out
 // arguments untouched; otherwise writes them (through GETTMJ's rule) and
 // returns CHECK_DATE of what it wrote. The path is the one chosen at load.
 inline bool GETDATUM(const date_settings &s, const qv_short_string *text,

@@ -3,9 +3,9 @@
 //
 // One position (1-based, never past the length byte's count) is shared by
 // the three number scans. Each steps over non-digits, then over one run
-// of digits, keeping its first NUMBER_DIGITS_KEPT digits; the kept digits
+// of digits, keeping its first kNumberDigitsKept digits; the kept digits
 // are summed in 64 bits, so the largest, 9999999999, is compared with
-// NUMBER_LIMIT rather than overflowing. Non-digits are stepped over 16
+// kNumberLimit rather than overflowing. Non-digits are stepped over 16
 // characters at a time (SSE2, which every x86-64 processor has) or 8 at a
 // time (a digit mask of a word elsewhere), as long as the whole block lies
 // within the text; the last few characters one at a time.
@@ -54,16 +54,16 @@ bool scan_number(const qv_short_string *text, uint16_t *pos, int16_t *value) {
     const uint16_t len = text->len;                 // 0..255
     uint16_t p = skip_non_digits(text, *pos, len);  // 1..256
     uint64_t number = 0;                            // 0..9999999999
-    uint8_t kept = 0;                               // 0..NUMBER_DIGITS_KEPT
+    uint8_t kept = 0;                               // 0..kNumberDigitsKept
     while (p <= len && is_digit(text->text[p - 1])) {
-        if (kept < NUMBER_DIGITS_KEPT) {
+        if (kept < kNumberDigitsKept) {
             number = number * 10 + static_cast<uint64_t>(text->text[p - 1] - '0');
             ++kept;
         }
         ++p;
     }
     *pos = p;
-    if (kept == 0 || number > NUMBER_LIMIT)
+    if (kept == 0 || number > kNumberLimit)
         return false;
     *value = static_cast<int16_t>(static_cast<uint16_t>(number));
     return true;

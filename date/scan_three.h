@@ -2,8 +2,8 @@
 // 16-bit numbers in text order: the one scan behind GETDATUM and MAKEJDS.
 //
 // Only the characters 0..9 are digits; everything else separates. Each
-// run keeps its first NUMBER_DIGITS_KEPT digits, the scan fails on a kept
-// number above NUMBER_LIMIT, and a number that passes is its low 16 bits
+// run keeps its first kNumberDigitsKept digits, the scan fails on a kept
+// number above kNumberLimit, and a number that passes is its low 16 bits
 // read as signed (65537 -> 1, 40000 -> -25536). Nothing beyond the length
 // byte's count of characters is read; text after the third run is never
 // looked at.
@@ -129,21 +129,21 @@ __attribute__((always_inline)) inline ShortScan scan_short(const qv_short_string
     const uint32_t digits = digit_bits(head) | (digit_bits(tail) << tail_at);
     // Run starts and ends (one past each run), bits 1..16; bit 20 stands
     // for "no more runs", so that no count is taken of zero.
-    constexpr uint32_t none = 1u << 20;
+    constexpr uint32_t kNone = 1u << 20;
     uint32_t starts = digits & ~(digits << 1);
     uint32_t ends = (digits << 1) & ~digits;
-    const uint32_t s1 = static_cast<uint32_t>(std::countr_zero(starts | none));
-    const uint32_t e1 = static_cast<uint32_t>(std::countr_zero(ends | none));
+    const uint32_t s1 = static_cast<uint32_t>(std::countr_zero(starts | kNone));
+    const uint32_t e1 = static_cast<uint32_t>(std::countr_zero(ends | kNone));
     starts &= starts - 1;
     ends &= ends - 1;
-    const uint32_t s2 = static_cast<uint32_t>(std::countr_zero(starts | none));
-    const uint32_t e2 = static_cast<uint32_t>(std::countr_zero(ends | none));
+    const uint32_t s2 = static_cast<uint32_t>(std::countr_zero(starts | kNone));
+    const uint32_t e2 = static_cast<uint32_t>(std::countr_zero(ends | kNone));
     starts &= starts - 1;
     ends &= ends - 1;
     if (starts == 0)
         return ShortScan::kFewerNumbers;
-    const uint32_t s3 = static_cast<uint32_t>(std::countr_zero(starts | none));
-    const uint32_t e3 = static_cast<uint32_t>(std::countr_zero(ends | none));
+    const uint32_t s3 = static_cast<uint32_t>(std::countr_zero(starts | kNone));
+    const uint32_t e3 = static_cast<uint32_t>(std::countr_zero(ends | kNone));
     const uint32_t len1 = e1 - s1, len2 = e2 - s2, len3 = e3 - s3;  // 1..15
     if (((len1 - 1) | (len2 - 1) | (len3 - 1)) > 3)                 // any run longer than 4 digits
         return ShortScan::kNotHandled;
@@ -180,22 +180,22 @@ namespace detail {
 // from the first character on: digit masks (bit i for byte i of the
 // record) hashed into 128 slots, each with the shuffle that puts the runs'
 // digits right-aligned into bytes 0..3, 4..7 and 8..11.
-inline constexpr uint32_t LAYOUT_HASH = 0xDF667831u;
-inline constexpr uint32_t LAYOUT_SLOTS = 128;
+inline constexpr uint32_t kLayoutHash = 0xDF667831u;
+inline constexpr uint32_t kLayoutSlots = 128;
 
 constexpr uint32_t layout_slot(uint32_t mask) {
-    return (mask * LAYOUT_HASH) >> 25;  // 0..127
+    return (mask * kLayoutHash) >> 25;  // 0..127
 }
 
 struct LayoutTable {
-    alignas(16) uint8_t shuffle[LAYOUT_SLOTS][16];
-    uint16_t mask[LAYOUT_SLOTS];  // 0xFFFF in an empty slot: bit 0 is never a digit's
+    alignas(16) uint8_t shuffle[kLayoutSlots][16];
+    uint16_t mask[kLayoutSlots];  // 0xFFFF in an empty slot: bit 0 is never a digit's
     bool collision;
 };
 
 constexpr LayoutTable make_layouts() {
     LayoutTable t{};
-    for (uint32_t i = 0; i < LAYOUT_SLOTS; ++i) {
+    for (uint32_t i = 0; i < kLayoutSlots; ++i) {
         t.mask[i] = 0xFFFF;
         for (uint8_t &b : t.shuffle[i])
             b = 0x80;

@@ -12,8 +12,8 @@ namespace qv::date {
 namespace {
 constexpr FormatText default_format_text() {
     FormatText t{};
-    for (unsigned i = 0; DEFAULT_FORMAT[i] != '\0'; ++i)
-        t.c[i] = DEFAULT_FORMAT[i];
+    for (unsigned i = 0; kDefaultFormat[i] != '\0'; ++i)
+        t.c[i] = kDefaultFormat[i];
     return t;
 }
 }  // namespace
@@ -25,8 +25,8 @@ TextPlan g_library_text_plan = text_plan(default_settings);
 FormatText library_format = default_format_text();
 
 void load_settings(const char *format) {
-    std::strncpy(library_format.c, format, PROFILE_BUFFER_SIZE - 1);
-    library_format.c[PROFILE_BUFFER_SIZE - 1] = '\0';
+    std::strncpy(library_format.c, format, kProfileBufferSize - 1);
+    library_format.c[kProfileBufferSize - 1] = '\0';
     g_library_settings = settings_from_format(format);
     g_library_text_plan = text_plan(g_library_settings);
 }

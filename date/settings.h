@@ -81,7 +81,7 @@ constexpr date_settings settings_from_format(const char *format) {
 }
 
 // The settings of the default format.
-inline constexpr date_settings default_settings = settings_from_format(DEFAULT_FORMAT);
+inline constexpr date_settings default_settings = settings_from_format(kDefaultFormat);
 
 // The library's one instance, set by the load-time read and only read
 // afterwards. Holds the settings of the default format until then.
@@ -90,12 +90,12 @@ extern date_settings g_library_settings;
 // The format text that the settings in force came from, zero-terminated:
 // the default format until the load-time read, then what it read.
 struct FormatText {
-    char c[PROFILE_BUFFER_SIZE];
+    char c[kProfileBufferSize];
 };
 extern FormatText library_format;
 
-// Records a format read at load time (at most PROFILE_BUFFER_SIZE - 1
-// characters are kept) and sets library_settings from it.
+// Records a format read at load time (at most kProfileBufferSize - 1
+// characters are kept) and sets g_library_settings from it.
 void load_settings(const char *format);
 
 }  // namespace qv::date

@@ -49,7 +49,7 @@ constexpr TextPlan text_plan(const date_settings &s) {
     return detail::make_plan(s, 3, 0, 6, 8, 2, 5);
 }
 
-// The plan of library_settings, made by load_settings beside them.
+// The plan of g_library_settings, made by load_settings beside them.
 extern TextPlan g_library_text_plan;
 
 }  // namespace qv::date

@@ -4,7 +4,7 @@
 //
 // It asks the platform's profile service for the key and section of
 // choices.h with the default format, into a zero-filled buffer of
-// PROFILE_BUFFER_SIZE bytes under the limit PROFILE_VALUE_LIMIT, so the
+// kProfileBufferSize bytes under the limit kProfileValueLimit, so the
 // settings scan never meets stale bytes and the value is zero-terminated.
 #ifndef QV_DATE_USER_FORMAT_H
 #define QV_DATE_USER_FORMAT_H
@@ -17,7 +17,7 @@ namespace qv::date {
 
 inline FormatText read_user_format() {
     FormatText t{};
-    GetProfileString(PROFILE_SECTION, PROFILE_KEY, DEFAULT_FORMAT, t.c, PROFILE_VALUE_LIMIT);
+    GetProfileString(kProfileSection, kProfileKey, kDefaultFormat, t.c, kProfileValueLimit);
     return t;
 }
 

@@ -14,8 +14,8 @@
 namespace qv::date {
 
 struct FieldText {
-    uint8_t len;  // 0..FIELD_MAX
-    char c[FIELD_MAX];
+    uint8_t len;  // 0..kFieldMax
+    char c[kFieldMax];
 };
 
 inline FieldText collect_field(int16_t value, bool zero_below_10, uint8_t width) {
@@ -30,7 +30,7 @@ inline FieldText collect_field(int16_t value, bool zero_below_10, uint8_t width)
 inline FieldText day_month_text(int16_t value) { return collect_field(value, true, 0); }
 
 // Decimal, cut to 5, padded with leading spaces to 4: 95 -> "  95".
-inline FieldText year_text(int16_t value) { return collect_field(value, false, YEAR_FIELD_WIDTH); }
+inline FieldText year_text(int16_t value) { return collect_field(value, false, kYearFieldWidth); }
 
 // Decimal, cut to 5, no padding: 95 -> "95".
 inline FieldText plain_year_text(int16_t value) { return collect_field(value, false, 0); }

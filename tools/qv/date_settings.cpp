@@ -23,7 +23,7 @@ void write_date_settings(Out &out) {
     static const char *const kOrder[] = {"month day year", "day month year", "year month day"};
 
     char probe[2];
-    GetProfileString(qv::date::PROFILE_SECTION, qv::date::PROFILE_KEY, "\n", probe, sizeof probe);
+    GetProfileString(qv::date::kProfileSection, qv::date::kProfileKey, "\n", probe, sizeof probe);
     const bool from_profile = probe[0] != '\n';
     char path[1024], reason[256];
     qv_profile_source(path, sizeof path, reason, sizeof reason);
