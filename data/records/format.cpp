@@ -206,6 +206,67 @@ char *put_value(char *p, const qv_layout &l, const Field &f, const Value &v, uin
     return p;
 }
 
+// The usual fields read and written in one step, straight from their
+// bytes: six-byte reals, little-endian integers and dbdate fields that are
+// good. Every other field, and any field that is not plainly good, goes
+// through read_field and put_value, which give the same text or the
+// message of a bad field.
+template <bool kJson>
+[[gnu::always_inline]] inline bool put_field(char *&p, const qv_layout &l, const Field &f, const uint8_t *rec,
+                                             uint8_t delimiter, Message *why) {
+    const uint8_t *b = rec + f.offset;
+    switch (f.type) {
+    case Type::Real48: {
+        // Exponent byte 0 with fraction bits set is the bad zero.
+        uint32_t mid;
+        std::memcpy(&mid, b + 1, 4);
+        if (b[0] == 0 && (mid != 0 || (b[5] & 0x7F) != 0)) break;
+        p += data::format_real(b, p);
+        return true;
+    }
+    case Type::UInt8: p = put_uint(p, b[0]); return true;
+    case Type::UInt16:
+    case Type::UInt32:
+    case Type::UInt64:
+        if (f.big_endian) break;
+        p = put_uint(p, load_uint(b, f.size, false));
+        return true;
+    case Type::Int8:
+    case Type::Int16:
+    case Type::Int32:
+    case Type::Int64: {
+        if (f.big_endian) break;
+        const unsigned shift = static_cast<unsigned>(64 - 8 * f.size);
+        p = put_int(p, static_cast<int64_t>(load_uint(b, f.size, false) << shift) >> shift);
+        return true;
+    }
+    case Type::DbDate: {
+        uint64_t w;
+        std::memcpy(&w, b, 8);
+        // All eight bytes '0'..'9', else read_field decides (no date or bad).
+        if ((((w - 0x3030303030303030ULL) | (w + 0x4646464646464646ULL) | w) & 0x8080808080808080ULL) != 0) break;
+        const int y = (b[0] - '0') * 1000 + (b[1] - '0') * 100 + (b[2] - '0') * 10 + (b[3] - '0');
+        const int m = (b[4] - '0') * 10 + (b[5] - '0'), d = (b[6] - '0') * 10 + (b[7] - '0');
+        if (!date::CHECK_DATE(static_cast<int16_t>(d), static_cast<int16_t>(m), static_cast<int16_t>(y))) break;
+        // The digits are the ISO date's own: yyyy-mm-dd from yyyymmdd.
+        if (kJson) *p++ = '"';
+        std::memcpy(p, b, 4);
+        p[4] = '-';
+        std::memcpy(p + 5, b + 4, 2);
+        p[7] = '-';
+        std::memcpy(p + 8, b + 6, 2);
+        p += 10;
+        if (kJson) *p++ = '"';
+        return true;
+    }
+    default: break;
+    }
+    Value v;
+    if (!read_field(l, f, b, &v, why)) return false;
+    p = put_value<kJson>(p, l, f, v, delimiter);
+    return true;
+}
+
 std::size_t value_bound(const qv_layout &l, const Field &f, bool json) {
     switch (f.type) {
     case Type::Int8:
@@ -263,11 +324,8 @@ qv_data_status format_as(const qv_layout &l, const qv_text_options &o, const uin
             } else if (c > 0) {
                 *p++ = static_cast<char>(delimiter);
             }
-            Value v;
             Message why;
-            if (read_field(l, f, rec + f.offset, &v, &why)) {
-                p = put_value<kJson>(p, l, f, v, delimiter);
-            } else {
+            if (!put_field<kJson>(p, l, f, rec, delimiter, &why)) {
                 record_error(l, first_record + r, c, 0, why.text, error, o);
                 record_bad = true;
                 if (o.on_error != QV_ON_ERROR_NULL) break;
