@@ -207,8 +207,8 @@ char *put_value(char *p, const qv_layout &l, const Field &f, const Value &v, uin
 }
 
 // The usual fields read and written in one step, straight from their
-// bytes: six-byte reals, little-endian integers and dbdate fields that are
-// good. Every other field, and any field that is not plainly good, goes
+// bytes: six-byte reals, little-endian integers, dbdate fields that are
+// good and plain chars[N] in CSV. Every other field, and any field that is not plainly good, goes
 // through read_field and put_value, which give the same text or the
 // message of a bad field.
 template <bool kJson>
@@ -257,6 +257,31 @@ template <bool kJson>
         std::memcpy(p + 8, b + 6, 2);
         p += 10;
         if (kJson) *p++ = '"';
+        return true;
+    }
+    case Type::Chars: {
+        // CSV of a chars[N] field that fills its N bytes with plain ASCII
+        // (no zero, delimiter, quote or line break): the bytes as they
+        // stand, checked and copied eight at a time. Anything else starts
+        // again below.
+        if (kJson || !l.cp.complete) break;
+        const std::size_t n = f.chars;
+        std::size_t i = 0;
+        char *q = p;
+        for (; i + 8 <= n; i += 8) {
+            uint64_t w;
+            std::memcpy(&w, b + i, 8);
+            if (has_byte(w, 0) != 0 || !plain_csv(w, delimiter)) break;
+            std::memcpy(q, &w, 8);
+            q += 8;
+        }
+        for (; i < n; ++i) {
+            const uint8_t c = b[i];
+            if (c == 0 || c >= 0x80 || c == delimiter || c == '"' || c == '\r' || c == '\n') break;
+            *q++ = static_cast<char>(c);
+        }
+        if (i < n) break;
+        p = q;
         return true;
     }
     default: break;
