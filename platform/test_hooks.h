@@ -1,8 +1,9 @@
 /* test_hooks.h - the platform library's test hooks: calls that let the
- * project's own tests, fuzz targets and tools force a failure or look at
- * the library's inner state. Not installed; the library exports them under
- * the version node QVPLATFORM_PRIVATE (see qvplatform.map), outside its
- * public interface, so no outside program can come to rely on them.
+ * project's own tests and fuzz targets force a failure or look at
+ * the library's inner state. Not installed. Only the test build of the
+ * library (target qvplatform_test, lib/test-hooks/) has them, under the
+ * version node QVPLATFORM_PRIVATE (qvplatform_test.map); the shipped
+ * library keeps them local, so no program can come to rely on them.
  */
 #ifndef QV_PLATFORM_TEST_HOOKS_H
 #define QV_PLATFORM_TEST_HOOKS_H

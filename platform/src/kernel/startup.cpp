@@ -30,8 +30,10 @@ std::vector<Heap> &heaps() {
     return *h;
 }
 
-// Failures still to inject; the environment variable lets a test make the
-// start-up of a library that a program links directly fail.
+#ifdef QV_PLATFORM_TEST_HOOKS
+// Failures still to inject (the test build only); the environment variable
+// lets a test make the start-up of a library that a program links
+// directly fail.
 std::atomic<int> &pending_failures() {
     static std::atomic<int> n{[] {
         const char *s = std::getenv("QV_TEST_FAIL_LOCAL_INIT");
@@ -39,16 +41,19 @@ std::atomic<int> &pending_failures() {
     }()};
     return n;
 }
+#endif
 
 }  // namespace
 
 extern "C" DWORD GetWinFlags(void) { return WF_PMODE | WF_CPU486 | WF_ENHANCED; }
 
 extern "C" BOOL LocalInit(HINSTANCE instance, UINT size) {
+#ifdef QV_PLATFORM_TEST_HOOKS
     int n = pending_failures().load();
     while (n > 0) {
         if (pending_failures().compare_exchange_weak(n, n - 1)) return FALSE;
     }
+#endif
     std::lock_guard<std::mutex> lock(heap_mutex());
     std::unique_ptr<unsigned char[]> memory(new (std::nothrow) unsigned char[size ? size : 1]());
     if (!memory) return FALSE;
@@ -61,7 +66,9 @@ extern "C" BOOL LocalInit(HINSTANCE instance, UINT size) {
     return TRUE;
 }
 
+#ifdef QV_PLATFORM_TEST_HOOKS
 extern "C" void qv_platform_fail_local_init(int count) { pending_failures().store(count < 0 ? 0 : count); }
+#endif
 
 namespace qv::kernel {
 
