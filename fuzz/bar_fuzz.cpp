@@ -80,10 +80,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const int live = qv_gdi_live_objects();
     qv_set_default_devices(QV_DEVICE_RECORD);
     const HWND hwnd = CreateWindow(QVBAR_CLASS, "", style, 0, 0, cx, cy, 0, 0, 1, nullptr);
-    FUZZ_CHECK(hwnd != 0);
-    FUZZ_CHECK(GetWindowWord(hwnd, QVBW_SHOWTEXT) == LOWORD(style));
-    FUZZ_CHECK(GetWindowLong(hwnd, QVBW_MIN) == 0 && GetWindowLong(hwnd, QVBW_MAX) == 100);
-    FUZZ_CHECK(GetWindowLong(hwnd, QVBW_POS) == 0);
+    QV_FUZZ_CHECK(hwnd != 0);
+    QV_FUZZ_CHECK(GetWindowWord(hwnd, QVBW_SHOWTEXT) == LOWORD(style));
+    QV_FUZZ_CHECK(GetWindowLong(hwnd, QVBW_MIN) == 0 && GetWindowLong(hwnd, QVBW_MAX) == 100);
+    QV_FUZZ_CHECK(GetWindowLong(hwnd, QVBW_POS) == 0);
 
     for (int n = 0; in.remaining() >= 11 && n < 64; ++n) {
         const uint8_t sel = in.byte();
@@ -110,41 +110,41 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         if (msg == WM_CLOSE) {
             // The default answer to a close request destroys the window,
             // and with it the control's drawing objects.
-            FUZZ_CHECK(res == 0 && !IsWindow(hwnd));
-            FUZZ_CHECK(qv_gdi_live_objects() == live);
+            QV_FUZZ_CHECK(res == 0 && !IsWindow(hwnd));
+            QV_FUZZ_CHECK(qv_gdi_live_objects() == live);
             return 0;
         }
         switch (msg) {
         case QVBM_SETMIN:
-            FUZZ_CHECK(res == 0 && GetWindowLong(hwnd, QVBW_MIN) == low32(lp));
+            QV_FUZZ_CHECK(res == 0 && GetWindowLong(hwnd, QVBW_MIN) == low32(lp));
             break;
         case QVBM_SETMAX:
-            FUZZ_CHECK(res == 0 && GetWindowLong(hwnd, QVBW_MAX) == low32(lp));
+            QV_FUZZ_CHECK(res == 0 && GetWindowLong(hwnd, QVBW_MAX) == low32(lp));
             break;
         case QVBM_SETPOS: {
             int32_t v = low32(lp);
             if (min > v) v = min;
             if (max < v) v = max;
-            FUZZ_CHECK(res == 0 && GetWindowLong(hwnd, QVBW_POS) == v);
+            QV_FUZZ_CHECK(res == 0 && GetWindowLong(hwnd, QVBW_POS) == v);
             break;
         }
-        case WM_NCHITTEST: FUZZ_CHECK(res == -1); break;
-        case WM_GETTEXT: FUZZ_CHECK(res >= 0 && (wp == 0 ? res == 0 : static_cast<WPARAM>(res) < wp)); break;
-        case WM_ERASEBKGND: FUZZ_CHECK(res == 0); break;
+        case WM_NCHITTEST: QV_FUZZ_CHECK(res == -1); break;
+        case WM_GETTEXT: QV_FUZZ_CHECK(res >= 0 && (wp == 0 ? res == 0 : static_cast<WPARAM>(res) < wp)); break;
+        case WM_ERASEBKGND: QV_FUZZ_CHECK(res == 0); break;
         case WM_PAINT: {
-            FUZZ_CHECK(res == 0);
+            QV_FUZZ_CHECK(res == 0);
             int16_t want;
             const int32_t pos = GetWindowLong(hwnd, QVBW_POS);
             if (LOWORD(style) != 0 && model_percent(pos, min, max, &want))
-                FUZZ_CHECK(static_cast<int16_t>(GetWindowWord(hwnd, QVBW_LASTPCT)) == want);
+                QV_FUZZ_CHECK(static_cast<int16_t>(GetWindowWord(hwnd, QVBW_LASTPCT)) == want);
             break;
         }
         default: break;
         }
-        if (LOWORD(style) == 0) FUZZ_CHECK(GetWindowWord(hwnd, QVBW_LASTPCT) == 0);
+        if (LOWORD(style) == 0) QV_FUZZ_CHECK(GetWindowWord(hwnd, QVBW_LASTPCT) == 0);
     }
-    FUZZ_CHECK(DestroyWindow(hwnd));
-    FUZZ_CHECK(!IsWindow(hwnd));
-    FUZZ_CHECK(qv_gdi_live_objects() == live);
+    QV_FUZZ_CHECK(DestroyWindow(hwnd));
+    QV_FUZZ_CHECK(!IsWindow(hwnd));
+    QV_FUZZ_CHECK(qv_gdi_live_objects() == live);
     return 0;
 }

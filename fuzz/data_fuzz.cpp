@@ -30,23 +30,23 @@ void check_shortest(const qv_real48 &x) {
     char text[QV_REAL48_SHORTEST_SIZE];
     std::size_t len = 0;
     const qv_data_status st = qd::format(x, QV_REAL48_SHORTEST, 0, text, sizeof text, &len);
-    FUZZ_CHECK(st == QV_DATA_OK || st == QV_DATA_ZERO_FORM);
-    FUZZ_CHECK(len < sizeof text && std::strlen(text) == len);
+    QV_FUZZ_CHECK(st == QV_DATA_OK || st == QV_DATA_ZERO_FORM);
+    QV_FUZZ_CHECK(len < sizeof text && std::strlen(text) == len);
     qv_real48 back;
-    FUZZ_CHECK(qd::parse(text, len, &back) == QV_DATA_OK);
-    if (st == QV_DATA_OK) FUZZ_CHECK(same(back, x));
-    else FUZZ_CHECK(x.b[0] == 0 && back.b[0] == 0 && std::strcmp(text, "0") == 0);
+    QV_FUZZ_CHECK(qd::parse(text, len, &back) == QV_DATA_OK);
+    if (st == QV_DATA_OK) QV_FUZZ_CHECK(same(back, x));
+    else QV_FUZZ_CHECK(x.b[0] == 0 && back.b[0] == 0 && std::strcmp(text, "0") == 0);
 }
 
 void check_fixed(const qv_real48 &x, qv_real48_format_mode mode, int digits) {
     std::vector<char> buf(QV_REAL48_FORMAT_SIZE(digits));
     std::size_t len = 0;
     const qv_data_status st = qd::format(x, mode, digits, buf.data(), buf.size(), &len);
-    FUZZ_CHECK(st == QV_DATA_OK || st == QV_DATA_ZERO_FORM);
-    FUZZ_CHECK(len < buf.size() && std::strlen(buf.data()) == len);
+    QV_FUZZ_CHECK(st == QV_DATA_OK || st == QV_DATA_ZERO_FORM);
+    QV_FUZZ_CHECK(len < buf.size() && std::strlen(buf.data()) == len);
     qv_real48 back;
     const qv_data_status pst = qd::parse(buf.data(), len, &back);
-    FUZZ_CHECK(pst == QV_DATA_OK || pst == QV_DATA_UNDERFLOW || pst == QV_DATA_RANGE);
+    QV_FUZZ_CHECK(pst == QV_DATA_OK || pst == QV_DATA_UNDERFLOW || pst == QV_DATA_RANGE);
 }
 
 }  // namespace
@@ -70,11 +70,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     std::memcpy(text.get(), in.rest(), len);
     qv_real48 r;
     const qv_data_status st = qd::parse(text.get(), len, &r);
-    FUZZ_CHECK(st == QV_DATA_OK || st == QV_DATA_UNDERFLOW || st == QV_DATA_ZERO_FORM || st == QV_DATA_RANGE ||
-               st == QV_DATA_SYNTAX);
+    QV_FUZZ_CHECK(st == QV_DATA_OK || st == QV_DATA_UNDERFLOW || st == QV_DATA_ZERO_FORM || st == QV_DATA_RANGE ||
+                  st == QV_DATA_SYNTAX);
     if (st == QV_DATA_OK || st == QV_DATA_UNDERFLOW || st == QV_DATA_ZERO_FORM) {
-        if (st == QV_DATA_UNDERFLOW) FUZZ_CHECK(std::memcmp(r.b, "\0\0\0\0\0\0", 6) == 0);
-        if (st == QV_DATA_ZERO_FORM) FUZZ_CHECK(std::memcmp(r.b, "\0\0\0\0\0\x80", 6) == 0);  // "-0"
+        if (st == QV_DATA_UNDERFLOW) QV_FUZZ_CHECK(std::memcmp(r.b, "\0\0\0\0\0\0", 6) == 0);
+        if (st == QV_DATA_ZERO_FORM) QV_FUZZ_CHECK(std::memcmp(r.b, "\0\0\0\0\0\x80", 6) == 0);  // "-0"
         check_shortest(r);
         if (mode & 1) check_fixed(r, (mode & 2) ? QV_REAL48_DECIMALS : QV_REAL48_SIGNIFICANT, digits == 0 ? 1 : digits);
     }
@@ -87,9 +87,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     for (qd::Path p : {qd::Path::avx2, qd::Path::avx512}) {
         if (!qd::path_available(p)) continue;
         std::size_t first = 0;
-        FUZZ_CHECK(qd::decode_array(p, bytes, size, offset, stride, count, out.data(), &first) == s0);
-        FUZZ_CHECK(first == first0);
-        if (s0 != QV_DATA_BOUNDS) FUZZ_CHECK(std::memcmp(out.data(), expect.data(), count * sizeof(double)) == 0);
+        QV_FUZZ_CHECK(qd::decode_array(p, bytes, size, offset, stride, count, out.data(), &first) == s0);
+        QV_FUZZ_CHECK(first == first0);
+        if (s0 != QV_DATA_BOUNDS) QV_FUZZ_CHECK(std::memcmp(out.data(), expect.data(), count * sizeof(double)) == 0);
     }
     if (s0 != QV_DATA_BOUNDS)
         for (std::size_t i = 0; i < count; ++i) {
@@ -97,7 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
             std::memcpy(v.b, bytes + offset + i * stride, 6);
             double d;
             qd::to_double(v, &d);
-            FUZZ_CHECK(std::memcmp(&d, &expect[i], sizeof d) == 0);
+            QV_FUZZ_CHECK(std::memcmp(&d, &expect[i], sizeof d) == 0);
         }
     return 0;
 }

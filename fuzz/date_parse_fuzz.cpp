@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         int16_t d = 0, m = 0, y = 0;
         qv::date::GETTMJ(settings, a, b, c, &d, &m, &y);
         const Dmy want = model_gettmj(order, a, b, c);
-        FUZZ_CHECK(d == want.d && m == want.m && y == want.y);
+        QV_FUZZ_CHECK(d == want.d && m == want.m && y == want.y);
     }
 
     // The text: length byte and exactly that many characters.
@@ -52,21 +52,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     int16_t d = sentinel, m = sentinel, y = sentinel;
     const bool ok = qv::date::GETDATUM(settings, text, &d, &m, &y);
     if (!scanned) {
-        FUZZ_CHECK(!ok);
-        FUZZ_CHECK(d == sentinel && m == sentinel && y == sentinel);
+        QV_FUZZ_CHECK(!ok);
+        QV_FUZZ_CHECK(d == sentinel && m == sentinel && y == sentinel);
     } else {
         const Dmy want = model_gettmj(order, n[0], n[1], n[2]);
-        FUZZ_CHECK(d == want.d && m == want.m && y == want.y);
-        FUZZ_CHECK(ok == model_check_date(d, m, y));
+        QV_FUZZ_CHECK(d == want.d && m == want.m && y == want.y);
+        QV_FUZZ_CHECK(ok == model_check_date(d, m, y));
     }
-    if (ok) FUZZ_CHECK(qv::date::CHECK_DATE(d, m, y));
+    if (ok) QV_FUZZ_CHECK(qv::date::CHECK_DATE(d, m, y));
 
     const int32_t jd = qv::date::MAKEJDS(settings, text);
     if (ok) {
-        FUZZ_CHECK(jd == qv::refcheck::model_date_jd(d, m, y));
-        FUZZ_CHECK(jd >= qv::date::FIRSTJD && jd <= qv::date::LASTJD);
+        QV_FUZZ_CHECK(jd == qv::refcheck::model_date_jd(d, m, y));
+        QV_FUZZ_CHECK(jd >= qv::date::FIRSTJD && jd <= qv::date::LASTJD);
     } else {
-        FUZZ_CHECK(jd == 0);
+        QV_FUZZ_CHECK(jd == 0);
     }
     return 0;
 }

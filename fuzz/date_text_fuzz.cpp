@@ -30,14 +30,14 @@ constexpr size_t kRoom = 300;  // buffer and guard bytes after it
 // length, then one zero byte; a negative maximum length writes only it.
 void check_buffer(const uint8_t *area, const char *returned, const std::string &text, int16_t maxlen) {
     const char *buffer = reinterpret_cast<const char *>(area + kFront);
-    FUZZ_CHECK(returned == buffer);
-    for (size_t i = 0; i < kFront; ++i) FUZZ_CHECK(area[i] == kGuard);
+    QV_FUZZ_CHECK(returned == buffer);
+    for (size_t i = 0; i < kFront; ++i) QV_FUZZ_CHECK(area[i] == kGuard);
     size_t n = maxlen < 0 ? 0 : text.size();
     if (maxlen >= 0 && n > static_cast<size_t>(maxlen)) n = static_cast<size_t>(maxlen);
-    FUZZ_CHECK(n + 1 <= 18);
-    FUZZ_CHECK(std::memcmp(buffer, text.data(), n) == 0);
-    FUZZ_CHECK(buffer[n] == '\0');
-    for (size_t i = kFront + n + 1; i < kFront + kRoom; ++i) FUZZ_CHECK(area[i] == kGuard);
+    QV_FUZZ_CHECK(n + 1 <= 18);
+    QV_FUZZ_CHECK(std::memcmp(buffer, text.data(), n) == 0);
+    QV_FUZZ_CHECK(buffer[n] == '\0');
+    for (size_t i = kFront + n + 1; i < kFront + kRoom; ++i) QV_FUZZ_CHECK(area[i] == kGuard);
 }
 
 }  // namespace
@@ -54,8 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     // MAKEDATESTRING and the buffer writers.
     const std::string text = model_date_text(order, sep, day, month, year);
     const qv_short_string ss = qv::date::MAKEDATESTRING(s, day, month, year);
-    FUZZ_CHECK(ss.len == text.size() && ss.len <= 17);
-    FUZZ_CHECK(std::memcmp(ss.text, text.data(), ss.len) == 0);
+    QV_FUZZ_CHECK(ss.len == text.size() && ss.len <= 17);
+    QV_FUZZ_CHECK(std::memcmp(ss.text, text.data(), ss.len) == 0);
 
     static uint8_t area[kFront + kRoom];
     std::memset(area, kGuard, sizeof area);
@@ -75,8 +75,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     // MAKEDBSTRING.
     const std::string db = model_db_string(day, month, year);
     const qv_short_string dbs = qv::date::MAKEDBSTRING(day, month, year);
-    FUZZ_CHECK(dbs.len == db.size());
-    FUZZ_CHECK(std::memcmp(dbs.text, db.data(), dbs.len) == 0);
+    QV_FUZZ_CHECK(dbs.len == db.size());
+    QV_FUZZ_CHECK(std::memcmp(dbs.text, db.data(), dbs.len) == 0);
 
     // DBTOPASDATUM on the rest of the input as a short string of any length;
     // the bytes past its length are the input's too, and must not matter.
@@ -88,9 +88,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const qv_short_string before = rec;
     const std::string want = model_db_to_text(order, sep, std::string(rec.text, len));
     qv::date::DBTOPASDATUM(s, &rec);
-    FUZZ_CHECK(rec.len == want.size() && rec.len <= 10);
-    FUZZ_CHECK(std::memcmp(rec.text, want.data(), rec.len) == 0);
+    QV_FUZZ_CHECK(rec.len == want.size() && rec.len <= 10);
+    QV_FUZZ_CHECK(std::memcmp(rec.text, want.data(), rec.len) == 0);
     // Only the length byte and the first 10 characters may change.
-    FUZZ_CHECK(std::memcmp(rec.text + 10, before.text + 10, sizeof rec.text - 10) == 0);
+    QV_FUZZ_CHECK(std::memcmp(rec.text + 10, before.text + 10, sizeof rec.text - 10) == 0);
     return 0;
 }

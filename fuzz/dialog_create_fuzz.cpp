@@ -37,7 +37,7 @@ LRESULT plain(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) { return DefWin
 
 void register_stand_ins() {
     WNDCLASS button{};
-    FUZZ_CHECK(GetClassInfo(0, "Button", &button));
+    QV_FUZZ_CHECK(GetClassInfo(0, "Button", &button));
     for (const char *name : {"BorBtn", "BorCheck"}) {
         WNDCLASS wc = button;
         wc.lpszClassName = name;
@@ -93,9 +93,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         std::memcpy(block.get(), data + 1, n);
     HWND dialog = qv_create_dialog_bytes(0, n ? block.get() : nullptr, n, 0, proc, 0);
     if (dialog == 0) {
-        FUZZ_CHECK(qv_dialog_error()[0] != '\0');
+        QV_FUZZ_CHECK(qv_dialog_error()[0] != '\0');
     } else {
-        FUZZ_CHECK(qv_dialog_error()[0] == '\0');
+        QV_FUZZ_CHECK(qv_dialog_error()[0] == '\0');
         ShowWindow(dialog, SW_SHOW);
         drain(dialog);
         if (g_mode & 4)
@@ -104,7 +104,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
             DestroyWindow(dialog);
         drain(0);
     }
-    FUZZ_CHECK(qv_user_live_windows() == windows);
-    FUZZ_CHECK(qv_gdi_live_objects() == objects);
+    QV_FUZZ_CHECK(qv_user_live_windows() == windows);
+    QV_FUZZ_CHECK(qv_gdi_live_objects() == objects);
     return 0;
 }

@@ -25,13 +25,13 @@ void check_inside(std::string_view s) {
     const auto *p = reinterpret_cast<const uint8_t *>(s.data());
     // A predefined class name is the reader's own text, not the template's.
     if (p < g_begin || p >= g_end) return;
-    FUZZ_CHECK(p + s.size() < g_end);  // its zero byte follows inside
-    FUZZ_CHECK(p[s.size()] == 0);
-    FUZZ_CHECK(std::memchr(p, 0, s.size()) == nullptr);
+    QV_FUZZ_CHECK(p + s.size() < g_end);  // its zero byte follows inside
+    QV_FUZZ_CHECK(p[s.size()] == 0);
+    QV_FUZZ_CHECK(std::memchr(p, 0, s.size()) == nullptr);
 }
 
 void check_name(const Name &n) {
-    if (n.is_ordinal) FUZZ_CHECK(n.text.empty());
+    if (n.is_ordinal) QV_FUZZ_CHECK(n.text.empty());
     else check_inside(n.text);
 }
 
@@ -47,24 +47,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     static Template t;
     std::size_t failed_at = 0xDEAD;
     const Status whole = Parse(bytes, &t, &failed_at);
-    FUZZ_CHECK(StatusText(whole) != nullptr);
+    QV_FUZZ_CHECK(StatusText(whole) != nullptr);
 
     // The same, part by part.
     Header h;
     std::size_t end = 0xBEEF;
     const Status hs = ParseHeader(bytes, &h, &end);
     if (hs != Status::kOk) {
-        FUZZ_CHECK(end == 0xBEEF);
-        FUZZ_CHECK(whole == hs && failed_at == 0);
+        QV_FUZZ_CHECK(end == 0xBEEF);
+        QV_FUZZ_CHECK(whole == hs && failed_at == 0);
         return 0;
     }
-    FUZZ_CHECK(end <= size);
+    QV_FUZZ_CHECK(end <= size);
     check_name(h.menu);
     check_inside(h.class_name);
     check_inside(h.caption);
     check_inside(h.face);
-    FUZZ_CHECK(h.has_font == ((h.style & kDsSetFont) != 0));
-    FUZZ_CHECK(h.count == t.header.count && h.style == t.header.style);
+    QV_FUZZ_CHECK(h.has_font == ((h.style & kDsSetFont) != 0));
+    QV_FUZZ_CHECK(h.count == t.header.count && h.style == t.header.style);
 
     std::size_t offset = end;
     for (unsigned i = 0; i < h.count; ++i) {
@@ -72,28 +72,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         std::size_t cend = 0xBEEF;
         const Status cs = ParseControl(bytes, offset, &c, &cend);
         if (cs != Status::kOk) {
-            FUZZ_CHECK(cend == 0xBEEF);
-            FUZZ_CHECK(whole == cs && failed_at == offset);
+            QV_FUZZ_CHECK(cend == 0xBEEF);
+            QV_FUZZ_CHECK(whole == cs && failed_at == offset);
             return 0;
         }
-        FUZZ_CHECK(cend > offset && cend <= size);
+        QV_FUZZ_CHECK(cend > offset && cend <= size);
         check_inside(c.class_name);
         check_name(c.text);
         if (c.class_code != 0) {
-            FUZZ_CHECK(c.class_code >= 0x80 && c.class_code <= 0x85);
-            FUZZ_CHECK(c.class_name == PredefinedClassName(c.class_code));
+            QV_FUZZ_CHECK(c.class_code >= 0x80 && c.class_code <= 0x85);
+            QV_FUZZ_CHECK(c.class_name == PredefinedClassName(c.class_code));
         }
         if (!c.data.empty()) {
-            FUZZ_CHECK(c.data.data() >= g_begin && c.data.data() + c.data.size() <= g_end);
+            QV_FUZZ_CHECK(c.data.data() >= g_begin && c.data.data() + c.data.size() <= g_end);
         }
         const Control &w = t.controls[i];
-        FUZZ_CHECK(w.x == c.x && w.y == c.y && w.cx == c.cx && w.cy == c.cy && w.id == c.id &&
-                   w.style == c.style && w.class_code == c.class_code && w.class_name == c.class_name &&
-                   w.data.size() == c.data.size());
+        QV_FUZZ_CHECK(w.x == c.x && w.y == c.y && w.cx == c.cx && w.cy == c.cy && w.id == c.id &&
+                      w.style == c.style && w.class_code == c.class_code && w.class_name == c.class_name &&
+                      w.data.size() == c.data.size());
         offset = cend;
     }
-    FUZZ_CHECK(whole == Status::kOk);
-    FUZZ_CHECK(t.end == offset);
+    QV_FUZZ_CHECK(whole == Status::kOk);
+    QV_FUZZ_CHECK(t.end == offset);
 
     // Any offset, even past the end, is answered without reading outside.
     Control c;

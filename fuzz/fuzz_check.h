@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#define FUZZ_CHECK(cond)                                                                      \
+#define QV_FUZZ_CHECK(cond)                                                                   \
     do {                                                                                      \
         if (!(cond)) {                                                                        \
             std::fprintf(stderr, "%s:%d: invariant broken: %s\n", __FILE__, __LINE__, #cond); \

@@ -32,7 +32,7 @@ const std::string &profile_file() {
     static const std::string path = [] {
         char name[] = "/tmp/qv-profile-fuzz-XXXXXX";
         const int fd = mkstemp(name);
-        FUZZ_CHECK(fd >= 0);
+        QV_FUZZ_CHECK(fd >= 0);
         close(fd);
         setenv("QV_PROFILE", name, 1);
         return std::string(name);
@@ -56,16 +56,16 @@ std::string ask(const char *section, const char *key, const char *fallback, int 
     std::memset(area, kGuard, sizeof area);
     char *buffer = reinterpret_cast<char *>(area + 16);
     const int n = GetProfileString(section, key, fallback, buffer, size);
-    for (size_t i = 0; i < 16; ++i) FUZZ_CHECK(area[i] == kGuard);
+    for (size_t i = 0; i < 16; ++i) QV_FUZZ_CHECK(area[i] == kGuard);
     if (size <= 0) {
-        FUZZ_CHECK(n == 0);
-        for (size_t i = 16; i < sizeof area; ++i) FUZZ_CHECK(area[i] == kGuard);
+        QV_FUZZ_CHECK(n == 0);
+        for (size_t i = 16; i < sizeof area; ++i) QV_FUZZ_CHECK(area[i] == kGuard);
         return std::string();
     }
-    FUZZ_CHECK(n >= 0 && n <= size - 1);
-    FUZZ_CHECK(buffer[n] == '\0');
-    FUZZ_CHECK(std::strlen(buffer) == static_cast<size_t>(n));
-    for (size_t i = 16 + static_cast<size_t>(size); i < sizeof area; ++i) FUZZ_CHECK(area[i] == kGuard);
+    QV_FUZZ_CHECK(n >= 0 && n <= size - 1);
+    QV_FUZZ_CHECK(buffer[n] == '\0');
+    QV_FUZZ_CHECK(std::strlen(buffer) == static_cast<size_t>(n));
+    for (size_t i = 16 + static_cast<size_t>(size); i < sizeof area; ++i) QV_FUZZ_CHECK(area[i] == kGuard);
     return std::string(buffer, static_cast<size_t>(n));
 }
 
@@ -74,8 +74,8 @@ char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' +
 void check_settings(const std::string &format) {
     const qv::date::date_settings s = qv::date::settings_from_format(format.c_str());
     const char first = upper(format.empty() ? '\0' : format[0]);
-    FUZZ_CHECK(s.DATE_ORDER == (first == 'M' ? 0 : first == 'Y' ? 2
-                                                                : 1));
+    QV_FUZZ_CHECK(s.DATE_ORDER == (first == 'M' ? 0 : first == 'Y' ? 2
+                                                                   : 1));
     char sep = '\0';
     for (size_t i = 1; i < format.size(); ++i) {
         const char c = upper(format[i]);
@@ -84,7 +84,7 @@ void check_settings(const std::string &format) {
             break;
         }
     }
-    FUZZ_CHECK(s.DATE_SEPARATOR == sep);
+    QV_FUZZ_CHECK(s.DATE_SEPARATOR == sep);
 }
 
 }  // namespace
@@ -96,18 +96,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const std::string section = take_name(in), key = take_name(in);
 
     FILE *f = std::fopen(path.c_str(), "wb");
-    FUZZ_CHECK(f != nullptr);
-    if (in.remaining() > 0) FUZZ_CHECK(std::fwrite(in.rest(), 1, in.remaining(), f) == in.remaining());
-    FUZZ_CHECK(std::fclose(f) == 0);
+    QV_FUZZ_CHECK(f != nullptr);
+    if (in.remaining() > 0) QV_FUZZ_CHECK(std::fwrite(in.rest(), 1, in.remaining(), f) == in.remaining());
+    QV_FUZZ_CHECK(std::fclose(f) == 0);
 
     // As the date library's load reads it: a zero-filled 202-byte buffer
     // with a limit of 200.
     const std::string format = ask("intl", "sShortDate", "dd.mm.yyyy", 200);
-    FUZZ_CHECK(format.size() <= 199);
+    QV_FUZZ_CHECK(format.size() <= 199);
     check_settings(format);
 
     const std::string value = ask(section.c_str(), key.c_str(), "fallback-value", bufsize);
-    if (bufsize > 0) FUZZ_CHECK(value.size() < static_cast<size_t>(bufsize));
+    if (bufsize > 0) QV_FUZZ_CHECK(value.size() < static_cast<size_t>(bufsize));
     ask(nullptr, key.c_str(), "x", bufsize);
     ask(section.c_str(), nullptr, nullptr, bufsize);
     return 0;

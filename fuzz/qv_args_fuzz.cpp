@@ -44,9 +44,9 @@ int run(std::vector<std::string> &args, const std::string &input) {
     if (in) std::fclose(in);
     if (status == 2) {
         // One line that names the command.
-        FUZZ_CHECK(err_len > 4 && std::strncmp(err_buf, "qv: ", 4) == 0);
-        FUZZ_CHECK(err_buf[err_len - 1] == '\n');
-        FUZZ_CHECK(std::memchr(err_buf, '\n', err_len - 1) == nullptr);
+        QV_FUZZ_CHECK(err_len > 4 && std::strncmp(err_buf, "qv: ", 4) == 0);
+        QV_FUZZ_CHECK(err_buf[err_len - 1] == '\n');
+        QV_FUZZ_CHECK(std::memchr(err_buf, '\n', err_len - 1) == nullptr);
     }
     std::free(err_buf);
     return status;
@@ -66,8 +66,8 @@ pid_t wait_child(pid_t pid, int *ws) {
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
     char dir[] = "/tmp/qv-args-fuzz-XXXXXX";
-    FUZZ_CHECK(mkdtemp(dir) != nullptr);
-    FUZZ_CHECK(chdir(dir) == 0);
+    QV_FUZZ_CHECK(mkdtemp(dir) != nullptr);
+    QV_FUZZ_CHECK(chdir(dir) == 0);
     setenv("QV_PROFILE", "absent-profile.ini", 1);
     return 0;
 }
@@ -96,7 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     if (args.size() > 1 && args[1] == "calc") {
         std::fflush(nullptr);
         const pid_t pid = fork();
-        FUZZ_CHECK(pid >= 0);
+        QV_FUZZ_CHECK(pid >= 0);
         if (pid == 0) {
             // The runtime error's line goes to standard error; keep it (and
             // everything else the child says) quiet unless asked for, as a
@@ -109,13 +109,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
             _exit(status);
         }
         int ws = 0;
-        FUZZ_CHECK(wait_child(pid, &ws) == pid);
-        FUZZ_CHECK(WIFEXITED(ws));
+        QV_FUZZ_CHECK(wait_child(pid, &ws) == pid);
+        QV_FUZZ_CHECK(WIFEXITED(ws));
         const int status = WEXITSTATUS(ws);
-        FUZZ_CHECK(status == 0 || status == 1 || status == 2 || status == 200 || status == 205 || status == 207);
+        QV_FUZZ_CHECK(status == 0 || status == 1 || status == 2 || status == 200 || status == 205 || status == 207);
         return 0;
     }
     const int status = run(args, input);
-    FUZZ_CHECK(status == 0 || status == 1 || status == 2);
+    QV_FUZZ_CHECK(status == 0 || status == 1 || status == 2);
     return 0;
 }

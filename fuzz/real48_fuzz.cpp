@@ -35,17 +35,17 @@ struct Trap {
 
 // Checks the message the raising routine filled in, then leaves by throwing.
 void hook(int code, const char *text) {
-    FUZZ_CHECK(code == 200 || code == 205 || code == 207);
+    QV_FUZZ_CHECK(code == 200 || code == 205 || code == 207);
     char want[32];
     std::snprintf(want, sizeof want, "Runtime error %03d at ", code);
-    FUZZ_CHECK(std::strncmp(text, want, std::strlen(want)) == 0);
+    QV_FUZZ_CHECK(std::strncmp(text, want, std::strlen(want)) == 0);
     const char *place = text + std::strlen(want);
     for (int i = 0; i < 9; ++i) {
         const char c = place[i];
-        if (i == 4) FUZZ_CHECK(c == ':');
-        else FUZZ_CHECK((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'));
+        if (i == 4) QV_FUZZ_CHECK(c == ':');
+        else QV_FUZZ_CHECK((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'));
     }
-    FUZZ_CHECK(std::strcmp(place + 9, ".") == 0);
+    QV_FUZZ_CHECK(std::strcmp(place + 9, ".") == 0);
     throw Trap{code};
 }
 
@@ -120,7 +120,7 @@ Outcome nearest(refmodel::MpfrFunction f, Real x) {
 void check_same(const Outcome &got, const Outcome &want) {
     if (!refmodel::same(got, want)) {
         std::fprintf(stderr, "got %s, want %s\n", refmodel::show(got).c_str(), refmodel::show(want).c_str());
-        FUZZ_CHECK(refmodel::same(got, want));
+        QV_FUZZ_CHECK(refmodel::same(got, want));
     }
 }
 
@@ -182,13 +182,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     case 2: check_same(run([&] { return r::mul(x, y); }), refmodel::mul(x, y)); break;
     case 3: check_same(run([&] { return r::div(x, y); }), refmodel::div(x, y)); break;
     case 4: check_same(run([&] { return r::sqr(x); }), refmodel::mul(x, x)); break;
-    case 5: FUZZ_CHECK(r::cmp(x, y) == model_cmp(x, y)); break;
+    case 5: QV_FUZZ_CHECK(r::cmp(x, y) == model_cmp(x, y)); break;
     case 6: {
         int32_t n;
         std::memcpy(&n, x.b, 4);
         const Outcome got = run([&] { return r::from_int(n); });
-        FUZZ_CHECK(got.error == 0 && exact(got.value) == static_cast<double>(n));
-        if (n == 0) FUZZ_CHECK(all_zero(got.value));
+        QV_FUZZ_CHECK(got.error == 0 && exact(got.value) == static_cast<double>(n));
+        if (n == 0) QV_FUZZ_CHECK(all_zero(got.value));
         break;
     }
     case 7: {
@@ -200,17 +200,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         } catch (const Trap &t) {
             err = t.code;
         }
-        if (v < -2147483648.0 || v > 2147483647.0) FUZZ_CHECK(err == 207);
-        else FUZZ_CHECK(err == 0 && got == static_cast<int32_t>(v));
+        if (v < -2147483648.0 || v > 2147483647.0) QV_FUZZ_CHECK(err == 207);
+        else QV_FUZZ_CHECK(err == 0 && got == static_cast<int32_t>(v));
         break;
     }
     case 8: {
         const double v = exact(x);
         const Outcome got = run([&] { return r::frac(x); });
-        FUZZ_CHECK(got.error == 0 && exact(got.value) == v - std::trunc(v));
+        QV_FUZZ_CHECK(got.error == 0 && exact(got.value) == v - std::trunc(v));
         // A computed zero is six zero bytes; a zero argument may come back
         // as it is (the fractional part of a value below 1 is the value).
-        if (got.value.b[0] == 0 && x.b[0] != 0) FUZZ_CHECK(all_zero(got.value));
+        if (got.value.b[0] == 0 && x.b[0] != 0) QV_FUZZ_CHECK(all_zero(got.value));
         break;
     }
     case 9: {
@@ -219,7 +219,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         else if (x.b[5] & 0x80u) want = error(207);
         else want = nearest(mpfr_sqrt, x);
         Outcome got = run([&] { return r::sqrt(x); });
-        if (x.b[0] == 0) FUZZ_CHECK(got.error == 0 && got.value.b[0] == 0);
+        if (x.b[0] == 0) QV_FUZZ_CHECK(got.error == 0 && got.value.b[0] == 0);
         else check_same(got, want);
         break;
     }
@@ -235,7 +235,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     }
     case 12: {
         const Outcome got = run([&] { return r::atan(x); });
-        if (x.b[0] == 0) FUZZ_CHECK(got.error == 0 && got.value.b[0] == 0);
+        if (x.b[0] == 0) QV_FUZZ_CHECK(got.error == 0 && got.value.b[0] == 0);
         else check_same(got, nearest(mpfr_atan, x));
         break;
     }
@@ -257,11 +257,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         // Conversion to a double is exact; back again gives the same bytes
         // (a zero comes back as six zero bytes).
         const double v = r::to_double(x);
-        FUZZ_CHECK(v == exact(x));
+        QV_FUZZ_CHECK(v == exact(x));
         const Outcome back = run([&] { return r::from_double(v); });
-        FUZZ_CHECK(back.error == 0);
-        if (x.b[0] == 0) FUZZ_CHECK(all_zero(back.value));
-        else FUZZ_CHECK(std::memcmp(back.value.b, x.b, 6) == 0);
+        QV_FUZZ_CHECK(back.error == 0);
+        if (x.b[0] == 0) QV_FUZZ_CHECK(all_zero(back.value));
+        else QV_FUZZ_CHECK(std::memcmp(back.value.b, x.b, 6) == 0);
         break;
     }
     case 16: {
@@ -282,10 +282,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     }
     case 17: {
         const r::Words w = r::to_words(x);
-        FUZZ_CHECK(w.low == (x.b[0] | x.b[1] << 8) && w.mid == (x.b[2] | x.b[3] << 8) &&
-                   w.high == (x.b[4] | x.b[5] << 8));
+        QV_FUZZ_CHECK(w.low == (x.b[0] | x.b[1] << 8) && w.mid == (x.b[2] | x.b[3] << 8) &&
+                      w.high == (x.b[4] | x.b[5] << 8));
         const Real back = r::from_words(w);
-        FUZZ_CHECK(std::memcmp(back.b, x.b, 6) == 0);
+        QV_FUZZ_CHECK(std::memcmp(back.b, x.b, 6) == 0);
         break;
     }
     }

@@ -28,8 +28,8 @@ std::string format(const qv_layout &l, const qv_text_options &o, const uint8_t *
     std::size_t n = 0;
     *bad = 0;
     qv_data_status s = qr::format(l, o, recs, count, 1, buf.data(), buf.size(), &n, bad, nullptr);
-    FUZZ_CHECK(s == QV_DATA_OK || (o.on_error == QV_ON_ERROR_STOP && s == QV_DATA_RECORD));
-    FUZZ_CHECK(n <= buf.size());
+    QV_FUZZ_CHECK(s == QV_DATA_OK || (o.on_error == QV_ON_ERROR_STOP && s == QV_DATA_RECORD));
+    QV_FUZZ_CHECK(n <= buf.size());
     return std::string(buf.data(), n);
 }
 
@@ -49,7 +49,7 @@ std::vector<uint8_t> read(const qv_layout &l, const qv_text_options &o, const st
             qv_record_error e;
             *status = qr::read_text(r, window.data(), window.size(), part == 1, recs.data(), 8, &consumed, &written,
                                     &nbad, &e);
-            FUZZ_CHECK(consumed <= window.size() && written <= 8);
+            QV_FUZZ_CHECK(consumed <= window.size() && written <= 8);
             out.insert(out.end(), recs.begin(), recs.begin() + static_cast<long>(written * size));
             *bad += nbad;
             window.erase(0, consumed);
@@ -89,22 +89,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     // Records to text and back: the text of what comes back is the same.
     std::size_t bad = 0;
     std::string text = format(l, o, bytes.data(), count, &bad);
-    FUZZ_CHECK(bad <= count);
+    QV_FUZZ_CHECK(bad <= count);
     // The header's size first (QV_DATA_SPACE says it), then the header.
     std::size_t header_len = 0;
     char none[1];
     const qv_data_status hs = qr::header(l, o, none, 0, &header_len);
-    FUZZ_CHECK(hs == QV_DATA_OK || hs == QV_DATA_SPACE);
+    QV_FUZZ_CHECK(hs == QV_DATA_OK || hs == QV_DATA_SPACE);
     std::vector<char> header(header_len + 1);
-    FUZZ_CHECK(qr::header(l, o, header.data(), header.size(), &header_len) == QV_DATA_OK);
+    QV_FUZZ_CHECK(qr::header(l, o, header.data(), header.size(), &header_len) == QV_DATA_OK);
     const std::string whole = std::string(header.data(), header_len) + text;
     std::size_t back_bad = 0;
     qv_data_status st;
     std::vector<uint8_t> back = read(l, o, whole, whole.size() / 2, &back_bad, &st);
-    FUZZ_CHECK(st == QV_DATA_OK && back_bad == 0);
-    FUZZ_CHECK(back.size() == (count - bad) * rs);
+    QV_FUZZ_CHECK(st == QV_DATA_OK && back_bad == 0);
+    QV_FUZZ_CHECK(back.size() == (count - bad) * rs);
     std::size_t again_bad = 0;
-    FUZZ_CHECK(format(l, o, back.data(), back.size() / rs, &again_bad) == text && again_bad == 0);
+    QV_FUZZ_CHECK(format(l, o, back.data(), back.size() / rs, &again_bad) == text && again_bad == 0);
 
     // Columns and back give the bytes that the text gave.
     if (!back.empty()) {
@@ -125,12 +125,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
             }
         }
         std::size_t got = 0, nbad = 0;
-        FUZZ_CHECK(qr::decode(l, back.data(), rows, QV_ON_ERROR_STOP, 1, cols.data(), &got, &nbad, nullptr) ==
-                   QV_DATA_OK);
-        FUZZ_CHECK(got == rows && nbad == 0);
+        QV_FUZZ_CHECK(qr::decode(l, back.data(), rows, QV_ON_ERROR_STOP, 1, cols.data(), &got, &nbad, nullptr) ==
+                      QV_DATA_OK);
+        QV_FUZZ_CHECK(got == rows && nbad == 0);
         std::vector<uint8_t> encoded(back.size());
-        FUZZ_CHECK(qr::encode(l, cols.data(), rows, encoded.data(), nullptr) == QV_DATA_OK);
-        FUZZ_CHECK(encoded == back);
+        QV_FUZZ_CHECK(qr::encode(l, cols.data(), rows, encoded.data(), nullptr) == QV_DATA_OK);
+        QV_FUZZ_CHECK(encoded == back);
     }
 
     // The bytes as hostile text: whatever records the reader makes format
@@ -140,9 +140,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     h.no_header = (flags >> 6) & 1;
     const std::string hostile(bytes.begin(), bytes.end());
     std::vector<uint8_t> made = read(l, h, hostile, hostile.size() / 3, &back_bad, &st);
-    FUZZ_CHECK(st == QV_DATA_OK || st == QV_DATA_RECORD);
+    QV_FUZZ_CHECK(st == QV_DATA_OK || st == QV_DATA_RECORD);
     std::size_t made_bad = 0;
     format(l, o, made.data(), made.size() / rs, &made_bad);
-    FUZZ_CHECK(made_bad == 0);
+    QV_FUZZ_CHECK(made_bad == 0);
     return 0;
 }
