@@ -27,7 +27,7 @@ void qv_guard_runtime_error(int code, const char *text) {
 
 const char *qv_guard_last_message(void) { return g_message; }
 
-#define GUARDED(call)            \
+#define QV_GUARDED(call)         \
     jmp_buf env;                 \
     jmp_buf *outer = g_armed;    \
     int code = setjmp(env);      \
@@ -41,10 +41,10 @@ const char *qv_guard_last_message(void) { return g_message; }
     g_armed = outer;             \
     return code
 
-int qv_guard_call0(qv_guard_fn0 fn, qv_real48 *out) { GUARDED(fn()); }
+int qv_guard_call0(qv_guard_fn0 fn, qv_real48 *out) { QV_GUARDED(fn()); }
 
-int qv_guard_call1(qv_guard_fn1 fn, const qv_real48 *x, qv_real48 *out) { GUARDED(fn(*x)); }
+int qv_guard_call1(qv_guard_fn1 fn, const qv_real48 *x, qv_real48 *out) { QV_GUARDED(fn(*x)); }
 
 int qv_guard_call2(qv_guard_fn2 fn, const qv_real48 *x, const qv_real48 *y, qv_real48 *out) {
-    GUARDED(fn(*x, *y));
+    QV_GUARDED(fn(*x, *y));
 }
