@@ -8,7 +8,7 @@
 //
 // Each run of a loop converts kCount values, counted as kCount iterations,
 // so that times are per call as in the other cases. Domains as in
-// calc_bench.cpp; ARCCOS -1..1, ARCTANH -0.99..0.99.
+// calc_bench.cpp.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -44,7 +44,8 @@ enum Domain { kLog,
               kTanh,
               kTan,
               kUnit,
-              kArctanh };
+              kArctanh,
+              kArccot };
 
 const Args &args(Domain d) {
     static const Args all[] = {
@@ -55,6 +56,7 @@ const Args &args(Domain d) {
         make(uniform_reals(35, -1.5, 1.5), {}),
         make(uniform_reals(36, -1, 1), {}),
         make(uniform_reals(37, -0.99, 0.99), {}),
+        make(uniform_reals(38, -100, 100), {}),
     };
     return all[d];
 }
@@ -97,6 +99,8 @@ QV_BENCH_FORMS(TAN, tan, kTan);
 QV_BENCH_FORMS(ARCSIN, asin, kUnit);
 QV_BENCH_FORMS(ARCCOS, acos, kUnit);
 QV_BENCH_FORMS(ARCTANH, atanh, kArctanh);
+QV_BENCH_FORMS(COT, cot, kTan);
+QV_BENCH_FORMS(ARCCOT, arccot, kArccot);
 
 BENCHMARK_CAPTURE(binary, c_POWER, qv_bench_c_POWER, kPower, &Args::rx, &Args::ry)->Name("calc_c/POWER");
 BENCHMARK_CAPTURE(binary, cxx_POWER, qv_bench_cxx_POWER, kPower, &Args::rx, &Args::ry)->Name("calc_cxx/POWER");

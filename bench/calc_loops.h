@@ -25,6 +25,8 @@ extern "C" {
     void qv_bench_##form##_ARCSIN(const qv_real48 *x, qv_real48 *out, size_t n);                    \
     void qv_bench_##form##_ARCCOS(const qv_real48 *x, qv_real48 *out, size_t n);                    \
     void qv_bench_##form##_ARCTANH(const qv_real48 *x, qv_real48 *out, size_t n);                   \
+    void qv_bench_##form##_COT(const qv_real48 *x, qv_real48 *out, size_t n);                       \
+    void qv_bench_##form##_ARCCOT(const qv_real48 *x, qv_real48 *out, size_t n);                    \
     void qv_bench_##form##_log10(const double *x, double *out, size_t n);                           \
     void qv_bench_##form##_pow(const double *x, const double *y, double *out, size_t n);            \
     void qv_bench_##form##_sinh(const double *x, double *out, size_t n);                            \
@@ -33,7 +35,9 @@ extern "C" {
     void qv_bench_##form##_tan(const double *x, double *out, size_t n);                             \
     void qv_bench_##form##_asin(const double *x, double *out, size_t n);                            \
     void qv_bench_##form##_acos(const double *x, double *out, size_t n);                            \
-    void qv_bench_##form##_atanh(const double *x, double *out, size_t n);
+    void qv_bench_##form##_atanh(const double *x, double *out, size_t n);                           \
+    void qv_bench_##form##_cot(const double *x, double *out, size_t n);                             \
+    void qv_bench_##form##_arccot(const double *x, double *out, size_t n);
 
 QV_BENCH_LOOP_DECLS(c)
 QV_BENCH_LOOP_DECLS(cxx)

@@ -31,6 +31,8 @@ QV_BENCH_UNARY(TAN, qv_real48)
 QV_BENCH_UNARY(ARCSIN, qv_real48)
 QV_BENCH_UNARY(ARCCOS, qv_real48)
 QV_BENCH_UNARY(ARCTANH, qv_real48)
+QV_BENCH_UNARY(COT, qv_real48)
+QV_BENCH_UNARY(ARCCOT, qv_real48)
 QV_BENCH_UNARY(log10, double)
 QV_BENCH_BINARY(pow, double)
 QV_BENCH_UNARY(sinh, double)
@@ -40,3 +42,9 @@ QV_BENCH_UNARY(tan, double)
 QV_BENCH_UNARY(asin, double)
 QV_BENCH_UNARY(acos, double)
 QV_BENCH_UNARY(atanh, double)
+
+/* The cotangent and the arc cotangent (range 0..pi) from glibc's tan and atan. */
+static double cot(double x) { return 1.0 / tan(x); }
+static double arccot(double x) { return 1.5707963267948966 - atan(x); }
+QV_BENCH_UNARY(cot, double)
+QV_BENCH_UNARY(arccot, double)
