@@ -60,7 +60,10 @@ bool read_header(qv_text_reader *r, std::string *error) {
         auto it = by_name.find(name);
         std::size_t c = it == by_name.end() ? kNone : it->second;
         if (c == kNone) {
-            if (extra.size() < 200) extra += (extra.empty() ? "" : ", ") + std::string(name.substr(0, 40));
+            // An empty name is shown as "", so that it is reported like any
+            // other name that is not a column.
+            if (extra.size() < 200)
+                extra += (extra.empty() ? "" : ", ") + (name.empty() ? std::string("\"\"") : std::string(name.substr(0, 40)));
         } else if (named[c]) {
             if (twice.size() < 200) twice += (twice.empty() ? "" : ", ") + std::string(name);
         } else {

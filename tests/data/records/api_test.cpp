@@ -425,6 +425,10 @@ TEST(RecordsApi, ReaderInPiecesAndHeaders) {
         {"a,s\n", "line 1: the header line does not name the layout's columns: missing d"},
         {"a,s,d,e\n", "not in the layout e"},
         {"a,s,a,d\n", "named twice a"},
+        // An empty name is not a column either: the values under it would
+        // have no field to go to.
+        {"a,s,,d\n1,x,,2000-01-01\n", "not in the layout \"\""},
+        {",a,s,d\n", "not in the layout \"\""},
         {"", "line 1: missing header line"},
         {"a,s,d\n1,x,2000-01-01,5\n", "record 1 (line 2): 4 values for the layout's 3 fields"},
         {"a,s,d\n1,x\n", "record 1 (line 2): d: missing: the line has 2 fields"},
