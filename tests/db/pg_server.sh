@@ -100,8 +100,10 @@ listen_addresses = ''
 unix_socket_directories = '$root/socket'
 port = 5432
 fsync = off
-max_worker_processes = 8
-max_parallel_workers = 4
+# Room for every parallel test at once (each asks for 2 workers), so that
+# none finds the workers taken and runs without them.
+max_worker_processes = 32
+max_parallel_workers = 24
 max_parallel_workers_per_gather = 2
 CONF
 if ! as_server "$bin/pg_ctl" -D "$root/data" -l "$root/server.log" -w -t 60 start >/dev/null; then
