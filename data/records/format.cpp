@@ -76,6 +76,21 @@ inline char *put_iso(char *p, int d, int m, int y) {
     return p;
 }
 
+// yyyy-mm-dd from the eight digits yyyymmdd of a database date, quoted for
+// JSON: the ISO date's digits are the field's own.
+template <bool kJson>
+inline char *put_iso_digits(char *p, const uint8_t *b) {
+    if (kJson) *p++ = '"';
+    std::memcpy(p, b, 4);
+    p[4] = '-';
+    std::memcpy(p + 5, b + 4, 2);
+    p[7] = '-';
+    std::memcpy(p + 8, b + 6, 2);
+    p += 10;
+    if (kJson) *p++ = '"';
+    return p;
+}
+
 template <bool kJson>
 inline char *put_null(char *p) {
     return kJson ? put_word(p, "null") : p;
@@ -186,17 +201,7 @@ char *put_value(char *p, const qv_layout &l, const Field &f, const Value &v, uin
     case ValueKind::Bool: return put_word(p, v.i ? "true" : "false");
     case ValueKind::Date:
         if (f.type == Type::DbDate) {
-            // The digits are the ISO date's own: yyyy-mm-dd from yyyymmdd.
-            const uint8_t *b = v.text;
-            if (kJson) *p++ = '"';
-            std::memcpy(p, b, 4);
-            p[4] = '-';
-            std::memcpy(p + 5, b + 4, 2);
-            p[7] = '-';
-            std::memcpy(p + 8, b + 6, 2);
-            p += 10;
-            if (kJson) *p++ = '"';
-            return p;
+            return put_iso_digits<kJson>(p, v.text);
         }
         return put_iso<kJson>(p, v.day, v.month, v.year);
     case ValueKind::NoDate: return put_null<kJson>(p);
@@ -248,15 +253,7 @@ template <bool kJson>
         const int y = (b[0] - '0') * 1000 + (b[1] - '0') * 100 + (b[2] - '0') * 10 + (b[3] - '0');
         const int m = (b[4] - '0') * 10 + (b[5] - '0'), d = (b[6] - '0') * 10 + (b[7] - '0');
         if (!date::CHECK_DATE(static_cast<int16_t>(d), static_cast<int16_t>(m), static_cast<int16_t>(y))) break;
-        // The digits are the ISO date's own: yyyy-mm-dd from yyyymmdd.
-        if (kJson) *p++ = '"';
-        std::memcpy(p, b, 4);
-        p[4] = '-';
-        std::memcpy(p + 5, b + 4, 2);
-        p[7] = '-';
-        std::memcpy(p + 8, b + 6, 2);
-        p += 10;
-        if (kJson) *p++ = '"';
+        p = put_iso_digits<kJson>(p, b);
         return true;
     }
     case Type::Chars: {
