@@ -142,6 +142,11 @@ TEST(QvBulk, FastAndStrictPathsAgree) {
             EXPECT_EQ(text_fast.status, 0);
             EXPECT_EQ(text_fast.out, text_strict.out) << max;
         }
+    qv::test::Run fields_fast = run_qv({"date", "fromjd", "-"}, plain);
+    qv::test::Run fields_strict = run_qv({"date", "fromjd", "-"}, indented);
+    ASSERT_EQ(fields_strict.status, 0) << fields_strict.err;
+    EXPECT_EQ(fields_fast.status, 0);
+    EXPECT_EQ(fields_fast.out, fields_strict.out);
 
     // Typed texts: bulk against one command-line operand each.
     const char *texts[] = {"5.3.1995", "05.03.95", "1/1/2000", "31.4.1995", "5.3.", "x", "1993-02-01",

@@ -183,7 +183,7 @@ const Conversion kDate[] = {
     {"leap", "YEAR", "leap or common year (SCHALTJAHR)", 1, false, run_leap, nullptr},
     {"days", "MONTH YEAR", "days in the month (ANZ_TAGE)", 2, false, run_days, nullptr},
     {"jd", "DAY MONTH YEAR", "the Julian day number of the date (DATE_JD)", 3, false, run_jd, bulk_jd},
-    {"fromjd", "JD", "day, month and year of a Julian day number (JD_DATE)", 1, false, run_fromjd, nullptr},
+    {"fromjd", "JD", "day, month and year of a Julian day number (JD_DATE)", 1, false, run_fromjd, bulk_fromjd},
     {"text", "DAY MONTH YEAR", "the date text in the current settings (MAKEDATESTRING; with --max N: MAKEDATESTR)", 3, false, run_text, nullptr},
     {"jdtext", "JD", "the date text of a day number (JD_DATESTR, --max N, default 255)", 1, false, run_jdtext, bulk_jdtext},
     {"parse", "TEXT", "typed text as: day month year, valid or invalid, day number (GETDATUM, MAKEJDS); '- - -' when no date was read", kWholeLine, false, run_parse, bulk_parse},

@@ -1,5 +1,5 @@
-// date_bulk.cpp - the bulk fast paths of "qv date jd", "jdtext" and
-// "parse": the usual line layouts recognised from byte masks of the line's
+// date_bulk.cpp - the bulk fast paths of "qv date jd", "fromjd", "jdtext"
+// and "parse": the usual line layouts recognised from byte masks of the line's
 // first 16 bytes, their digit runs turned into numbers word-wise, results
 // formatted straight into the output buffer. A line in
 // any other layout is left to the conversion's strict path, so that every
@@ -186,10 +186,67 @@ const char *bulk_jd(const char *p, const char *end, const void *, char **out, ch
     });
 }
 
-// Batches, as bulk_jd: the day numbers read into an array, their dates
-// by the data library's array form of JD_DATE, and each text written by
-// MAKEDATESTR, of the date for a number of the range and of day 0, month
-// 0, year 0 for any other, which is JD_DATESTR's text.
+namespace {
+
+// Up to `fit` lines of a plain day number (1 to 8 digits, the line's end
+// right after them) from p on into jd; p is left at the first line not
+// taken, and *more is cleared when that line has another layout.
+inline std::size_t read_day_numbers(const char *&p, const char *end, std::size_t fit, int32_t *jd, bool *more) {
+    std::size_t n = 0;
+    while (n < fit && p < end) {
+        const Shape16 s = shape16(p);
+        const unsigned before = (1u << s.end) - 1;
+        if (s.end - 1 >= 8 || (s.digits & before) != before) {
+            *more = false;
+            break;
+        }
+        jd[n++] = static_cast<int32_t>(digits_value(p, s.end));
+        p += s.end + 1;
+    }
+    return n;
+}
+
+// The loop of the day-number conversions: batches of lines read by
+// read_day_numbers, their dates by the data library's array form of
+// JD_DATE (JD_DATE's fields for every number, in the range or not), and
+// `line` writing each result (at most line_room bytes) from the number
+// and its fields.
+template <class Line>
+inline const char *day_number_batches(const char *p, const char *end, char **out, char *out_end, long *lines,
+                                      std::size_t line_room, Line line) {
+    char *o = *out;
+    long taken = 0;
+    int32_t jd[kBatch];
+    int16_t d[kBatch], m[kBatch], y[kBatch];
+    bool more = true;
+    std::size_t fit;
+    while (more && p < end && (fit = batch_room(o, out_end, line_room)) != 0) {
+        const std::size_t n = read_day_numbers(p, end, fit, jd, &more);
+        std::size_t first;
+        qv_jd_to_date_array(jd, n, d, m, y, &first);
+        for (std::size_t i = 0; i < n; ++i) {
+            o = line(o, jd[i], d[i], m[i], y[i]);
+            *o++ = '\n';
+        }
+        taken += static_cast<long>(n);
+    }
+    *out = o;
+    *lines = taken;
+    return p;
+}
+
+}  // namespace
+
+// "D M Y" of each day number.
+const char *bulk_fromjd(const char *p, const char *end, const void *, char **out, char *out_end,
+                        long *lines) {
+    constexpr std::size_t kFieldsRoom = 21;  // "-32768 -32768 -32768\n"
+    return day_number_batches(p, end, out, out_end, lines, kFieldsRoom,
+                              [](char *o, int32_t, int16_t d, int16_t m, int16_t y) { return put_dmy(o, d, m, y); });
+}
+
+// Each text written by MAKEDATESTR, of the date for a number of the range
+// and of day 0, month 0, year 0 for any other, which is JD_DATESTR's text.
 const char *bulk_jdtext(const char *p, const char *end, const void *options, char **out,
                         char *out_end, long *lines) {
     const auto &opt = *static_cast<const DateOptions *>(options);
@@ -200,48 +257,23 @@ const char *bulk_jdtext(const char *p, const char *end, const void *options, cha
     qv_date_settings_in_force in_force;
     qv_date_settings_query(&in_force);
     const bool whole = max >= 10 && in_force.separator != '\0';
-    char *o = *out;
-    long taken = 0;
-    int32_t jd[kBatch];
-    int16_t d[kBatch], m[kBatch], y[kBatch];
-    bool more = true;
-    std::size_t fit;
-    while (more && p < end && (fit = batch_room(o, out_end, kTextRoom)) != 0) {
-        std::size_t n = 0;
-        while (n < fit && p < end) {
-            // 1 to 8 digits, the line's end right after them.
-            const Shape16 s = shape16(p);
-            const unsigned before = (1u << s.end) - 1;
-            if (s.end - 1 >= 8 || (s.digits & before) != before) {
-                more = false;
-                break;
-            }
-            jd[n++] = static_cast<int32_t>(digits_value(p, s.end));
-            p += s.end + 1;
-        }
-        std::size_t first;
-        qv_jd_to_date_array(jd, n, d, m, y, &first);
-        for (std::size_t i = 0; i < n; ++i) {
-            // The text goes straight into the output; its zero is then
-            // overwritten by the line's end. A date of the range has two
-            // digits of day and month and four of year: with a separator
-            // other than the zero character and room for all of it, its
-            // text is 10 characters, and reading it back to find the zero
-            // (a wide read of bytes just stored in pieces) would stall.
-            if (jd[i] >= first_jd && jd[i] <= last_jd) {
-                MAKEDATESTR(o, d[i], m[i], y[i], max);
-                o = whole ? o + 10 : find_zero(o);
-            } else {
-                MAKEDATESTR(o, 0, 0, 0, max);
-                o = find_zero(o);
-            }
-            *o++ = '\n';
-        }
-        taken += static_cast<long>(n);
-    }
-    *out = o;
-    *lines = taken;
-    return p;
+    return day_number_batches(p, end, out, out_end, lines, kTextRoom,
+                              [&](char *o, int32_t jd, int16_t d, int16_t m, int16_t y) {
+                                  // The text goes straight into the output; its zero is then
+                                  // overwritten by the line's end. A date of the range has two
+                                  // digits of day and month and four of year: with a separator
+                                  // other than the zero character and room for all of it, its
+                                  // text is 10 characters, and reading it back to find the zero
+                                  // (a wide read of bytes just stored in pieces) would stall.
+                                  if (jd >= first_jd && jd <= last_jd) {
+                                      MAKEDATESTR(o, d, m, y, max);
+                                      o = whole ? o + 10 : find_zero(o);
+                                  } else {
+                                      MAKEDATESTR(o, 0, 0, 0, max);
+                                      o = find_zero(o);
+                                  }
+                                  return o;
+                              });
 }
 
 namespace {

@@ -1,5 +1,5 @@
 // date_bulk.h - the options of "qv date" and the bulk fast paths of its
-// jd, jdtext and parse conversions (see FastLines in convert.h).
+// jd, fromjd, jdtext and parse conversions (see FastLines in convert.h).
 #ifndef QV_TOOLS_QV_DATE_BULK_H
 #define QV_TOOLS_QV_DATE_BULK_H
 
@@ -16,6 +16,9 @@ struct DateOptions {
 // "D M Y" lines to day numbers.
 const char *bulk_jd(const char *p, const char *end, const void *options, char **out,
                     char *out_end, long *lines);
+// Day numbers to "D M Y".
+const char *bulk_fromjd(const char *p, const char *end, const void *options, char **out,
+                        char *out_end, long *lines);
 // Day numbers to date text.
 const char *bulk_jdtext(const char *p, const char *end, const void *options, char **out,
                         char *out_end, long *lines);

@@ -19,6 +19,10 @@
 
 #include "device/x11.h"
 
+#if defined(__x86_64__)
+#include <tmmintrin.h>
+#endif
+
 namespace qvx {
 
 namespace {
@@ -299,6 +303,57 @@ void set_title(uint32_t window, const char *title) {
                             static_cast<uint32_t>(utf8.size()), utf8.data());
 }
 
+namespace {
+
+// The usual screen's row: 32 bits a pixel in the host's byte order, red
+// in bits 16..23, green 8..15, blue 0..7. On x86-64 with SSSE3, four
+// pixels a step: one shuffle of 16 bytes read (12 used) into 16 written,
+// while the read stays inside the row; the others as one word of the
+// pixel's three bytes and the next, reversed and shifted.
+#if defined(__x86_64__)
+__attribute__((target("ssse3"))) int row_to_xrgb_ssse3(const uint8_t *src, uint8_t *dst, int w) {
+    const __m128i order = _mm_setr_epi8(2, 1, 0, -1, 5, 4, 3, -1, 8, 7, 6, -1, 11, 10, 9, -1);
+    int x = 0;
+    for (; x + 6 <= w; x += 4, src += 12, dst += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(src));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(dst), _mm_shuffle_epi8(v, order));
+    }
+    return x;
+}
+
+const bool kSsse3 = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("ssse3") != 0;
+}();
+#endif
+
+void row_to_xrgb(const uint8_t *src, uint8_t *dst, int w) {
+    int x = 0;
+#if defined(__x86_64__)
+    if (kSsse3) {
+        x = row_to_xrgb_ssse3(src, dst, w);
+        src += 3 * x;
+        dst += 4 * x;
+    }
+#endif
+    for (; x + 1 < w; ++x, src += 3, dst += 4) {
+        uint32_t word;
+        std::memcpy(&word, src, 4);  // the next pixel's first byte too
+#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+        const uint32_t p = __builtin_bswap32(word) >> 8;
+#else
+        const uint32_t p = word >> 8;
+#endif
+        std::memcpy(dst, &p, 4);
+    }
+    if (x < w) {
+        const uint32_t p = (static_cast<uint32_t>(src[0]) << 16) | (static_cast<uint32_t>(src[1]) << 8) | src[2];
+        std::memcpy(dst, &p, 4);
+    }
+}
+
+}  // namespace
+
 void put(uint32_t window, const uint8_t *rgb, int width, int height, int left, int top, int right, int bottom) {
     Connection &k = conn();
     if (!alive(k) || window == 0 || rgb == nullptr)
@@ -322,6 +377,11 @@ void put(uint32_t window, const uint8_t *rgb, int width, int height, int left, i
         for (int r = 0; r < rows; ++r) {
             const uint8_t *src = rgb + (static_cast<size_t>(y0 + r) * width + left) * 3;
             uint8_t *dst = k.buffer.data() + stride * static_cast<size_t>(r);
+            if (bytes_pp == 4 && k.msb_first == (__BYTE_ORDER__ == __ORDER_BIG_ENDIAN__) && k.rshift == 16 &&
+                k.gshift == 8 && k.bshift == 0) {
+                row_to_xrgb(src, dst, w);
+                continue;
+            }
             // The server's byte order is the host's: one 32-bit store a pixel.
             if (bytes_pp == 4 && k.msb_first == (__BYTE_ORDER__ == __ORDER_BIG_ENDIAN__)) {
                 for (int x = 0; x < w; ++x, src += 3, dst += 4) {
