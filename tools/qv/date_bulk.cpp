@@ -9,6 +9,7 @@
 #include "tools/qv/convert.h"
 #include "tools/qv/digits.h"
 #include "tools/qv/lines.h"
+#include "tools/qv/wide_lines.h"
 
 #include <cstring>
 #include <qv/qvdata.h>
@@ -104,7 +105,85 @@ inline std::size_t batch_room(const char *o, const char *out_end, std::size_t li
     return fit < kBatch ? fit : kBatch;
 }
 
+// Day numbers as lines: groups of eight seven-digit numbers at once where
+// the processor can, every other number (and the rest) one at a time.
+inline char *put_day_number_lines(char *o, const int32_t *jd, std::size_t n) {
+    const bool wide = wide_lines_available();
+    std::size_t i = 0;
+    while (i < n) {
+        if (wide) i += put_seven_digit_lines(o, jd + i, n - i);
+        const std::size_t stop = n - i < 8 ? n : i + 8;
+        for (; i < stop; ++i) {
+            o = put_day_number(o, jd[i]);
+            *o++ = '\n';
+        }
+    }
+    return o;
+}
+
 #if QV_DATE_SSE41_SCAN
+// The usual "D M YYYY\n" lines: day and month of one or two digits, a
+// four-digit year. The blanks among the first six bytes name one of the
+// four layouts (any other mask names none); the layout's byte classes
+// over the whole line, its end included, are compared at once, and its
+// shuffle puts the digits at fixed places, two to a pair.
+struct UsualLayout {
+    uint64_t mask, classes;  // digits in bits 0..15, blanks 16..31, the end 32..47
+    alignas(16) uint8_t shuffle[16];
+    uint8_t length;  // with the line's end
+};
+
+struct UsualLayouts {
+    UsualLayout by_blanks[64];
+};
+
+constexpr UsualLayouts make_usual_layouts() {
+    UsualLayouts t{};
+    for (UsualLayout &l : t.by_blanks) {
+        l.mask = ~uint64_t{0};
+        l.classes = 1u | 1u << 16;  // byte 0 a digit and a blank: never met
+        for (uint8_t &b : l.shuffle) b = 0x80;
+    }
+    for (unsigned day = 1; day <= 2; ++day)
+        for (unsigned month = 1; month <= 2; ++month) {
+            const unsigned b1 = day, b2 = day + 1 + month, end = b2 + 5;
+            UsualLayout &l = t.by_blanks[(1u << b1) | (1u << b2)];
+            const uint64_t line = (uint64_t{1} << (end + 1)) - 1;
+            l.mask = line | line << 16 | line << 32;
+            const uint64_t blanks = (1u << b1) | (1u << b2);
+            const uint64_t digits = ((uint64_t{1} << end) - 1) & ~blanks;
+            l.classes = digits | blanks << 16 | uint64_t{1} << (32 + end);
+            // Pairs: day, month, the year's first two digits, its last two.
+            const uint8_t at[8] = {static_cast<uint8_t>(day == 2 ? 0 : 0x80), static_cast<uint8_t>(day - 1),
+                                   static_cast<uint8_t>(month == 2 ? b1 + 1 : 0x80), static_cast<uint8_t>(b2 - 1),
+                                   static_cast<uint8_t>(b2 + 1), static_cast<uint8_t>(b2 + 2),
+                                   static_cast<uint8_t>(b2 + 3), static_cast<uint8_t>(b2 + 4)};
+            for (unsigned i = 0; i < 8; ++i) l.shuffle[i] = at[i];
+            l.length = static_cast<uint8_t>(end + 1);
+        }
+    return t;
+}
+
+inline constexpr UsualLayouts kUsualLayouts = make_usual_layouts();
+
+__attribute__((target("sse4.1"), always_inline)) inline const char *scan_usual_dmy(const char *p, int16_t *d, int16_t *m, int16_t *y) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+    const __m128i values = _mm_sub_epi8(v, _mm_set1_epi8('0'));
+    const auto digits = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(values, _mm_set1_epi8(9)), values)));
+    const auto blanks = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(' '))));
+    const auto ends = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8('\n'))));
+    const UsualLayout &l = kUsualLayouts.by_blanks[blanks & 63];
+    const uint64_t classes = digits | uint64_t{blanks} << 16 | uint64_t{ends} << 32;
+    if ((classes & l.mask) != l.classes) return nullptr;
+    const __m128i placed = _mm_shuffle_epi8(values, _mm_load_si128(reinterpret_cast<const __m128i *>(l.shuffle)));
+    const __m128i pairs = _mm_maddubs_epi16(placed, _mm_set1_epi16(0x010A));  // day, month, year / 100, year % 100
+    const __m128i year = _mm_madd_epi16(pairs, _mm_set1_epi32(0x00010064));
+    *d = static_cast<int16_t>(_mm_extract_epi16(pairs, 0));
+    *m = static_cast<int16_t>(_mm_extract_epi16(pairs, 1));
+    *y = static_cast<int16_t>(_mm_extract_epi16(year, 2));
+    return p + l.length;
+}
+
 // "D M Y\n" by the date library's layouts of three runs (scan_three.h):
 // the line's first 16 bytes hold its end, every byte before it is a digit
 // or a blank, the last a digit, and the digits' mask, moved up one place,
@@ -142,7 +221,8 @@ __attribute__((target("sse4.1"))) const char *bulk_jd_sse41(const char *p, const
     while (more && p < end && (fit = batch_room(o, out_end, kDayNumberRoom)) != 0) {
         std::size_t n = 0;
         while (n < fit && p < end) {
-            const char *next = scan_dmy_sse41(p, &d[n], &m[n], &y[n]);
+            const char *next = scan_usual_dmy(p, &d[n], &m[n], &y[n]);
+            if (next == nullptr) next = scan_dmy_sse41(p, &d[n], &m[n], &y[n]);
             if (next == nullptr) {
                 more = false;
                 break;
@@ -152,10 +232,7 @@ __attribute__((target("sse4.1"))) const char *bulk_jd_sse41(const char *p, const
         }
         std::size_t first;
         qv_date_to_jd_array(d, m, y, n, jd, nullptr, &first);
-        for (std::size_t i = 0; i < n; ++i) {
-            o = put_day_number(o, jd[i]);
-            *o++ = '\n';
-        }
+        o = put_day_number_lines(o, jd, n);
         taken += static_cast<long>(n);
     }
     *out = o;
@@ -191,17 +268,23 @@ namespace {
 // Up to `fit` lines of a plain day number (1 to 8 digits, the line's end
 // right after them) from p on into jd; p is left at the first line not
 // taken, and *more is cleared when that line has another layout.
+// Seven-digit lines are read four at a time where the processor can;
+// after a group that is not four of them, four lines one at a time.
 inline std::size_t read_day_numbers(const char *&p, const char *end, std::size_t fit, int32_t *jd, bool *more) {
+    const bool wide = wide_lines_available();
     std::size_t n = 0;
     while (n < fit && p < end) {
-        const Shape16 s = shape16(p);
-        const unsigned before = (1u << s.end) - 1;
-        if (s.end - 1 >= 8 || (s.digits & before) != before) {
-            *more = false;
-            break;
+        if (wide) n += read_seven_digit_lines(p, end, fit - n, jd + n);
+        for (std::size_t single = 0; single < 4 && n < fit && p < end; ++single) {
+            const Shape16 s = shape16(p);
+            const unsigned before = (1u << s.end) - 1;
+            if (s.end - 1 >= 8 || (s.digits & before) != before) {
+                *more = false;
+                return n;
+            }
+            jd[n++] = static_cast<int32_t>(digits_value(p, s.end));
+            p += s.end + 1;
         }
-        jd[n++] = static_cast<int32_t>(digits_value(p, s.end));
-        p += s.end + 1;
     }
     return n;
 }
@@ -256,23 +339,29 @@ const char *bulk_jdtext(const char *p, const char *end, const void *options, cha
     const int32_t first_jd = FIRSTJD(), last_jd = LASTJD();
     qv_date_settings_in_force in_force;
     qv_date_settings_query(&in_force);
-    const bool whole = max >= 10 && in_force.separator != '\0';
-    return day_number_batches(p, end, out, out_end, lines, kTextRoom,
-                              [&](char *o, int32_t jd, int16_t d, int16_t m, int16_t y) {
-                                  // The text goes straight into the output; its zero is then
-                                  // overwritten by the line's end. A date of the range has two
-                                  // digits of day and month and four of year: with a separator
-                                  // other than the zero character and room for all of it, its
-                                  // text is 10 characters, and reading it back to find the zero
-                                  // (a wide read of bytes just stored in pieces) would stall.
-                                  if (jd >= first_jd && jd <= last_jd) {
-                                      MAKEDATESTR(o, d, m, y, max);
-                                      o = whole ? o + 10 : find_zero(o);
-                                  } else {
+    const auto span = static_cast<uint32_t>(last_jd - first_jd);
+    if (max >= 10 && in_force.separator != '\0') {
+        // The text goes straight into the output; its zero is then
+        // overwritten by the line's end. A date of the range has two digits
+        // of day and month and four of year: with a separator other than
+        // the zero character and room for all of it, its text is 10
+        // characters, and reading it back to find the zero (a wide read of
+        // bytes just stored in pieces) would stall.
+        return day_number_batches(p, end, out, out_end, lines, kTextRoom,
+                                  [=](char *o, int32_t jd, int16_t d, int16_t m, int16_t y) {
+                                      if (static_cast<uint32_t>(jd - first_jd) <= span) {
+                                          MAKEDATESTR(o, d, m, y, max);
+                                          return o + 10;
+                                      }
                                       MAKEDATESTR(o, 0, 0, 0, max);
-                                      o = find_zero(o);
-                                  }
-                                  return o;
+                                      return find_zero(o);
+                                  });
+    }
+    return day_number_batches(p, end, out, out_end, lines, kTextRoom,
+                              [=](char *o, int32_t jd, int16_t d, int16_t m, int16_t y) {
+                                  const bool in = static_cast<uint32_t>(jd - first_jd) <= span;
+                                  MAKEDATESTR(o, in ? d : 0, in ? m : 0, in ? y : 0, max);
+                                  return find_zero(o);
                               });
 }
 
