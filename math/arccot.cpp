@@ -1,15 +1,15 @@
 // arccot.cpp - ARCCOT: the arc cotangent, in radians from 0 to pi.
 //
-// Method: pi/2 - arctan(x). No test, the flag is never touched.
+// Method: pi/2 - arctan(x), the arc tangent's step and the subtraction
+// (rounded as the subtract primitive does, arc_steps.h) in one body. No
+// test, the flag is never touched.
 // Exact values: ARCCOT(0) = pi/2, ARCCOT(1) = pi/4 (80 21 A2 DA 0F 49),
 // ARCCOT(1e30) = 0 and ARCCOT(-1e30) = the 48-bit pi.
 #include <qv/qvcalc.h>
 
-#include "math/real48/real48.h"
+#include "math/arc_steps.h"
 
-namespace r = qv::real48;
+namespace c = qv::calc::detail;
+namespace d = qv::real48::detail;
 
-qv_real48 ARCCOT(qv_real48 x) {
-    const r::Real t = r::atan(x);
-    return r::sub(r::kHalfPi, t);
-}
+qv_real48 ARCCOT(qv_real48 x) { return d::from_bits(c::half_pi_minus(d::atan_step(d::to_bits(x)))); }
