@@ -619,10 +619,17 @@ __attribute__((always_inline)) inline double atan_double(double x) {
     binade = binade < 0 ? 0 : (binade > 17 ? 17 : binade);
     uint64_t cell = static_cast<uint64_t>(binade) << 4 | ((b >> 48) & 15);
     double c = kAtanPoint[cell];
-    bool large = a >= 1.0;
     double ac = a * c;
-    double num = large ? ac - 1.0 : a - c;
-    double den = large ? a + c : ac + 1.0;
+    // From 1 on num = a c - 1 and den = a + c, below it a - c and a c + 1:
+    // the operands picked by a mask, not a branch (arguments on both sides
+    // of 1 in one stream would mispredict it).
+    uint64_t large = -static_cast<uint64_t>(a >= 1.0);
+    auto pick = [large](double above, double below) {
+        return std::bit_cast<double>((std::bit_cast<uint64_t>(above) & large) |
+                                     (std::bit_cast<uint64_t>(below) & ~large));
+    };
+    double num = pick(ac, a) - pick(1.0, c);
+    double den = pick(a, ac) + pick(c, 1.0);
     double t = num / den;
     double t2 = t * t;
     double t4 = t2 * t2;

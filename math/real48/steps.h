@@ -60,7 +60,8 @@ inline constexpr Kernel kAtanStages = QV_REAL48_KERNEL(atan_double, atan);
 __attribute__((always_inline)) inline uint64_t atan_step(uint64_t v) {
     if ((v & kExpMask) == 0)
         return 0;
-    return correctly_rounded(kAtanStages, bits_to_double<Known{.nonzero = true}>(v));
+    // abs(atan x) is above abs(x) / 2 for abs(x) <= 1 and below pi/2: in range.
+    return correctly_rounded<Known{.in_range = true}>(kAtanStages, bits_to_double<Known{.nonzero = true}>(v));
 }
 
 inline constexpr Kernel kLnStages = QV_REAL48_KERNEL(ln_double, log);
