@@ -30,6 +30,19 @@ std::size_t decode_scalar(const unsigned char *src, std::size_t n, double *out) 
     return odd;
 }
 
+std::size_t decode_fields(const unsigned char *src, std::size_t stride, std::size_t n, double *out) {
+    for (std::size_t i = 0; i < n; ++i) {
+        const uint64_t w = word_of(src + i * stride);
+        uint64_t bits = double_bits(w);
+        if (Format::exponent(w) == 0) [[unlikely]] {
+            if ((w & ~kSign48) != 0) return i;
+            bits = Format::negative(w) ? kSign64 : 0;  // -0.0 for the negative zero
+        }
+        std::memcpy(out + i, &bits, 8);
+    }
+    return n;
+}
+
 std::size_t encode_scalar(const double *in, std::size_t n, unsigned char *dst,
                           std::size_t *first_underflow) {
     std::size_t under = n;

@@ -48,6 +48,13 @@ std::size_t decode_avx512(const unsigned char *src, std::size_t n, double *out);
 std::size_t encode_avx512(const double *in, std::size_t n, unsigned char *dst,
                           std::size_t *first_underflow);
 
+// Decodes n six-byte fields, one every `stride` bytes from src, as the
+// record engine reads them: six zero bytes give +0.0 and 00 00 00 00 00 80
+// gives -0.0 (the sign of a negative zero is kept). Stops at the first
+// other zero form, a zero with fraction bits, and returns its index (n if
+// none); every value before it is written.
+std::size_t decode_fields(const unsigned char *src, std::size_t stride, std::size_t n, double *out);
+
 qv_data_status decode_array(Path p, const void *buffer, std::size_t size, std::size_t offset,
                             std::size_t stride, std::size_t count, double *out,
                             std::size_t *first);

@@ -1,74 +1,85 @@
-// columns.cpp - records to typed columns and back: each field read once
-// (field_codec.h) into the column of its kind, texts as UTF-8 bytes with
-// offsets; the way back writes each value into its field.
+// columns.cpp - records to typed columns and back.
+//
+// Decoding is column-major: a block of records at a time, each column's
+// loop (column_kernels.h) reads its field of every record of the block,
+// the record size apart, and stops at the first field it does not read
+// itself. The records before the earliest such stop are good in every
+// column and are kept as they are; that record is then decoded field by
+// field (read_field, which words each bad field's message, and the error
+// policy), and the next block starts after it. So bad records cost one
+// record's fields twice, and every value, status and message is the one
+// the field-by-field reading gives. Texts come out as UTF-8 bytes with
+// offsets. The way back writes each value into its field.
 #include <cmath>
 #include <cstring>
 
 #include "data/real48_number.h"
-#include "date/calendar.h"
+#include "data/records/column_kernels.h"
+#include "data/records/column_put.h"
 #include "data/records/field_codec.h"
 #include "data/records/records_api.h"
 #include "data/records/text_form.h"
+#include "date/calendar.h"
 
 namespace qv::records {
 namespace {
 
-// A text value's UTF-8 form into the column's bytes.
-void put_text(const qv_layout &l, const Value &v, qv_column &c) {
-    char *p = c.bytes + c.bytes_used;
-    if (l.cp.utf8_mode) {
-        std::memcpy(p, v.text, v.len);
-        p += v.len;
-    } else {
-        for (std::size_t k = 0; k < v.len; ++k) p = put_utf8(p, l.cp, v.text[k]);
-    }
-    c.bytes_used = static_cast<std::size_t>(p - c.bytes);
-}
+// Records a block: their fields stay in the first-level cache from one
+// column's loop to the next.
+constexpr std::size_t kBlock = 128;
 
-// The null of a column (a bad field under NULL, or no date).
-void put_null(const qv_field_info &info, qv_column &c, std::size_t row) {
-    if (c.valid) c.valid[row] = 0;
-    switch (info.column) {
-    case QV_COLUMN_DOUBLE: static_cast<double *>(c.values)[row] = std::nan(""); break;
-    case QV_COLUMN_INT64: static_cast<int64_t *>(c.values)[row] = 0; break;
-    case QV_COLUMN_UINT64: static_cast<uint64_t *>(c.values)[row] = 0; break;
-    case QV_COLUMN_DAY: static_cast<int32_t *>(c.values)[row] = 0; break;
-    case QV_COLUMN_BOOL: static_cast<uint8_t *>(c.values)[row] = 0; break;
-    case QV_COLUMN_TEXT: c.offsets[row + 1] = c.bytes_used; break;
-    }
-}
+enum class Outcome { kKept,
+                     kLeftOut,
+                     kStop };
 
-void put_value(const qv_layout &l, const Field &f, const qv_field_info &info, const Value &v, qv_column &c,
-               std::size_t row) {
-    if (c.valid) c.valid[row] = 1;
-    switch (info.column) {
-    case QV_COLUMN_DOUBLE: {
-        double d = v.d;
-        if (v.kind == ValueKind::Real48) {
-            qv_real48 x;
-            std::memcpy(x.b, v.real, 6);
-            data::to_double(x, &d);
-            if (x.b[0] == 0 && (x.b[5] & 0x80)) d = -0.0;  // the sign of a negative zero is kept
+// One record, field by field: its values into row `row` of the columns
+// (nulls for bad fields under NULL), its bad fields reported. Under STOP and
+// SKIP a bad record's texts are taken back.
+Outcome decode_record(const qv_layout &l, const uint8_t *rec, uint64_t number, qv_on_error on_error,
+                      qv_column *columns, std::size_t row, std::size_t *bad, qv_record_error *error) {
+    qv_text_options o{};
+    o.on_error = on_error;
+    const std::size_t ncols = l.columns.size();
+    bool record_bad = false;
+    std::size_t c = 0;
+    for (; c < ncols; ++c) {
+        const qv_field_info &info = l.columns[c];
+        qv_column &col = columns[c];
+        Value v;
+        Message why;
+        const Field &f = l.layout.fields[l.layout.columns[c]];
+        if (read_field(l, f, rec + f.offset, &v, &why)) {
+            if (wanted(info, col)) put_value(l, f, info, v, col, row);
+            continue;
         }
-        static_cast<double *>(c.values)[row] = d;
-        break;
+        record_error(l, number, c, 0, why.text, error, o);
+        record_bad = true;
+        if (on_error != QV_ON_ERROR_NULL) break;
+        if (wanted(info, col)) put_null(info, col, row);
     }
-    case QV_COLUMN_INT64: static_cast<int64_t *>(c.values)[row] = v.i; break;
-    case QV_COLUMN_UINT64: static_cast<uint64_t *>(c.values)[row] = v.u; break;
-    case QV_COLUMN_DAY:
-        static_cast<int32_t *>(c.values)[row] = v.kind == ValueKind::Date ? day_number(f, v) : 0;
-        if (c.valid && v.kind != ValueKind::Date) c.valid[row] = 0;
-        break;
-    case QV_COLUMN_BOOL: static_cast<uint8_t *>(c.values)[row] = static_cast<uint8_t>(v.i); break;
-    case QV_COLUMN_TEXT:
-        put_text(l, v, c);
-        c.offsets[row + 1] = c.bytes_used;
-        break;
-    }
+    if (!record_bad) return Outcome::kKept;
+    ++*bad;
+    if (on_error == QV_ON_ERROR_NULL) return Outcome::kKept;
+    // Take back the texts of the columns already filled for this row.
+    for (std::size_t k = 0; k < c; ++k)
+        if (l.columns[k].column == QV_COLUMN_TEXT && wanted(l.columns[k], columns[k]))
+            columns[k].bytes_used = columns[k].offsets[row];
+    return on_error == QV_ON_ERROR_STOP ? Outcome::kStop : Outcome::kLeftOut;
 }
 
-bool wanted(const qv_field_info &info, const qv_column &c) {
-    return info.column == QV_COLUMN_TEXT ? c.offsets != nullptr && c.bytes != nullptr : c.values != nullptr;
+// Room for the texts, checked once for the whole batch; each text
+// column's first offset.
+bool text_room(const qv_layout &l, std::size_t count, qv_column *columns) {
+    for (std::size_t c = 0; c < l.columns.size(); ++c) {
+        const qv_field_info &info = l.columns[c];
+        qv_column &col = columns[c];
+        if (info.column != QV_COLUMN_TEXT || !wanted(info, col)) continue;
+        if (col.bytes_used > col.bytes_capacity ||
+            (info.text_bound > 0 && (col.bytes_capacity - col.bytes_used) / info.text_bound < count))
+            return false;
+        col.offsets[0] = col.bytes_used;
+    }
+    return true;
 }
 
 }  // namespace
@@ -79,55 +90,52 @@ qv_data_status decode(const qv_layout &l, const uint8_t *records, std::size_t co
     std::size_t none = 0;
     if (bad == nullptr) bad = &none;
     clear_error(error);
+    if (!text_room(l, count, columns)) return QV_DATA_SPACE;
     const std::size_t ncols = l.columns.size();
-    // Room for the texts, checked once for the whole batch.
-    for (std::size_t c = 0; c < ncols; ++c) {
-        const qv_field_info &info = l.columns[c];
-        qv_column &col = columns[c];
-        if (info.column != QV_COLUMN_TEXT || !wanted(info, col)) continue;
-        if (col.bytes_used > col.bytes_capacity ||
-            (info.text_bound > 0 && (col.bytes_capacity - col.bytes_used) / info.text_bound < count))
-            return QV_DATA_SPACE;
-        col.offsets[0] = col.bytes_used;
+    const std::size_t size = l.layout.record_size;
+    const KernelPlan plan = kernel_plan(l);
+    std::size_t row = 0, r = 0;
+    while (r < count) {
+        // The block's good records: each column's loop over those that all
+        // the columns before it read.
+        std::size_t good = count - r < kBlock ? count - r : kBlock;
+        for (std::size_t c = 0; c < ncols && good > 0; ++c) {
+            const Field &f = l.layout.fields[l.layout.columns[c]];
+            good = read_column(l, plan, f, l.columns[c], records + r * size + f.offset, size, good, columns[c], row,
+                               wanted(l.columns[c], columns[c]));
+        }
+        // Texts read past the good records are taken back.
+        for (std::size_t c = 0; c < ncols; ++c)
+            if (l.columns[c].column == QV_COLUMN_TEXT && wanted(l.columns[c], columns[c]))
+                columns[c].bytes_used = columns[c].offsets[row + good];
+        r += good, row += good;
+        if (r == count || good == kBlock) continue;
+        switch (decode_record(l, records + r * size, first_record + r, on_error, columns, row, bad, error)) {
+        case Outcome::kKept: ++row; break;
+        case Outcome::kLeftOut: break;
+        case Outcome::kStop: *rows = row; return QV_DATA_RECORD;
+        }
+        ++r;
     }
-    qv_text_options o{};
-    o.on_error = on_error;
+    *rows = row;
+    return QV_DATA_OK;
+}
+
+qv_data_status decode_by_record(const qv_layout &l, const uint8_t *records, std::size_t count,
+                                qv_on_error on_error, uint64_t first_record, qv_column *columns, std::size_t *rows,
+                                std::size_t *bad, qv_record_error *error) {
+    std::size_t none = 0;
+    if (bad == nullptr) bad = &none;
+    clear_error(error);
+    if (!text_room(l, count, columns)) return QV_DATA_SPACE;
     const std::size_t size = l.layout.record_size;
     std::size_t row = 0;
     for (std::size_t r = 0; r < count; ++r) {
-        const uint8_t *rec = records + r * size;
-        bool record_bad = false;
-        std::size_t c = 0;
-        for (; c < ncols; ++c) {
-            const qv_field_info &info = l.columns[c];
-            qv_column &col = columns[c];
-            Value v;
-            Message why;
-            const Field &f = l.layout.fields[l.layout.columns[c]];
-            if (read_field(l, f, rec + f.offset, &v, &why)) {
-                if (wanted(info, col)) put_value(l, f, info, v, col, row);
-                continue;
-            }
-            record_error(l, first_record + r, c, 0, why.text, error, o);
-            record_bad = true;
-            if (on_error != QV_ON_ERROR_NULL) break;
-            if (wanted(info, col)) put_null(info, col, row);
+        switch (decode_record(l, records + r * size, first_record + r, on_error, columns, row, bad, error)) {
+        case Outcome::kKept: ++row; break;
+        case Outcome::kLeftOut: break;
+        case Outcome::kStop: *rows = row; return QV_DATA_RECORD;
         }
-        if (record_bad) {
-            ++*bad;
-            if (on_error == QV_ON_ERROR_STOP || on_error == QV_ON_ERROR_SKIP) {
-                // Take back the texts of the columns already filled for this row.
-                for (std::size_t k = 0; k < c; ++k)
-                    if (l.columns[k].column == QV_COLUMN_TEXT && wanted(l.columns[k], columns[k]))
-                        columns[k].bytes_used = columns[k].offsets[row];
-                if (on_error == QV_ON_ERROR_STOP) {
-                    *rows = row;
-                    return QV_DATA_RECORD;
-                }
-                continue;
-            }
-        }
-        ++row;
     }
     *rows = row;
     return QV_DATA_OK;

@@ -23,6 +23,12 @@ qv_data_status format(const qv_layout &l, const qv_text_options &o, const uint8_
 qv_data_status decode(const qv_layout &l, const uint8_t *records, std::size_t count, qv_on_error on_error,
                       uint64_t first_record, qv_column *columns, std::size_t *rows, std::size_t *bad,
                       qv_record_error *error);
+// The same, one record after the other, field by field (the path that
+// decode takes for the records its column loops leave): the tests' measure
+// of decode.
+qv_data_status decode_by_record(const qv_layout &l, const uint8_t *records, std::size_t count,
+                                qv_on_error on_error, uint64_t first_record, qv_column *columns, std::size_t *rows,
+                                std::size_t *bad, qv_record_error *error);
 qv_data_status encode(const qv_layout &l, const qv_column *columns, std::size_t count, uint8_t *records,
                       qv_record_error *error);
 
