@@ -118,6 +118,22 @@ qv_data_status qv_records_decode(const qv_layout *layout, const void *records, s
                      bad, error);
 }
 
+qv_data_status qv_records_decode_to(const qv_layout *layout, const void *records, size_t count,
+                                    qv_on_error on_error, uint64_t first_record, const qv_target *targets,
+                                    size_t *rows, size_t *bad, qv_record_error *error) {
+    if (rows) *rows = 0;
+    if (bad) *bad = 0;
+    if (layout == nullptr || rows == nullptr || (count > 0 && (records == nullptr || targets == nullptr)) ||
+        on_error < QV_ON_ERROR_STOP || on_error > QV_ON_ERROR_NULL)
+        return QV_DATA_ARGUMENT;
+    try {
+        return r::decode_to(*layout, static_cast<const uint8_t *>(records), count, on_error, first_record, targets,
+                            rows, bad, error);
+    } catch (...) {
+        return QV_DATA_MEMORY;
+    }
+}
+
 qv_data_status qv_records_encode(const qv_layout *layout, const qv_column *columns, size_t count, void *records,
                                  qv_record_error *error) {
     if (layout == nullptr || (count > 0 && (records == nullptr || columns == nullptr))) return QV_DATA_ARGUMENT;

@@ -23,7 +23,10 @@ qv_data_status format(const qv_layout &l, const qv_text_options &o, const uint8_
 qv_data_status decode(const qv_layout &l, const uint8_t *records, std::size_t count, qv_on_error on_error,
                       uint64_t first_record, qv_column *columns, std::size_t *rows, std::size_t *bad,
                       qv_record_error *error);
-// The same, one record after the other, field by field (the path that
+qv_data_status decode_to(const qv_layout &l, const uint8_t *records, std::size_t count, qv_on_error on_error,
+                         uint64_t first_record, const qv_target *targets, std::size_t *rows, std::size_t *bad,
+                         qv_record_error *error);
+// The same as decode, one record after the other, field by field (the path that
 // decode takes for the records its column loops leave): the tests' measure
 // of decode.
 qv_data_status decode_by_record(const qv_layout &l, const uint8_t *records, std::size_t count,

@@ -380,6 +380,33 @@ QV_API qv_data_status qv_records_decode(const qv_layout *layout, const void *rec
                                         qv_column *columns, size_t *rows, size_t *bad,
                                         qv_record_error *error);
 
+/* The form of one column's values in qv_records_decode_to. */
+typedef enum qv_target_form {
+    QV_TARGET_COLUMN = 0, /* the column kind's C type, as qv_records_decode gives it (not for TEXT) */
+    QV_TARGET_FIELD = 1,  /* integer columns: the field's own width and signedness, int8_t .. uint64_t */
+    QV_TARGET_DAYS = 2,   /* DAY columns: int64_t days since 1970-01-01, INT64_MIN for no date */
+    QV_TARGET_UCS4 = 3    /* TEXT columns: `chars` uint32_t code points a value, zeros after the text */
+} qv_target_form;
+
+/* Where qv_records_decode_to puts one column. The caller owns the memory. */
+typedef struct qv_target {
+    void *values;  /* the first row's value; NULL skips the column */
+    size_t stride; /* bytes from one row's value to the next */
+    qv_target_form form;
+    size_t chars;   /* QV_TARGET_UCS4: code points a value, at least the field's N */
+    uint8_t *valid; /* optional (may be NULL): one byte a row, 1 for a value, 0 for null */
+} qv_target;
+
+/* Decodes `count` records as qv_records_decode does (the same rows, bad
+ * records, statuses, messages and values), each column straight into its
+ * target, row i at values + i * stride: for instance the fields of an
+ * array of structures. A target of a form its column cannot take, or
+ * UCS4 with fewer chars than the field, is QV_DATA_ARGUMENT. */
+QV_API qv_data_status qv_records_decode_to(const qv_layout *layout, const void *records, size_t count,
+                                           qv_on_error on_error, uint64_t first_record,
+                                           const qv_target *targets, size_t *rows, size_t *bad,
+                                           qv_record_error *error);
+
 /* Encodes `count` rows from columns into records (record_size bytes
  * each): the inverse of qv_records_decode. Bytes that columns do not
  * carry (skip[N], the rest of a text, a NULL column) are zeros, as

@@ -267,3 +267,122 @@ TEST(ColumnDecode, OneBadRecordAnywhere) {
         }
     }
 }
+
+// decode_to gives decode's rows and messages, each value in its target's
+// form: the columns laid out as the packed fields of an array of
+// structures (so most of them unaligned), integers in their field's width,
+// days since 1970 with INT64_MIN for no date, texts as UCS-4.
+TEST(ColumnDecode, ToTargets) {
+    const char *layouts[] = {
+        "opened:dbdate, principal:real48, rate:real48, term:uint16, name:chars[10]",
+        "a:int8, b:int16be, c:int32, d:int64, e:uint8, f:uint16, g:uint32be, h:uint64, x:float32, t:bool, j:jd, "
+        "dt:date[10], s:string[6], tx:text[7]",
+    };
+    std::mt19937_64 rng(77);
+    for (const char *text : layouts) {
+        for (const char *encoding : {static_cast<const char *>(nullptr), "utf-8"}) {
+            auto l = compiled(text, encoding);
+            const std::size_t size = l->layout.record_size, ncols = l->columns.size(), n = 700;
+            std::vector<uint8_t> recs(n * size);
+            for (std::size_t r = 0; r < n; ++r)
+                for (const qr::Field &f : l->layout.fields) fill_field(f, rng, 20, &recs[r * size + f.offset]);
+            // Each column's width in the structure, and where it starts.
+            std::vector<std::size_t> width(ncols), at(ncols);
+            std::size_t stride = 0;
+            for (std::size_t c = 0; c < ncols; ++c) {
+                const qv_field_info &info = l->columns[c];
+                width[c] = info.column == QV_COLUMN_TEXT                                       ? 4 * (info.chars + 1)
+                           : info.column == QV_COLUMN_INT64 || info.column == QV_COLUMN_UINT64 ? info.size
+                           : info.column == QV_COLUMN_BOOL                                     ? 1
+                                                                                               : 8;
+                at[c] = stride;
+                stride += width[c];
+            }
+            for (qv_on_error policy : {QV_ON_ERROR_STOP, QV_ON_ERROR_SKIP, QV_ON_ERROR_NULL}) {
+                std::vector<unsigned char> out(n * stride + 1, 0xA5);
+                std::vector<std::vector<uint8_t>> valid(ncols, std::vector<uint8_t>(n, 0xA5));
+                std::vector<qv_target> targets(ncols);
+                for (std::size_t c = 0; c < ncols; ++c) {
+                    const qv_field_info &info = l->columns[c];
+                    targets[c].values = out.data() + 1 + at[c];  // odd addresses
+                    targets[c].stride = stride;
+                    targets[c].valid = valid[c].data();
+                    targets[c].form = info.column == QV_COLUMN_TEXT                                       ? QV_TARGET_UCS4
+                                      : info.column == QV_COLUMN_DAY                                      ? QV_TARGET_DAYS
+                                      : info.column == QV_COLUMN_INT64 || info.column == QV_COLUMN_UINT64 ? QV_TARGET_FIELD
+                                                                                                          : QV_TARGET_COLUMN;
+                    targets[c].chars = info.chars + 1;
+                }
+                std::size_t rows = 0, bad = 0;
+                qv_record_error e{};
+                const qv_data_status s =
+                    qr::decode_to(*l, recs.data(), n, policy, 7, targets.data(), &rows, &bad, &e);
+                const Output want = run(qr::decode, *l, recs, policy, 0, 0);
+                const std::string where = std::string(text) + " policy " + std::to_string(policy);
+                ASSERT_EQ(s, want.status) << where;
+                ASSERT_EQ(rows, want.rows) << where;
+                EXPECT_EQ(bad, want.bad) << where;
+                EXPECT_EQ(e.record, want.error.record) << where;
+                EXPECT_STREQ(e.message, want.error.message) << where;
+                for (std::size_t c = 0; c < ncols; ++c) {
+                    const qv_field_info &info = l->columns[c];
+                    valid[c].resize(rows);
+                    EXPECT_EQ(valid[c], want.valid[c]) << where << " column " << c;
+                    for (std::size_t i = 0; i < rows; ++i) {
+                        const unsigned char *got = out.data() + 1 + at[c] + i * stride;
+                        std::vector<unsigned char> expect(width[c]);
+                        if (info.column == QV_COLUMN_TEXT) {
+                            // UTF-8 to code points, by hand, and zeros after.
+                            const char *b = want.bytes[c].data();
+                            std::size_t k = want.offsets[c][i], end = want.offsets[c][i + 1], m = 0;
+                            while (k < end) {
+                                auto u = static_cast<uint8_t>(b[k]);
+                                uint32_t cp = u;
+                                std::size_t len = u < 0x80 ? 1 : u < 0xE0 ? 2
+                                                             : u < 0xF0   ? 3
+                                                                          : 4;
+                                if (len > 1) cp = u & (0x7F >> len);
+                                for (std::size_t q = 1; q < len; ++q) cp = cp << 6 | (static_cast<uint8_t>(b[k + q]) & 0x3F);
+                                std::memcpy(&expect[4 * m++], &cp, 4);
+                                k += len;
+                            }
+                        } else if (info.column == QV_COLUMN_DAY) {
+                            int32_t jd;
+                            std::memcpy(&jd, &want.values[c][4 * i], 4);
+                            const int64_t d = jd == 0 ? INT64_MIN : int64_t{jd} - 2440588;
+                            std::memcpy(expect.data(), &d, 8);
+                        } else {
+                            std::memcpy(expect.data(), &want.values[c][(width[c] == 1 && info.column == QV_COLUMN_BOOL ? 1 : 8) * i],
+                                        width[c]);
+                        }
+                        EXPECT_EQ(std::vector<unsigned char>(got, got + width[c]), expect)
+                            << where << " column " << c << " row " << i;
+                    }
+                }
+            }
+        }
+    }
+}
+
+// Targets that their columns cannot take.
+TEST(ColumnDecode, ToTargetsRefused) {
+    auto l = compiled("n:uint16, d:dbdate, s:chars[4], r:real48", nullptr);
+    std::vector<uint8_t> rec(l->layout.record_size, 0);
+    unsigned char out[64];
+    struct Case {
+        std::size_t column;
+        qv_target_form form;
+        std::size_t chars;
+    } cases[] = {{0, QV_TARGET_DAYS, 0}, {0, QV_TARGET_UCS4, 4}, {1, QV_TARGET_FIELD, 0}, {2, QV_TARGET_COLUMN, 0}, {2, QV_TARGET_UCS4, 3}, {3, QV_TARGET_FIELD, 0}, {3, QV_TARGET_DAYS, 0}};
+    for (const Case &k : cases) {
+        qv_target t[4] = {};
+        t[k.column].values = out;
+        t[k.column].form = k.form;
+        t[k.column].chars = k.chars;
+        std::size_t rows = 9, bad = 0;
+        EXPECT_EQ(qr::decode_to(*l, rec.data(), 1, QV_ON_ERROR_STOP, 1, t, &rows, &bad, nullptr),
+                  QV_DATA_ARGUMENT)
+            << k.column << " " << k.form;
+        EXPECT_EQ(rows, 0u);
+    }
+}
