@@ -12,6 +12,7 @@
 #include "tools/qv/wide_lines.h"
 
 #include <cstring>
+#include <string_view>
 #include <qv/qvdata.h>
 #include <qv/qvdate.h>
 
@@ -127,10 +128,11 @@ inline char *put_day_number_lines(char *o, const int32_t *jd, std::size_t n) {
 // four layouts (any other mask names none); the layout's byte classes
 // over the whole line, its end included, are compared at once, and its
 // shuffle puts the digits at fixed places, two to a pair.
-struct UsualLayout {
+struct alignas(32) UsualLayout {
     uint64_t mask, classes;  // digits in bits 0..15, blanks 16..31, the end 32..47
-    alignas(16) uint8_t shuffle[16];
-    uint8_t length;  // with the line's end
+    // Bytes 0..7: the shuffle; byte 15: the line's length with its end
+    // (its place in the shuffle fills a byte that is never used).
+    uint8_t shuffle[16];
 };
 
 struct UsualLayouts {
@@ -159,7 +161,7 @@ constexpr UsualLayouts make_usual_layouts() {
                                    static_cast<uint8_t>(b2 + 1), static_cast<uint8_t>(b2 + 2),
                                    static_cast<uint8_t>(b2 + 3), static_cast<uint8_t>(b2 + 4)};
             for (unsigned i = 0; i < 8; ++i) l.shuffle[i] = at[i];
-            l.length = static_cast<uint8_t>(end + 1);
+            l.shuffle[15] = static_cast<uint8_t>(end + 1);
         }
     return t;
 }
@@ -175,13 +177,13 @@ __attribute__((target("sse4.1"), always_inline)) inline const char *scan_usual_d
     const UsualLayout &l = kUsualLayouts.by_blanks[blanks & 63];
     const uint64_t classes = digits | uint64_t{blanks} << 16 | uint64_t{ends} << 32;
     if ((classes & l.mask) != l.classes) return nullptr;
-    const __m128i placed = _mm_shuffle_epi8(values, _mm_load_si128(reinterpret_cast<const __m128i *>(l.shuffle)));
+    const __m128i placed = _mm_shuffle_epi8(values, _mm_loadu_si128(reinterpret_cast<const __m128i *>(l.shuffle)));
     const __m128i pairs = _mm_maddubs_epi16(placed, _mm_set1_epi16(0x010A));  // day, month, year / 100, year % 100
     const __m128i year = _mm_madd_epi16(pairs, _mm_set1_epi32(0x00010064));
     *d = static_cast<int16_t>(_mm_extract_epi16(pairs, 0));
     *m = static_cast<int16_t>(_mm_extract_epi16(pairs, 1));
     *y = static_cast<int16_t>(_mm_extract_epi16(year, 2));
-    return p + l.length;
+    return p + l.shuffle[15];
 }
 
 // "D M Y\n" by the date library's layouts of three runs (scan_three.h):
@@ -210,11 +212,14 @@ __attribute__((target("sse4.1"), always_inline)) inline const char *scan_dmy_sse
 // date library's own conversion, vectorised), and the numbers written.
 // A batch ends early at the first line left to run().
 
-__attribute__((target("sse4.1"))) const char *bulk_jd_sse41(const char *p, const char *end, char **out, char *out_end,
-                                                            long *lines) {
+// The loop is inlined into one entry for each instruction set, so that
+// with AVX2 its vector code has the three-operand forms.
+__attribute__((target("sse4.1"), always_inline)) inline const char *jd_batches(const char *p, const char *end, char **out,
+                                                                               char *out_end, long *lines) {
     char *o = *out;
     long taken = 0;
-    int16_t d[kBatch], m[kBatch], y[kBatch];
+    int16_t dmy[3][kBatch];  // one base for the three stores of a line
+    int16_t *d = dmy[0], *m = dmy[1], *y = dmy[2];
     int32_t jd[kBatch];
     bool more = true;
     std::size_t fit;
@@ -240,10 +245,21 @@ __attribute__((target("sse4.1"))) const char *bulk_jd_sse41(const char *p, const
     return p;
 }
 
+__attribute__((target("sse4.1"))) const char *bulk_jd_sse41(const char *p, const char *end, char **out, char *out_end,
+                                                            long *lines) {
+    return jd_batches(p, end, out, out_end, lines);
+}
+
+__attribute__((target("avx2"))) const char *bulk_jd_avx2(const char *p, const char *end, char **out, char *out_end,
+                                                         long *lines) {
+    return jd_batches(p, end, out, out_end, lines);
+}
+
 const bool kSse41 = [] {
     __builtin_cpu_init();
     return __builtin_cpu_supports("sse4.1") != 0;
 }();
+const bool kAvx2 = __builtin_cpu_supports("avx2") != 0;
 #endif
 
 }  // namespace
@@ -251,6 +267,7 @@ const bool kSse41 = [] {
 const char *bulk_jd(const char *p, const char *end, const void *, char **out, char *out_end,
                     long *lines) {
 #if QV_DATE_SSE41_SCAN
+    if (kAvx2) return bulk_jd_avx2(p, end, out, out_end, lines);
     if (kSse41) return bulk_jd_sse41(p, end, out, out_end, lines);
 #endif
     return fast_lines(p, end, out, out_end, lines, [](const char *line, char *&o) -> const char * {
@@ -300,7 +317,8 @@ inline const char *day_number_batches(const char *p, const char *end, char **out
     char *o = *out;
     long taken = 0;
     int32_t jd[kBatch];
-    int16_t d[kBatch], m[kBatch], y[kBatch];
+    int16_t dmy[3][kBatch];  // one base for the three loads of a line
+    int16_t *d = dmy[0], *m = dmy[1], *y = dmy[2];
     bool more = true;
     std::size_t fit;
     while (more && p < end && (fit = batch_room(o, out_end, line_room)) != 0) {
@@ -328,6 +346,56 @@ const char *bulk_fromjd(const char *p, const char *end, const void *, char **out
                               [](char *o, int32_t, int16_t d, int16_t m, int16_t y) { return put_dmy(o, d, m, y); });
 }
 
+namespace {
+
+// Where MAKEDATESTR puts a date's fields when it writes a date of the
+// range whole: learnt from its text of one date whose eight digits all
+// differ (29 4 1835), then checked against its texts of three more dates.
+// A text of another length, digits that are not the three fields' as
+// runs, or a mismatch leave the texts to MAKEDATESTR itself.
+struct TextPlan {
+    bool ok = false;
+    unsigned day_at = 0, month_at = 0, year_at = 0;
+    char text[16] = {};  // the text's other bytes (the separators)
+};
+
+// The planned text: the other bytes, then the fields' digit pairs over
+// them. Stores 16 bytes; returns the text's end.
+inline char *put_planned(char *o, const TextPlan &plan, int16_t d, int16_t m, int16_t y) {
+    const auto year = static_cast<uint32_t>(y), century = year * 5243 >> 19;  // year / 100 below 43699
+    std::memcpy(o, plan.text, 16);
+    std::memcpy(o + plan.day_at, kDigitPairs.text + 2 * static_cast<std::size_t>(d), 2);
+    std::memcpy(o + plan.month_at, kDigitPairs.text + 2 * static_cast<std::size_t>(m), 2);
+    std::memcpy(o + plan.year_at, kDigitPairs.text + 2 * std::size_t{century}, 2);
+    std::memcpy(o + plan.year_at + 2, kDigitPairs.text + 2 * std::size_t{year - 100 * century}, 2);
+    return o + 10;
+}
+
+TextPlan learn_text_plan(int16_t max) {
+    TextPlan plan;
+    char probe[32] = {};
+    MAKEDATESTR(probe, 29, 4, 1835, max);
+    if (strnlen(probe, sizeof probe) != 10) return plan;
+    const std::string_view text(probe, 10);
+    const std::size_t day = text.find("29"), month = text.find("04"), year = text.find("1835");
+    if (day == text.npos || month == text.npos || year == text.npos) return plan;
+    plan.day_at = static_cast<unsigned>(day);
+    plan.month_at = static_cast<unsigned>(month);
+    plan.year_at = static_cast<unsigned>(year);
+    std::memcpy(plan.text, probe, 10);
+    const int16_t dates[][3] = {{31, 12, 2399}, {1, 1, 1582}, {15, 10, 1999}};
+    for (const auto &date : dates) {
+        char want[32] = {}, got[32] = {};
+        MAKEDATESTR(want, date[0], date[1], date[2], max);
+        put_planned(got, plan, date[0], date[1], date[2]);
+        if (std::memcmp(want, got, 10) != 0 || want[10] != '\0') return plan;
+    }
+    plan.ok = true;
+    return plan;
+}
+
+}  // namespace
+
 // Each text written by MAKEDATESTR, of the date for a number of the range
 // and of day 0, month 0, year 0 for any other, which is JD_DATESTR's text.
 const char *bulk_jdtext(const char *p, const char *end, const void *options, char **out,
@@ -340,6 +408,16 @@ const char *bulk_jdtext(const char *p, const char *end, const void *options, cha
     qv_date_settings_in_force in_force;
     qv_date_settings_query(&in_force);
     const auto span = static_cast<uint32_t>(last_jd - first_jd);
+    const TextPlan plan = learn_text_plan(max);
+    if (plan.ok) {
+        return day_number_batches(p, end, out, out_end, lines, kTextRoom,
+                                  [&plan, first_jd, span, max](char *o, int32_t jd, int16_t d, int16_t m, int16_t y) {
+                                      if (static_cast<uint32_t>(jd - first_jd) <= span)
+                                          return put_planned(o, plan, d, m, y);
+                                      MAKEDATESTR(o, 0, 0, 0, max);
+                                      return find_zero(o);
+                                  });
+    }
     if (max >= 10 && in_force.separator != '\0') {
         // The text goes straight into the output; its zero is then
         // overwritten by the line's end. A date of the range has two digits
@@ -419,7 +497,60 @@ struct ParseBatch {
     const char *next[kBatch];  // the line after each
     int32_t jd[kBatch];
     int16_t d[kBatch], m[kBatch], y[kBatch];
+    char jd_text[kBatch][8];  // "ddddddd\n" of each day number of seven digits
 };
+
+// A day or a month below 100 and the blank after it, in the low bytes
+// of a word whose top byte is the length (2 or 3).
+struct FieldTexts {
+    uint32_t text[100];
+};
+
+constexpr FieldTexts make_field_texts() {
+    FieldTexts t{};
+    for (uint32_t v = 0; v < 100; ++v) {
+        const uint32_t tens = '0' + v / 10, ones = '0' + v % 10;
+        t.text[v] = v < 10 ? ones | uint32_t{' '} << 8 | 2u << 24 : tens | ones << 8 | uint32_t{' '} << 16 | 3u << 24;
+    }
+    return t;
+}
+
+inline constexpr FieldTexts kFieldTexts = make_field_texts();
+
+// "D M YYYY valid JJJJJJJ\n" for a valid date of the range (day 1..31,
+// month 1..12, a four-digit year) and its day number's line text.
+inline char *put_valid_line(char *o, int16_t d, int16_t m, int16_t y, const char *jd_text) {
+    const uint32_t day = kFieldTexts.text[static_cast<uint16_t>(d)], month = kFieldTexts.text[static_cast<uint16_t>(m)];
+    std::memcpy(o, &day, 4);
+    o += day >> 24;
+    std::memcpy(o, &month, 4);
+    o += month >> 24;
+    const auto year = static_cast<uint32_t>(y), century = year * 5243 >> 19;
+    std::memcpy(o, kDigitPairs.text + 2 * std::size_t{century}, 2);
+    std::memcpy(o + 2, kDigitPairs.text + 2 * std::size_t{year - 100 * century}, 2);
+    std::memcpy(o + 4, " valid  ", 8);
+    std::memcpy(o + 11, jd_text, 8);
+    return o + 19;
+}
+
+// The line texts of the day numbers of seven digits, eight at a time where
+// the processor can; the others are left as they are (never used).
+inline void day_number_texts(const int32_t *jd, std::size_t n, char (*text)[8]) {
+    const bool wide = wide_lines_available();
+    char *t = text[0];
+    std::size_t i = 0;
+    while (i < n) {
+        if (wide) i += put_seven_digit_lines(t, jd + i, n - i);
+        const std::size_t stop = n - i < 8 ? n : i + 8;
+        for (; i < stop; ++i, t += 8) {
+            const auto v = static_cast<uint32_t>(jd[i]);
+            if (v - 1000000u < 9000000u) {
+                const uint64_t w = eight_digits(v) >> 8 | uint64_t{'\n'} << 56;
+                std::memcpy(t, &w, 8);
+            }
+        }
+    }
+}
 
 }  // namespace
 
@@ -456,13 +587,11 @@ const char *bulk_parse(const char *p, const char *end, const void *, char **out,
         std::size_t first;
         qv_makejds_array(b.records, sizeof b.records, 0, kRecord, 15, n, &settings, b.jd, &first);
         qv_jd_to_date_array(b.jd, n, b.d, b.m, b.y, &first);
+        day_number_texts(b.jd, n, b.jd_text);
         std::size_t i = 0;
         for (; i < n; ++i) {
             if (b.jd[i] != 0) {
-                o = put_dmy(o, b.d[i], b.m[i], b.y[i]);
-                std::memcpy(o, " valid ", 7);
-                o = put_day_number(o + 7, b.jd[i]);
-                *o++ = '\n';
+                o = put_valid_line(o, b.d[i], b.m[i], b.y[i], b.jd_text[i]);
             } else if (!put_parsed(reinterpret_cast<const qv_short_string *>(b.records + i * kRecord), o)) {
                 break;
             }
