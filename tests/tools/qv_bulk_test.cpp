@@ -134,8 +134,21 @@ TEST(QvBulk, FastAndStrictPathsAgree) {
         plain += n + "\n";
         indented += " " + n + "\n";
     }
-    for (const char *profile : {"", "[intl]\nsShortDate=yyyy-M-d\n", "[intl]\nsShortDate=ddMMyyyy\n"})
-        for (const char *max : {"--max=255", "--max=3", "--max=-1", "--max=300"}) {
+    // Seven-digit lines are read four at a time: a line of another width
+    // at each place of a group, and groups that end just before it.
+    for (int at = 0; at < 9; ++at)
+        for (const char *odd : {"245154", "24515450", "0002451", "2451545\r"}) {
+            for (int k = 0; k < 9; ++k) {
+                const std::string n = k == at ? odd : std::to_string(2451545 + 977 * k + at);
+                plain += n + "\n";
+                indented += " " + n + "\n";
+            }
+        }
+    // The last profile's separator is a digit, which the text's fields must
+    // not be taken for.
+    for (const char *profile : {"", "[intl]\nsShortDate=yyyy-M-d\n", "[intl]\nsShortDate=ddMMyyyy\n",
+                                "[intl]\nsShortDate=M/d/yy\n", "[intl]\nsShortDate=d1m1y\n"})
+        for (const char *max : {"--max=255", "--max=3", "--max=-1", "--max=300", "--max=10", "--max=9"}) {
             qv::test::Run text_fast = run_qv({"date", "jdtext", max, "-"}, plain, profile);
             qv::test::Run text_strict = run_qv({"date", "jdtext", max, "-"}, indented, profile);
             ASSERT_EQ(text_strict.status, 0) << text_strict.err;
@@ -164,6 +177,27 @@ TEST(QvBulk, FastAndStrictPathsAgree) {
     qv::test::Run bulk = run_qv({"date", "parse", "-"}, lines);
     EXPECT_EQ(bulk.status, 0) << bulk.err;
     EXPECT_EQ(bulk.out, expected);
+
+    // Typed dates of up to 15 characters are read in batches, longer ones
+    // one at a time; text after the third number changes nothing, so
+    // padding each line past 15 characters must give the same lines.
+    std::string typed, padded;
+    const char *forms[] = {"%d.%d.%d", "%02d.%02d.%02d", "%d/%d/%d", "%02d.%02d.%d", "%d-%d-%d"};
+    for (int i = 0; i < 20000; ++i) {
+        const int d = 1 + static_cast<int>(rng() % 31), m = 1 + static_cast<int>(rng() % 12);
+        const int y = i % 5 == 1 ? static_cast<int>(rng() % 100) : 1582 + static_cast<int>(rng() % 818);
+        char text[40];
+        std::snprintf(text, sizeof text, forms[i % 5], d, m, y);
+        typed += std::string(text) + "\n";
+        padded += std::string(text) + " .................\n";
+    }
+    for (const char *profile : {"", "[intl]\nsShortDate=M/d/yy\n", "[intl]\nsShortDate=yyyy-MM-dd\n"}) {
+        qv::test::Run short_lines = run_qv({"date", "parse", "-"}, typed, profile);
+        qv::test::Run long_lines = run_qv({"date", "parse", "-"}, padded, profile);
+        ASSERT_EQ(long_lines.status, 0) << long_lines.err;
+        EXPECT_EQ(short_lines.status, 0);
+        EXPECT_EQ(short_lines.out, long_lines.out) << profile;
+    }
 }
 
 // Lines that cross the reader's blocks, a last line without its end, and a
