@@ -16,7 +16,8 @@
 // and the next one fails, for both signs. A negative x gives 1 / e^abs(x)
 // as the divide rounds it (a second rounding; from the double reciprocal
 // unless that lies on a midpoint, else through the divide core), which
-// never underflows to zero. A zero of either sign gives 1. The step is exp_step (steps.h).
+// never underflows to zero. A zero of either sign gives 1. The step is
+// exp_step (exp_step.h); its rare paths are here.
 #include "math/real48/bits.h"
 #include "math/real48/raise.h"
 #include "math/real48/steps.h"
@@ -25,6 +26,23 @@ namespace qv::real48 {
 namespace detail {
 
 constexpr Kernel kExpKernel = kExpStages;
+
+__attribute__((noinline, cold)) uint64_t exp_reciprocal_midpoint(uint64_t t) {
+    constexpr Known kRecip{.nonzero = true, .in_range = true};
+    return div_core<kRecip>(image(kOne), pack_double<Known{.positive = true, .in_range = true}>(t));
+}
+
+__attribute__((noinline, cold)) uint64_t exp_wider(uint64_t v, double a) {
+    int stage;
+    uint64_t t = round_pack<Known{.positive = true}>(wider(kExpStages, a, stage).w);
+    if (failed(t) || !(v & kSignBit))
+        return t;
+    // 1 / t with t in [1, 2^127): in range, as on the common path.
+    uint64_t q = std::bit_cast<uint64_t>(1.0 / bits_to_double<Known{.nonzero = true, .positive = true}>(t));
+    if (near_midpoint(q, 0))
+        return div_core<Known{.nonzero = true, .in_range = true}>(image(kOne), t);
+    return pack_double<Known{.positive = true, .in_range = true}>(q);
+}
 
 }  // namespace detail
 

@@ -14,13 +14,7 @@
 // Arc tangent: correctly rounded (correct_round.h) from atan_double
 // (atan_double.h) and the wider stages; a zero of either sign gives six zero bytes. Never fails.
 //
-// Natural logarithm: correctly rounded from ln_double (ln_double.h); ln(1) is exactly
-// zero; a zero of either sign or a negative argument gives the error 207.
-//
-// Exponential: e^abs(x) correctly rounded from exp_double (exp_double.h); abs(x) at or
-// above 128 ln 2, or a rounded e^abs(x) of 2^127 or more, gives the error
-// 205 (choices.h); a negative x gives 1 / e^abs(x) through the divide core.
-// A zero of either sign gives 1.
+// Natural logarithm and exponential: ln_step.h and exp_step.h.
 #ifndef QV_REAL48_STEPS_H
 #define QV_REAL48_STEPS_H
 
@@ -29,8 +23,8 @@
 #include "math/real48/atan_double.h"
 #include "math/real48/correct_round.h"
 #include "math/real48/div_core.h"
-#include "math/real48/exp_double.h"
-#include "math/real48/ln_double.h"
+#include "math/real48/exp_step.h"
+#include "math/real48/ln_step.h"
 
 namespace qv::real48::detail {
 
@@ -62,37 +56,6 @@ __attribute__((always_inline)) inline uint64_t atan_step(uint64_t v) {
         return 0;
     // abs(atan x) is above abs(x) / 2 for abs(x) <= 1 and below pi/2: in range.
     return correctly_rounded<Known{.in_range = true}>(kAtanStages, bits_to_double<Known{.nonzero = true}>(v));
-}
-
-inline constexpr Kernel kLnStages = QV_REAL48_KERNEL(ln_double, log);
-
-__attribute__((always_inline)) inline uint64_t ln_step(uint64_t v) {
-    if ((v & kExpMask) == 0 || (v & kSignBit))
-        return error(kInvalidArgument);
-    if (v == image(kOne))
-        return 0;
-    return correctly_rounded<Known{.in_range = true}>(
-        kLnStages, bits_to_double<Known{.nonzero = true, .positive = true}>(v));
-}
-
-inline constexpr Kernel kExpStages = QV_REAL48_KERNEL(exp_double, exp);
-
-__attribute__((always_inline)) inline uint64_t exp_step(uint64_t v) {
-    if ((v & kExpMask) == 0)
-        return image(kOne);
-    double a = bits_to_double<Known{.nonzero = true, .positive = true}>(v & kMagMask);
-    if (a >= choices::kExpAtOnce)
-        return kOverflow;
-    uint64_t t = correctly_rounded<Known{.positive = true}>(kExpStages, a);
-    if (failed(t) || !(v & kSignBit))
-        return t;
-    // 1 / t with t in [1, 2^127): in range. The double quotient is within
-    // half a unit of its last place of the exact one, so it rounds as the
-    // divide core rounds unless it lies on a midpoint (correct_round.h).
-    uint64_t q = std::bit_cast<uint64_t>(1.0 / bits_to_double<Known{.nonzero = true, .positive = true}>(t));
-    if (near_midpoint(q, 0)) [[unlikely]]
-        return div_core<Known{.nonzero = true, .in_range = true}>(image(kOne), t);
-    return pack_double<Known{.positive = true, .in_range = true}>(q);
 }
 
 }  // namespace qv::real48::detail

@@ -1,0 +1,69 @@
+// exp_step.h - the exponential's step on images, inline, for its entries
+// and for the functions that chain it with other cores (steps.h).
+//
+// e^abs(x) is correctly rounded (correct_round.h) from exp_double
+// (exp_double.h) and the wider stages; abs(x) at or above 128 ln 2, or a
+// rounded e^abs(x) of 2^127 or more, gives the error 205 (choices.h); a
+// negative x gives 1 / e^abs(x) as the divide core rounds it. A zero of
+// either sign gives 1.
+//
+// Method of the common path, without a branch on the sign: the double
+// stage's value decides (nearly always), so the rounded e^abs(x) is that
+// double with its 13 bits below the 40 rounded off, a double t exactly;
+// 1 / t is formed for either sign, and the sign picks t or the reciprocal.
+// The double quotient is within half a unit of its last place of the exact
+// 1 / t, so it rounds as the divide core rounds unless it lies exactly on a
+// midpoint (correct_round.h); that case, and a value that does not decide,
+// take the out-of-line paths, which give the same bits as the divide core
+// and the wider stages.
+#ifndef QV_REAL48_EXP_STEP_H
+#define QV_REAL48_EXP_STEP_H
+
+#include <bit>
+#include <cstdint>
+
+#include "math/real48/correct_round.h"
+#include "math/real48/div_core.h"
+#include "math/real48/exp_double.h"
+
+namespace qv::real48::detail {
+
+inline constexpr Kernel kExpStages = QV_REAL48_KERNEL(exp_double, exp);
+
+// The step for an argument whose double stage does not decide: the wider
+// stages, then for a negative x the reciprocal. Out of line (exp.cpp).
+uint64_t exp_wider(uint64_t v, double a);
+
+// 1 / t through the divide core, for a double reciprocal on a midpoint; t
+// the bits of the rounded e^abs(x) as a double. Out of line (exp.cpp).
+uint64_t exp_reciprocal_midpoint(uint64_t t);
+
+__attribute__((always_inline)) inline uint64_t exp_step(uint64_t v) {
+    constexpr Known kMagnitude{.nonzero = true, .positive = true};
+    // The bits of 2^127 as a double: a rounded e^abs(x) from here on is out
+    // of range (exponent byte above 255).
+    constexpr uint64_t kTooLarge = uint64_t{1023 + 127} << Format::kDoubleFractionBits;
+    if ((v & kExpMask) == 0)
+        return image(kOne);
+    double a = bits_to_double<kMagnitude>(v & kMagMask);
+    if (a >= choices::kExpAtOnce)
+        return kOverflow;
+    uint64_t b = std::bit_cast<uint64_t>(exp_double(a));
+    if (!decides_bits(b)) [[unlikely]]
+        return exp_wider(v, a);
+    // e^abs(x) rounded to 40 bits: a carry out of the fraction raises the
+    // double's exponent, as round_pack raises the image's.
+    uint64_t t = (b + kBelowHalf) & ~kBelowMask;
+    if (t >= kTooLarge) [[unlikely]]
+        return kOverflow;
+    uint64_t q = std::bit_cast<uint64_t>(1.0 / std::bit_cast<double>(t));
+    uint64_t negative = 0 - ((v & kSignBit) >> Format::kSignShift);  // all ones for a negative x
+    if (near_midpoint(q, 0) && negative) [[unlikely]]
+        return exp_reciprocal_midpoint(t);
+    // t and 1 / t lie in [2^-127, 2^127): in range.
+    return pack_double<Known{.positive = true, .in_range = true}>((q & negative) | (t & ~negative));
+}
+
+}  // namespace qv::real48::detail
+
+#endif
