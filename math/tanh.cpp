@@ -3,6 +3,8 @@
 // Method: u = 2 * x; t = exp(u); s = t + 1; q = 2 / s; 1 - q, each step
 // rounded. Special cases: none; tiny arguments cancel to 0 (TANH(1e-13)),
 // and from about 14 on the result rounds to 1 or -1 exactly.
+// The quotient is the double quotient with the divide core's bits
+// (div_double.h).
 // Fails: abs(x) at or above about 44.0148 (86 E3 C7 33 0F 30 and beyond,
 // either sign) ends the program with 205 from the exponential of 2x,
 // although the value there is 1 or -1 to the format's precision. Touches
@@ -11,7 +13,7 @@
 
 #include "math/real48/add_core.h"
 #include "math/real48/bits.h"
-#include "math/real48/div_core.h"
+#include "math/real48/div_double.h"
 #include "math/real48/mul_core.h"
 #include "math/real48/real48.h"
 #include "math/real48/steps.h"
@@ -32,7 +34,7 @@ qv_real48 TANH(qv_real48 x) {
     uint64_t s = d::add_core(t, kOne);
     if (d::failed(s)) [[unlikely]]
         s = b::add(t, kOne);
-    uint64_t q = d::div_core(kTwo, s);
+    uint64_t q = d::div_positive(kTwo, s);
     if (d::failed(q)) [[unlikely]]
         q = b::div(kTwo, s);
     uint64_t r = d::add_core(kOne, b::neg(q));

@@ -44,6 +44,13 @@ __attribute__((noinline, cold)) uint64_t exp_wider(uint64_t v, double a) {
     return pack_double<Known{.positive = true, .in_range = true}>(q);
 }
 
+__attribute__((noinline, cold)) ExpPair exp_pair_exact(uint64_t v) {
+    uint64_t t = exp_step(v);
+    if (failed(t))
+        return ExpPair{t, 0};
+    return ExpPair{t, div_core(image(kOne), t)};
+}
+
 }  // namespace detail
 
 __attribute__((noinline)) Real exp(Real x) {

@@ -64,6 +64,49 @@ __attribute__((always_inline)) inline uint64_t exp_step(uint64_t v) {
     return pack_double<Known{.positive = true, .in_range = true}>((q & negative) | (t & ~negative));
 }
 
+// e^x and its reciprocal as the functions built on both take them: `value`
+// is exp_step(v) (an image or an error code) and `reciprocal` 1 / value as
+// the divide core gives it (an image, or kOverflow when it lies out of
+// range), so that a caller that meets an error calls the entry that raises
+// it. One double stage gives both: for x >= 0 the reciprocal is the double
+// 1 / t that exp_step forms anyway, for x < 0 the value is that reciprocal
+// rounded and the reciprocal a second double quotient; each rounds as the
+// divide core does unless it lies on a midpoint.
+struct ExpPair {
+    uint64_t value;
+    uint64_t reciprocal;
+};
+
+// The pair from exp_step and the divide core, for every rare case. Out of
+// line (exp.cpp).
+ExpPair exp_pair_exact(uint64_t v);
+
+__attribute__((always_inline)) inline ExpPair exp_pair_step(uint64_t v) {
+    constexpr Known kMagnitude{.nonzero = true, .positive = true};
+    constexpr uint64_t kTooLarge = uint64_t{1023 + 127} << Format::kDoubleFractionBits;
+    if ((v & kExpMask) == 0)
+        return ExpPair{image(kOne), image(kOne)};
+    double a = bits_to_double<kMagnitude>(v & kMagMask);
+    if (a >= choices::kExpAtOnce)
+        return ExpPair{kOverflow, 0};
+    uint64_t b = std::bit_cast<uint64_t>(exp_double(a));
+    if (!decides_bits(b)) [[unlikely]]
+        return exp_pair_exact(v);
+    uint64_t t = (b + kBelowHalf) & ~kBelowMask;  // e^abs(x) rounded, as in exp_step
+    if (t >= kTooLarge) [[unlikely]]
+        return ExpPair{kOverflow, 0};
+    uint64_t q = std::bit_cast<uint64_t>(1.0 / std::bit_cast<double>(t));
+    uint64_t tn = (q + kBelowHalf) & ~kBelowMask;  // e^-abs(x), rounded as exp_step rounds it
+    uint64_t qn = std::bit_cast<uint64_t>(1.0 / std::bit_cast<double>(tn));
+    uint64_t negative = 0 - ((v & kSignBit) >> Format::kSignShift);
+    if ((near_midpoint(q, 0) | (near_midpoint(qn, 0) & (negative != 0)))) [[unlikely]]
+        return exp_pair_exact(v);
+    // The value lies in [2^-127, 2^127); the reciprocal of a value near
+    // 2^-127 may not.
+    return ExpPair{pack_double<Known{.positive = true, .in_range = true}>((tn & negative) | (t & ~negative)),
+                   pack_double<Known{.positive = true}>((qn & negative) | (q & ~negative))};
+}
+
 }  // namespace qv::real48::detail
 
 #endif
