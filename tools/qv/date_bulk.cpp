@@ -567,14 +567,14 @@ const char *bulk_parse(const char *p, const char *end, const void *, char **out,
         std::size_t n = 0;
         const char *q = p;
         while (n < fit && q < end) {
-            const char *nl = find_newline(q);
-            std::size_t len = static_cast<std::size_t>(nl - q);
-            if (len > 0 && q[len - 1] == '\r') --len;
-            if (len > 15) break;
+            // The line's end among its first 16 bytes (the input goes on
+            // for 64 bytes past the last line), a '\r' before it dropped.
+            const LineHead h = line_head(q);
+            if (h.end >= 16) break;
             unsigned char *rec = b.records + n * kRecord;
-            rec[0] = static_cast<unsigned char>(len);
-            std::memcpy(rec + 1, q, 16);  // the input goes on for 64 bytes past the line
-            q = nl + 1;
+            rec[0] = static_cast<unsigned char>(h.end - h.cr);
+            std::memcpy(rec + 1, q, 16);
+            q += h.end + 1;
             b.next[n++] = q;
         }
         if (n == 0) {  // a longer line

@@ -65,6 +65,30 @@ inline const char *find_newline(const char *p) {
 #endif
 }
 
+// Where the line that starts at p ends within its first 16 bytes (16 if
+// it goes on), and whether a '\r' comes right before that end; reads 16
+// bytes at p.
+struct LineHead {
+    unsigned end;
+    unsigned cr;  // 1 when p[end - 1] is '\r'
+};
+
+inline LineHead line_head(const char *p) {
+    unsigned ends = 0, crs = 0;
+#ifdef __SSE2__
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+    ends = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8('\n'))));
+    crs = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8('\r'))));
+#else
+    for (unsigned i = 0; i < 16; ++i) {
+        ends |= (p[i] == '\n' ? 1u : 0u) << i;
+        crs |= (p[i] == '\r' ? 1u : 0u) << i;
+    }
+#endif
+    const auto end = static_cast<unsigned>(__builtin_ctz(ends | 0x10000u));
+    return {end, (crs << 1) >> end & 1u};
+}
+
 // The line that starts at p, up to the '\n' that ends it (not included),
 // and the start of the next line; a '\r' before the '\n' is dropped.
 inline std::string_view take_line(const char *&p, const char *end) {
