@@ -130,9 +130,7 @@ inline char *put_day_number_lines(char *o, const int32_t *jd, std::size_t n) {
 // shuffle puts the digits at fixed places, two to a pair.
 struct alignas(32) UsualLayout {
     uint64_t mask, classes;  // digits in bits 0..15, blanks 16..31, the end 32..47
-    // Bytes 0..7: the shuffle; byte 15: the line's length with its end
-    // (its place in the shuffle fills a byte that is never used).
-    uint8_t shuffle[16];
+    uint8_t shuffle[16];     // bytes 0..7 used
 };
 
 struct UsualLayouts {
@@ -161,7 +159,6 @@ constexpr UsualLayouts make_usual_layouts() {
                                    static_cast<uint8_t>(b2 + 1), static_cast<uint8_t>(b2 + 2),
                                    static_cast<uint8_t>(b2 + 3), static_cast<uint8_t>(b2 + 4)};
             for (unsigned i = 0; i < 8; ++i) l.shuffle[i] = at[i];
-            l.shuffle[15] = static_cast<uint8_t>(end + 1);
         }
     return t;
 }
@@ -183,7 +180,7 @@ __attribute__((target("sse4.1"), always_inline)) inline const char *scan_usual_d
     *d = static_cast<int16_t>(_mm_extract_epi16(pairs, 0));
     *m = static_cast<int16_t>(_mm_extract_epi16(pairs, 1));
     *y = static_cast<int16_t>(_mm_extract_epi16(year, 2));
-    return p + l.shuffle[15];
+    return p + __builtin_ctz(ends) + 1;  // from the load alone: the next line waits for no table
 }
 
 // "D M Y\n" by the date library's layouts of three runs (scan_three.h):
