@@ -11,11 +11,18 @@ tenth percentile is the figure a busy machine disturbs least. The bar is
 the goal of bench/goals.py on the ratio of the medians; with
 QV_BENCH_RESULTS set the row is kept for bench/readme_table.py. Exit
 status 0 when it ran, whatever the bar.
+
+Beside them, when a C++ compiler is at hand, an empty C++ program that
+maps the shared C++ runtime (libstdc++ and libgcc_s, as qv and its
+libraries do) is started in the same turns: the part of qv's start-up
+that is the loader and that runtime, which no change inside qv removes.
 """
 import os
 import shutil
 import statistics
+import subprocess
 import sys
+import tempfile
 import time
 
 import goals
@@ -36,6 +43,20 @@ def run_once(argv, env):
     return elapsed
 
 
+def empty_cxx_program(folder):
+    """An empty C++ program linked with the shared C++ runtime, built in
+    folder; None without a compiler."""
+    cxx = shutil.which("c++") or shutil.which("g++")
+    if cxx is None:
+        return None
+    source, program = os.path.join(folder, "empty.cpp"), os.path.join(folder, "empty")
+    with open(source, "w") as f:
+        f.write("#include <string>\nint main(int argc, char **argv) { return std::string(argv[0]).size() == 0; }\n")
+    built = subprocess.run([cxx, "-O2", source, "-o", program, "-Wl,--no-as-needed", "-lstdc++", "-lgcc_s"],
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    return program if built.returncode == 0 else None
+
+
 def main():
     args = sys.argv[1:]
     runs = 1000
@@ -47,6 +68,10 @@ def main():
     cat = shutil.which("cat")
     env = dict(os.environ, QV_PROFILE="/nonexistent/qv-bench-profile.ini")
     commands = {"qv date jd 1 1 2000": [qv, "date", "jd", "1", "1", "2000"], "cat /dev/null": [cat, os.devnull]}
+    folder = tempfile.mkdtemp(prefix="qv-startup-")
+    empty = empty_cxx_program(folder)
+    if empty is not None:
+        commands["empty C++ program"] = [empty]
     times = {name: [] for name in commands}
     for i in range(50 + runs):
         for name, argv in commands.items():
@@ -72,6 +97,11 @@ def main():
                          f"spread: 10th..90th percentile of the paired runs")
     print(f"  ratio to cat: median {ratio_median:.2f}x, 10th percentile {ratio_p10:.2f}x "
           f"(bar {goals.wording('startup:cat')}: {results.verdict_word(met)})")
+    if "empty C++ program" in times:
+        e = times["empty C++ program"]
+        print(f"  the loader and the shared C++ runtime alone (the empty C++ program): median "
+              f"{statistics.median(e) / statistics.median(c):.2f}x cat, 10th percentile {p10(e) / p10(c):.2f}x")
+    shutil.rmtree(folder)
 
 
 if __name__ == "__main__":
