@@ -1,6 +1,7 @@
-// real48_shortest.cpp - the shortest decimal of a 48-bit real in one
-// multiplication of 64 by 128 bits per interval end, a choice among at
-// most four candidates by selects, and its digits formed in one vector.
+// real48_shortest.cpp - the shortest decimal of a 48-bit real: for most
+// values (about 1e-15 to 9e12) one multiplication of 64 by 64 bits, else
+// one of 64 by 128 bits per interval end; a choice among at most four
+// candidates by selects, and its digits formed in one vector.
 //
 // A non-zero value is v = c 2^q with a 40-bit c (q = e - 129 - 39), and
 // the texts that read back as v are the decimals in [X_l, X_r) 2^(q-2)
@@ -21,7 +22,10 @@
 // by less than X units of 2^-128, far less than the 2^128 / 5^k > 2^67
 // units of any fraction that is not 0. So the integer part, the integer
 // test (a fraction below X units) and the half test are exact in both
-// cases.
+// cases. Where 5^-k fits in 64 bits (k in -27..0) and c is not a power of
+// two, a table by exponent byte gives the product in one word instead
+// (Step, below): one multiplication for v, and the ends as v's product
+// plus or minus the half-width, all exact.
 //
 // The integers in [Y(X_l), Y(X_r)) are the candidates of the fewest
 // digits at scale 10^k (the width is at least 1), and at most one multiple
@@ -206,7 +210,16 @@ struct Digits14 {
 // eight_digit_values does in a word: 4-digit halves in 32-bit lanes (the
 // compilers' reciprocal of 10^4 for 32-bit values, x 0xD1B71759 >> 45),
 // pairs in 16-bit lanes (x 5243 >> 19 is x / 100 below 10^4), digits in
-// bytes (x 6554 >> 16 is x / 10 below 100).
+// bytes (x 6554 >> 16 is x / 10 below 100; tens t and ones x - 10 t side by
+// side are (x << 8) + t (1 - 2560) modulo 2^16, one multiplication). The
+// multipliers pass through an empty asm so that each stays one
+// multiplication instead of a chain of shifts and adds.
+inline __m128i opaque(__m128i v) {
+    __asm__(""
+            : "+x"(v));
+    return v;
+}
+
 inline Digits14 fourteen_digits(uint64_t d) {
     const uint64_t top = d / 100000000;
     const __m128i v = _mm_set_epi64x(static_cast<long long>(d - top * 100000000), static_cast<long long>(top));
@@ -214,12 +227,12 @@ inline Digits14 fourteen_digits(uint64_t d) {
     const __m128i r4 = _mm_sub_epi64(v, _mm_mul_epu32(q4, _mm_set1_epi32(10000)));
     const __m128i x4 = _mm_or_si128(q4, _mm_slli_epi64(r4, 32));
     const __m128i q2 = _mm_srli_epi16(_mm_mulhi_epu16(x4, _mm_set1_epi16(5243)), 3);
-    const __m128i r2 = _mm_sub_epi16(x4, _mm_mullo_epi16(q2, _mm_set1_epi16(100)));
+    const __m128i r2 = _mm_sub_epi16(x4, _mm_mullo_epi16(q2, opaque(_mm_set1_epi16(100))));
     const __m128i x2 = _mm_or_si128(q2, _mm_slli_epi32(r2, 16));
     const __m128i q1 = _mm_mulhi_epu16(x2, _mm_set1_epi16(6554));
-    const __m128i r1 = _mm_sub_epi16(x2, _mm_mullo_epi16(q1, _mm_set1_epi16(10)));
+    const __m128i x1 = _mm_add_epi16(_mm_slli_epi16(x2, 8), _mm_mullo_epi16(q1, opaque(_mm_set1_epi16(1 - 2560))));
     // 16 digit values, two leading zeros; the 14 from byte 0, then two zeros.
-    const __m128i values = _mm_srli_si128(_mm_or_si128(q1, _mm_slli_epi16(r1, 8)), 2);
+    const __m128i values = _mm_srli_si128(x1, 2);
     const auto zero_bytes = static_cast<uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(values, _mm_setzero_si128())));
     return {_mm_add_epi8(values, _mm_set1_epi8('0')), 16 - std::countl_one(zero_bytes)};
 }
@@ -234,8 +247,70 @@ inline Digits14 fourteen_digits(uint64_t d) {
 }
 #endif
 
-// The fast path's body, inlined into both of its entries below.
-__attribute__((always_inline)) inline std::size_t shortest(uint64_t word, char *out) {
+// The candidate of the fewest digits among the integers [lo, hi] at scale
+// 10^k, s = floor(Y(4c)) and whether Y(4c)'s fraction is at least 1/2: the
+// multiple of 10 if one lies there, else s or s + 1, whichever lies there,
+// the nearer when both do, s + 1 when v is halfway. The multiple of 10 to
+// try is the least one not below lo: s - s % 10, or the next one (lo is at
+// most s + 1). Chosen by selects, without branches: which case holds
+// follows the digits, so a branch would be mispredicted about every other
+// value.
+// a if c, else b, by a mask (GCC makes a branch of a ?: here).
+inline uint64_t pick(bool c, uint64_t a, uint64_t b) { return b ^ ((a ^ b) & (0 - static_cast<uint64_t>(c))); }
+
+__attribute__((always_inline)) inline uint64_t choose(uint64_t lo, uint64_t hi, uint64_t s, bool half) {
+    const uint64_t t = s - s % 10;
+    const uint64_t u = t + 10 * static_cast<uint64_t>(t < lo);
+    const bool down = s >= lo, up = s + 1 <= hi;  // at least one: the width is at least 1
+    const uint64_t near = s + (up & (half | !down));
+    return pick(u <= hi, u, near);
+}
+
+// The text of d (12 to 14 digits) x 10^k, with the sign of word, in the
+// layout of qv_real48_format: plain from 1e-4 to below 1e12, else with an
+// exponent. Every store is of fixed length; out has room.
+__attribute__((always_inline)) inline std::size_t put_text(uint64_t word, uint64_t d, int k, char *out) {
+    // Scaled up to 14 digits (so that their text has a fixed place), as the
+    // characters of one 128-bit value, the first lowest.
+    const int n = 12 + (d >= 1000000000000) + (d >= 10000000000000);
+    const Digits14 dg = fourteen_digits(d * kScaleTo14[n - 12]);
+    const Text16 digits = dg.text;
+    const int len = dg.len;   // significant digits
+    const int x = n - 1 + k;  // the power of ten of the first
+
+    char *p = out;
+    *p = '-';
+    p += Format::negative(word);
+    if (x >= -4 && x < 12) {
+        if (x >= 0) {
+            // The integer part is within the digits (zeros included): at most
+            // 12 places. The point goes in after it; it is shown only when
+            // digits follow.
+            const int int_len = x + 1;
+            store(p, with_point(digits, int_len));
+            p += int_len + static_cast<int>(pick(len > int_len, static_cast<unsigned>(len + 1 - int_len), 0));
+        } else {
+            std::memcpy(p, "0.000000", 8);
+            p += 1 - x;
+            store(p, digits);
+            p += len;
+        }
+    } else {
+        store(p, with_point(digits, 1));
+        p += 1 + static_cast<int>(pick(len > 1, static_cast<unsigned>(len), 0));
+        const unsigned ax = static_cast<unsigned>(x < 0 ? -x : x);  // below 100 for every 48-bit real
+        uint16_t pair;
+        std::memcpy(&pair, kDigitPairs + 2 * ax, 2);
+        const uint32_t tail = 'e' | (x < 0 ? '-' : '+') << 8 | uint32_t{pair} << 16;
+        std::memcpy(p, &tail, 4);
+        p += 4;
+    }
+    return static_cast<std::size_t>(p - out);
+}
+
+// Every non-zero value through the two-word scales: the powers of two, and
+// the exponents that the one-word steps below do not cover.
+__attribute__((noinline)) std::size_t shortest_wide(uint64_t word, char *out) {
     const int e = Format::exponent(word);
     if (e == 0) return 0;
     const uint64_t f = Format::fraction(word);
@@ -251,54 +326,68 @@ __attribute__((always_inline)) inline std::size_t shortest(uint64_t word, char *
     const Scaled yr = scale((4 * c + 2) << h, g);
     const uint64_t lo = yl.i + !yl.integer;  // the lower end belongs to the interval
     const uint64_t hi = yr.i - yr.integer;   // the upper end does not
-    const uint64_t s = yv.i;
-    const uint64_t t = s - s % 10;
-    // Chosen by selects: which case holds depends on the value alone.
-    const bool t_in = t >= lo, t10_in = t + 10 <= hi;
-    const bool down = s >= lo, up = s + 1 <= hi;
-    if (!(t_in | t10_in | down | up)) return 0;  // never: the width is at least 1
-    uint64_t d = (down && up) ? s + yv.half : s + up;
-    d = t10_in ? t + 10 : d;
-    d = t_in ? t : d;
+    return put_text(word, choose(lo, hi, yv.i, yv.half), k, out);
+}
 
-    // 12 to 14 digits, scaled up to 14 (so that their text has a fixed
-    // place), as the characters of one 128-bit value, the first lowest.
-    const int n = 12 + (d >= 1000000000000) + (d >= 10000000000000);
-    const Digits14 dg = fourteen_digits(d * kScaleTo14[n - 12]);
-    const Text16 digits = dg.text;
-    const int len = dg.len;   // significant digits
-    const int x = n - 1 + k;  // the power of ten of the first
+// For the exponents whose k lies in -27..0 (values from about 1e-15 to
+// 9e12, where 5^-k < 2^64), 10^-k is a 64-bit g = 5^-k 2^j exactly and
+// Y(X) 2^64 = (X << h) g, a product of 64 by 64 bits: its top word is the
+// integer part, the bottom word the fraction, both exact. The interval's
+// half-width D = g << (h + 1) (2 in units of X) is added in 128 bits:
+// ceil(Y(X_l)) is the top word of P - D + 2^64 - 1 and the largest integer
+// below Y(X_r) the top word of P + D - 1, with P the product for X = 4c.
+// Indexed by the exponent byte; g = 0 where the two-word path decides.
+struct Step {
+    uint64_t g = 0;
+    U128 below = 0, above = 0;  // 2^64 - 1 - D and D - 1, modulo 2^128
+    int h = 0, k = 0;
+};
 
-    // The layout of qv_real48_format: plain from 1e-4 to below 1e12, else
-    // with an exponent. Every store is of fixed length; out has room.
-    char *p = out;
-    *p = '-';
-    p += Format::negative(word);
-    if (x >= -4 && x < 12) {
-        if (x >= 0) {
-            // The integer part is within the digits (zeros included): at most
-            // 12 places. The point goes in after it; it is shown only when
-            // digits follow.
-            const int int_len = x + 1;
-            store(p, with_point(digits, int_len));
-            p += len > int_len ? len + 1 : int_len;
-        } else {
-            std::memcpy(p, "0.000000", 8);
-            p += 1 - x;
-            store(p, digits);
-            p += len;
+struct StepTable {
+    Step s[256];
+    constexpr StepTable() : s() {
+        for (int e = Format::kMinExponent; e <= Format::kMaxExponent; ++e) {
+            const int q = e - Format::kBias - Format::kFractionBits;
+            const int k = floor_log10_pow2(q);
+            if (k > 0) continue;
+            U128 p5 = 1;
+            for (int i = 0; i < -k; ++i) p5 *= 5;
+            const int b = bit_length(p5);
+            for (int h = 0; h <= kMaxShift + 1; ++h) {
+                const int j = 62 + q - k - h;  // h + j = 64 + (q - 2 - k)
+                if (j < 0 || b + j > 64) continue;
+                const uint64_t g = static_cast<uint64_t>(p5 << j);
+                const U128 d = static_cast<U128>(g) << (h + 1);
+                s[e] = {g, (static_cast<U128>(1) << 64) - 1 - d, d - 1, h, k};
+                break;
+            }
         }
-    } else {
-        store(p, with_point(digits, 1));
-        p += len > 1 ? len + 1 : 1;
-        const unsigned ax = static_cast<unsigned>(x < 0 ? -x : x);  // below 100 for every 48-bit real
-        uint16_t pair;
-        std::memcpy(&pair, kDigitPairs + 2 * ax, 2);
-        const uint32_t tail = 'e' | (x < 0 ? '-' : '+') << 8 | uint32_t{pair} << 16;
-        std::memcpy(p, &tail, 4);
-        p += 4;
     }
-    return static_cast<std::size_t>(p - out);
+};
+constexpr StepTable kSteps;
+
+// 4c < 2^42, so (4c << h) stays below 2^64 for h up to 22.
+constexpr bool steps_fit() {
+    int covered = 0;
+    for (const Step &st : kSteps.s) {
+        if (st.g == 0) continue;
+        if (st.h < 0 || st.h > 22) return false;
+        ++covered;
+    }
+    return covered == 93;  // exponent bytes 79..171
+}
+static_assert(steps_fit());
+
+__attribute__((always_inline)) inline std::size_t shortest(uint64_t word, char *out) {
+    const Step &st = kSteps.s[Format::exponent(word)];
+    const uint64_t f = Format::fraction(word);
+    if ((st.g == 0) | (f == 0)) return shortest_wide(word, out);
+    const uint64_t c = f | uint64_t{1} << Format::kFractionBits;
+    const U128 p = static_cast<U128>((4 * c) << st.h) * st.g;
+    const auto lo = static_cast<uint64_t>((p + st.below) >> 64);
+    const auto hi = static_cast<uint64_t>((p + st.above) >> 64);
+    const bool half = (static_cast<uint64_t>(p) >> 63) != 0;
+    return put_text(word, choose(lo, hi, static_cast<uint64_t>(p >> 64), half), st.k, out);
 }
 
 }  // namespace
@@ -309,10 +398,7 @@ std::size_t shortest_fast(uint64_t word, char *out) { return shortest(word, out)
 // is inlined into it.
 std::size_t format_real(const uint8_t *b, char *out) {
     const uint64_t w = word_of(b);
-    if (Format::exponent(w) != 0) {
-        const std::size_t len = shortest(w, out);
-        return len != 0 ? len : shortest_exact(w, out);
-    }
+    if (Format::exponent(w) != 0) return shortest(w, out);
     // "-0" for the negative zero, "0" for six zero bytes and the zeros with
     // fraction bits (no text reads back as those).
     if (w == Format::kSignMask) {
