@@ -9,6 +9,7 @@
 // yyyy-mm-dd (no date: an empty CSV field, JSON null), texts through the
 // code page's UTF-8 table, quoted only where CSV or JSON needs it. A bad
 // field takes back the record's line (skip, stop) or becomes null.
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -191,6 +192,66 @@ quoted:
     return p;
 }
 
+// Integers below 10^8 without a branch on their length: the eight digits
+// in one word (digit_pairs.h), the leading zeros shifted out (the last
+// digit stays), stored whole.
+inline char *put_uint8(char *p, uint32_t v) {
+    const uint64_t x = eight_digit_values(v);
+    const int lead = std::countr_zero(x | uint64_t{1} << 56) / 8;
+    const uint64_t text = (x >> (8 * lead)) + kAsciiZeros;
+    std::memcpy(p, &text, 8);
+    return p + 8 - lead;
+}
+
+inline char *put_uint_any(char *p, uint64_t v) { return v < 100000000 ? put_uint8(p, static_cast<uint32_t>(v)) : put_uint(p, v); }
+
+// Eight bytes that CSV writes as they stand, by a test that may refuse more
+// than it must: no byte below 0x20 (zero, CR, LF among them) or at 0x80 and
+// above, no quote, no delimiter.
+inline bool plain_csv_fast(uint64_t w, uint8_t delimiter) {
+    const uint64_t below_space = (w - kOnes * 0x20) & ~w & kHighs;
+    return (below_space | (w & kHighs) | has_byte(w, '"') | has_byte(w, delimiter)) == 0;
+}
+
+// The N bytes of a chars[N] field in CSV when they all pass plain_csv_fast:
+// words of eight, the last one overlapping the one before (N >= 8), or
+// byte by byte. False, with nothing to keep, otherwise.
+inline bool put_plain_chars(char *&p, const uint8_t *b, std::size_t n, uint8_t delimiter) {
+    if (n >= 8) {
+        uint64_t w;
+        for (std::size_t i = 0; i + 8 < n; i += 8) {
+            std::memcpy(&w, b + i, 8);
+            if (!plain_csv_fast(w, delimiter)) return false;
+            std::memcpy(p + i, &w, 8);
+        }
+        std::memcpy(&w, b + n - 8, 8);
+        if (!plain_csv_fast(w, delimiter)) return false;
+        std::memcpy(p + n - 8, &w, 8);
+    } else {
+        for (std::size_t i = 0; i < n; ++i) {
+            const uint8_t c = b[i];
+            if (c < 0x20 || c >= 0x80 || c == '"' || c == delimiter) return false;
+            p[i] = static_cast<char>(c);
+        }
+    }
+    p += n;
+    return true;
+}
+
+// A database date yyyymmdd whose eight bytes are digits and make a date of
+// the calendar; its pairs of digits are read in one word (10 a + b for each
+// pair of bytes a, b).
+inline bool good_dbdate(const uint8_t *b) {
+    uint64_t w;
+    std::memcpy(&w, b, 8);
+    if ((((w - 0x3030303030303030ULL) | (w + 0x4646464646464646ULL) | w) & kHighs) != 0) return false;
+    const uint64_t d = w - 0x3030303030303030ULL;
+    const uint64_t pairs = (d * 10 + (d >> 8)) & 0x00FF00FF00FF00FFULL;
+    const int year = static_cast<int>(pairs & 0xFF) * 100 + static_cast<int>(pairs >> 16 & 0xFF);
+    return date::CHECK_DATE(static_cast<int16_t>(pairs >> 48), static_cast<int16_t>(pairs >> 32 & 0xFF),
+                            static_cast<int16_t>(year));
+}
+
 template <bool kJson>
 char *put_value(char *p, const qv_layout &l, const Field &f, const Value &v, uint8_t delimiter) {
     switch (v.kind) {
@@ -246,13 +307,8 @@ template <bool kJson>
         return true;
     }
     case Type::DbDate: {
-        uint64_t w;
-        std::memcpy(&w, b, 8);
-        // All eight bytes '0'..'9', else read_field decides (no date or bad).
-        if ((((w - 0x3030303030303030ULL) | (w + 0x4646464646464646ULL) | w) & 0x8080808080808080ULL) != 0) break;
-        const int y = (b[0] - '0') * 1000 + (b[1] - '0') * 100 + (b[2] - '0') * 10 + (b[3] - '0');
-        const int m = (b[4] - '0') * 10 + (b[5] - '0'), d = (b[6] - '0') * 10 + (b[7] - '0');
-        if (!date::CHECK_DATE(static_cast<int16_t>(d), static_cast<int16_t>(m), static_cast<int16_t>(y))) break;
+        // Else read_field decides (no date or bad).
+        if (!good_dbdate(b)) break;
         p = put_iso_digits<kJson>(p, b);
         return true;
     }
@@ -289,6 +345,122 @@ template <bool kJson>
     return true;
 }
 
+// The plain pass of CSV: the columns turned once per call into steps over
+// fixed offsets, and each record written by them in one loop, the
+// delimiter after every field and the last one replaced by the line end.
+// A field that is not plainly good (a bad zero, a date that is not one, a
+// byte a text must quote or convert) ends the pass for that record, which
+// is then written again by the full path with its messages: the bytes are
+// the same either way. Every type the steps do not know goes through
+// put_field. The output needs no check of its own: format() has made sure
+// of the line bound for every record.
+enum class Step : uint8_t { Real48,
+                            UInt8,
+                            UInt16,
+                            UInt32,
+                            UInt64,
+                            Int8,
+                            Int16,
+                            Int32,
+                            Int64,
+                            DbDate,
+                            Chars,
+                            Other };
+
+struct PlainStep {
+    Step step;
+    uint32_t offset;
+    std::size_t chars;
+    const Field *field;
+};
+
+constexpr std::size_t kPlainSteps = 64;
+
+Step step_of(const qv_layout &l, const Field &f) {
+    if (f.big_endian) return Step::Other;
+    switch (f.type) {
+    case Type::Real48: return Step::Real48;
+    case Type::UInt8: return Step::UInt8;
+    case Type::UInt16: return Step::UInt16;
+    case Type::UInt32: return Step::UInt32;
+    case Type::UInt64: return Step::UInt64;
+    case Type::Int8: return Step::Int8;
+    case Type::Int16: return Step::Int16;
+    case Type::Int32: return Step::Int32;
+    case Type::Int64: return Step::Int64;
+    case Type::DbDate: return Step::DbDate;
+    case Type::Chars: return l.cp.complete ? Step::Chars : Step::Other;
+    default: return Step::Other;
+    }
+}
+
+// The steps of the layout's columns; 0 when there are none or too many.
+std::size_t plain_steps(const qv_layout &l, PlainStep *steps) {
+    if (l.plan.empty() || l.plan.size() > kPlainSteps || l.layout.record_size > UINT32_MAX) return 0;
+    for (std::size_t c = 0; c < l.plan.size(); ++c) {
+        const Field &f = *l.plan[c].field;
+        steps[c] = {step_of(l, f), static_cast<uint32_t>(f.offset), f.chars, &f};
+    }
+    return l.plan.size();
+}
+
+template <typename T>
+inline T load(const uint8_t *b) {
+    T v;
+    std::memcpy(&v, b, sizeof v);
+    return v;
+}
+
+inline char *put_int_any(char *p, int64_t v) {
+    *p = '-';
+    p += v < 0;
+    return put_uint_any(p, v < 0 ? 0u - static_cast<uint64_t>(v) : static_cast<uint64_t>(v));
+}
+
+// One record by the steps; the end of its line, or nullptr when a field
+// needs the full path.
+inline char *put_plain_record(char *p, const qv_layout &l, const PlainStep *steps, std::size_t n, const uint8_t *rec,
+                              uint8_t delimiter, bool lf) {
+    for (std::size_t c = 0; c < n; ++c) {
+        const PlainStep &st = steps[c];
+        const uint8_t *b = rec + st.offset;
+        switch (st.step) {
+        case Step::Real48:
+            if (b[0] == 0 && ((load<uint32_t>(b + 1) != 0) | ((b[5] & 0x7F) != 0))) return nullptr;
+            p += data::format_real(b, p);
+            break;
+        case Step::UInt8: p = put_uint8(p, b[0]); break;
+        case Step::UInt16: p = put_uint8(p, load<uint16_t>(b)); break;
+        case Step::UInt32: p = put_uint_any(p, load<uint32_t>(b)); break;
+        case Step::UInt64: p = put_uint_any(p, load<uint64_t>(b)); break;
+        case Step::Int8: p = put_int_any(p, static_cast<int8_t>(b[0])); break;
+        case Step::Int16: p = put_int_any(p, load<int16_t>(b)); break;
+        case Step::Int32: p = put_int_any(p, load<int32_t>(b)); break;
+        case Step::Int64: p = put_int_any(p, load<int64_t>(b)); break;
+        case Step::DbDate:
+            if (!good_dbdate(b)) return nullptr;
+            p = put_iso_digits<false>(p, b);
+            break;
+        case Step::Chars:
+            if (!put_plain_chars(p, b, st.chars, delimiter)) return nullptr;
+            break;
+        case Step::Other: {
+            Message why;
+            if (!put_field<false>(p, l, *st.field, rec, delimiter, &why)) return nullptr;
+            break;
+        }
+        }
+        *p++ = static_cast<char>(delimiter);
+    }
+    if (lf) {
+        p[-1] = '\n';
+    } else {
+        p[-1] = '\r';
+        *p++ = '\n';
+    }
+    return p;
+}
+
 std::size_t value_bound(const qv_layout &l, const Field &f, bool json) {
     switch (f.type) {
     case Type::Int8:
@@ -320,15 +492,24 @@ std::size_t value_bound(const qv_layout &l, const Field &f, bool json) {
 template <bool kJson>
 qv_data_status format_as(const qv_layout &l, const qv_text_options &o, const uint8_t *records, std::size_t count,
                          uint64_t first_record, char *buffer, std::size_t *length, std::size_t *bad,
-                         qv_record_error *error) {
+                         qv_record_error *error, bool plain) {
     const uint8_t delimiter = static_cast<uint8_t>(o.delimiter);
     const std::size_t size = l.layout.record_size;
     const ColumnPlan *plan = l.plan.data();
     const std::size_t ncols = l.plan.size();
+    PlainStep steps[kPlainSteps];
+    const std::size_t nsteps = kJson || !plain ? 0 : plain_steps(l, steps);
     char *p = buffer;
     for (std::size_t r = 0; r < count; ++r) {
         const uint8_t *rec = records + r * size;
         char *start = p;
+        if (nsteps != 0) {
+            char *end = put_plain_record(p, l, steps, nsteps, rec, delimiter, o.lf);
+            if (end != nullptr) {
+                p = end;
+                continue;
+            }
+        }
         bool record_bad = false;
         if (kJson) *p++ = '{';
         for (std::size_t c = 0; c < ncols; ++c) {
@@ -416,17 +597,34 @@ qv_data_status header(const qv_layout &l, const qv_text_options &o, char *buffer
     return QV_DATA_OK;
 }
 
-qv_data_status format(const qv_layout &l, const qv_text_options &o, const uint8_t *records, std::size_t count,
-                      uint64_t first_record, char *buffer, std::size_t size, std::size_t *length, std::size_t *bad,
-                      qv_record_error *error) {
+namespace {
+
+qv_data_status format_with(const qv_layout &l, const qv_text_options &o, const uint8_t *records, std::size_t count,
+                           uint64_t first_record, char *buffer, std::size_t size, std::size_t *length,
+                           std::size_t *bad, qv_record_error *error, bool plain) {
     std::size_t none = 0;
     if (bad == nullptr) bad = &none;
     clear_error(error);
     if (!options_valid(o)) return QV_DATA_ARGUMENT;
     const std::size_t bound = line_bound(l, &o);
     if (count > 0 && (size / count < bound)) return QV_DATA_SPACE;
-    return o.format == QV_TEXT_JSONL ? format_as<true>(l, o, records, count, first_record, buffer, length, bad, error)
-                                     : format_as<false>(l, o, records, count, first_record, buffer, length, bad, error);
+    return o.format == QV_TEXT_JSONL
+               ? format_as<true>(l, o, records, count, first_record, buffer, length, bad, error, plain)
+               : format_as<false>(l, o, records, count, first_record, buffer, length, bad, error, plain);
+}
+
+}  // namespace
+
+qv_data_status format(const qv_layout &l, const qv_text_options &o, const uint8_t *records, std::size_t count,
+                      uint64_t first_record, char *buffer, std::size_t size, std::size_t *length, std::size_t *bad,
+                      qv_record_error *error) {
+    return format_with(l, o, records, count, first_record, buffer, size, length, bad, error, true);
+}
+
+qv_data_status format_full(const qv_layout &l, const qv_text_options &o, const uint8_t *records, std::size_t count,
+                           uint64_t first_record, char *buffer, std::size_t size, std::size_t *length,
+                           std::size_t *bad, qv_record_error *error) {
+    return format_with(l, o, records, count, first_record, buffer, size, length, bad, error, false);
 }
 
 }  // namespace qv::records

@@ -20,6 +20,11 @@ qv_data_status header(const qv_layout &l, const qv_text_options &o, char *buffer
 qv_data_status format(const qv_layout &l, const qv_text_options &o, const uint8_t *records, std::size_t count,
                       uint64_t first_record, char *buffer, std::size_t size, std::size_t *length,
                       std::size_t *bad, qv_record_error *error);
+// format without the plain pass of CSV (format.cpp): every field through
+// the full path. The same bytes and reports; for the tests.
+qv_data_status format_full(const qv_layout &l, const qv_text_options &o, const uint8_t *records, std::size_t count,
+                           uint64_t first_record, char *buffer, std::size_t size, std::size_t *length,
+                           std::size_t *bad, qv_record_error *error);
 qv_data_status decode(const qv_layout &l, const uint8_t *records, std::size_t count, qv_on_error on_error,
                       uint64_t first_record, qv_column *columns, std::size_t *rows, std::size_t *bad,
                       qv_record_error *error);
