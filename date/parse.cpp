@@ -1,7 +1,8 @@
 // parse.cpp - GETDATUM, GETTMJ and MAKEJDS.
 //
-// The three numbers come from the three-number scan (scan_three.h), in
-// text order, by the path chosen at load; the assignment to
+// The three numbers come from the three-number scan (scan_three.h, with
+// scan_lead.h for leading non-digits), in text order, by the path chosen
+// at load; the assignment to
 // day, month and year follows field_order, and the two-digit-year window
 // of choices.h widens the year. The numbers are held in locals until all
 // three scans have succeeded, so a failed scan leaves the caller's
@@ -10,6 +11,7 @@
 
 #include "date/calendar.h"
 #include "date/choices.h"
+#include "date/scan_lead.h"
 #include "date/scan_three.h"
 
 namespace qv::date {
@@ -69,23 +71,30 @@ __attribute__((noinline)) int32_t makejds_portable(const date_settings &s, const
 }
 
 #if QV_DATE_SSE41_SCAN
-// Texts that are not one of the layouts from their first character on.
-__attribute__((target("sse4.1"), noinline)) bool getdatum_sse41_rest(const date_settings &s, const qv_short_string *text,
-                                                                     int16_t *day, int16_t *month, int16_t *year,
-                                                                     __m128i head, uint32_t mask) {
-    ScanResult n;
-    if (detail::scan_rest_sse41(text, head, mask, n))
-        return getdatum_of(s, n, day, month, year);
-    return getdatum_portable(s, text, day, month, year);
-}
+// Texts that are not one of the layouts from their first character on: a
+// GETDATUM and a MAKEJDS for each search through leading non-digits
+// (scan_three.h, scan_lead.h), each handing what the search cannot tell
+// to the portable reading.
+#define QV_DATE_REST_PATH(path, target_list)                                                              \
+    __attribute__((target(target_list), noinline)) bool getdatum_##path##_rest(                           \
+        const date_settings &s, const qv_short_string *text, int16_t *day, int16_t *month, int16_t *year, \
+        __m128i head, uint32_t mask) {                                                                    \
+        ScanResult n;                                                                                     \
+        if (detail::scan_rest_##path(text, head, mask, n))                                                \
+            return getdatum_of(s, n, day, month, year);                                                   \
+        return getdatum_portable(s, text, day, month, year);                                              \
+    }                                                                                                     \
+    __attribute__((target(target_list), noinline)) int32_t makejds_##path##_rest(                         \
+        const date_settings &s, const qv_short_string *text, __m128i head, uint32_t mask) {               \
+        ScanResult n;                                                                                     \
+        if (detail::scan_rest_##path(text, head, mask, n))                                                \
+            return makejds_of(s, n);                                                                      \
+        return makejds_portable(s, text);                                                                 \
+    }
 
-__attribute__((target("sse4.1"), noinline)) int32_t makejds_sse41_rest(const date_settings &s, const qv_short_string *text,
-                                                                       __m128i head, uint32_t mask) {
-    ScanResult n;
-    if (detail::scan_rest_sse41(text, head, mask, n))
-        return makejds_of(s, n);
-    return makejds_portable(s, text);
-}
+QV_DATE_REST_PATH(sse41, "sse4.1")
+QV_DATE_REST_PATH(avx2, "avx2")
+QV_DATE_REST_PATH(avx512, QV_DATE_AVX512_TARGET)
 
 __attribute__((target("sse4.1"), noinline)) bool getdatum_sse41(const date_settings &s, const qv_short_string *text,
                                                                 int16_t *day, int16_t *month, int16_t *year) {
@@ -94,6 +103,10 @@ __attribute__((target("sse4.1"), noinline)) bool getdatum_sse41(const date_setti
     uint32_t mask;
     if (detail::scan_head_sse41(text, n, head, mask))
         return getdatum_of(s, n, day, month, year);
+    if (kUseAvx512)
+        return getdatum_avx512_rest(s, text, day, month, year, head, mask);
+    if (kUseAvx2)
+        return getdatum_avx2_rest(s, text, day, month, year, head, mask);
     return getdatum_sse41_rest(s, text, day, month, year, head, mask);
 }
 
@@ -103,6 +116,10 @@ __attribute__((target("sse4.1"), noinline)) int32_t makejds_sse41(const date_set
     uint32_t mask;
     if (detail::scan_head_sse41(text, n, head, mask))
         return makejds_of(s, n);
+    if (kUseAvx512)
+        return makejds_avx512_rest(s, text, head, mask);
+    if (kUseAvx2)
+        return makejds_avx2_rest(s, text, head, mask);
     return makejds_sse41_rest(s, text, head, mask);
 }
 #endif

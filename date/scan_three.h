@@ -277,6 +277,24 @@ __attribute__((target("sse4.1"), always_inline)) inline bool read_layout(__m128i
     return true;
 }
 
+// read_layout on the 16-byte window that starts one byte before the first
+// digit (record byte `first`, 2..size - 1): loaded where it lies within
+// the record, otherwise taken from `head` (the record's first 16 bytes) or
+// from the record's last 16 bytes, moved down.
+__attribute__((target("sse4.1"), always_inline)) inline bool read_layout_from(const unsigned char *rec, uint32_t size,
+                                                                              __m128i head, uint32_t first,
+                                                                              ScanResult &r) {
+    const uint32_t start = first - 1;  // a non-digit, the window's byte 0
+    __m128i window;
+    if (size <= 16)
+        window = shift_down(head, start);
+    else if (start + 16 <= size)
+        window = _mm_loadu_si128(reinterpret_cast<const __m128i *>(rec + start));
+    else
+        window = shift_down(_mm_loadu_si128(reinterpret_cast<const __m128i *>(rec + size - 16)), start - (size - 16));
+    return read_layout(window, digit_mask_sse(window), r);
+}
+
 // Bit i set where byte i of the 64 bytes at p is a digit.
 __attribute__((target("sse4.1"), always_inline)) inline uint64_t digit_mask64(const unsigned char *p) {
     const auto *v = reinterpret_cast<const __m128i *>(p);
@@ -331,15 +349,7 @@ __attribute__((target("sse4.1"), always_inline)) inline bool scan_after_lead_sse
         }
         first = b + static_cast<uint32_t>(std::countr_zero(m));
     }
-    const uint32_t start = first - 1;  // a non-digit, the window's byte 0
-    __m128i window;
-    if (size <= 16)
-        window = shift_down(head, start);
-    else if (start + 16 <= size)
-        window = _mm_loadu_si128(reinterpret_cast<const __m128i *>(rec + start));
-    else
-        window = shift_down(_mm_loadu_si128(reinterpret_cast<const __m128i *>(rec + size - 16)), start - (size - 16));
-    return read_layout(window, digit_mask_sse(window), r);
+    return read_layout_from(rec, size, head, first, r);
 }
 
 // The record's first 16 bytes, zero from the end of the record on, read

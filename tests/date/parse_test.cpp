@@ -12,6 +12,7 @@
 #include "date/calendar.h"
 #include "date/date_text.h"
 #include "date/parse.h"
+#include "date/scan_lead.h"
 #include "date/scan_three.h"
 #include "guarded_text.h"
 #include "short_text.h"
@@ -183,8 +184,9 @@ TEST(DateParse, NeverReadsPastTheLength) {
 
 namespace {
 
-// The two readings of scan_three.h, each as the library would take it; the
-// SSE4.1 one only where the processor has it (elsewhere both are portable).
+// The readings of scan_three.h and scan_lead.h, each as the library would
+// take it; the SSE4.1, AVX2 and AVX-512 ones only where the processor has
+// them (elsewhere the portable one stands in).
 bool has_sse41() {
 #if QV_DATE_SSE41_SCAN
     return __builtin_cpu_supports("sse4.1");
@@ -193,20 +195,68 @@ bool has_sse41() {
 #endif
 }
 
+bool has_avx2() {
+#if QV_DATE_SSE41_SCAN
+    return has_sse41() && __builtin_cpu_supports("avx2");
+#else
+    return false;
+#endif
+}
+
+bool has_avx512() {
+#if QV_DATE_SSE41_SCAN
+    return has_sse41() && __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+           __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("bmi2");
+#else
+    return false;
+#endif
+}
+
+enum class ScanPath { kPortable,
+                      kSse41,
+                      kAvx2,
+                      kAvx512 };
+
 #if QV_DATE_SSE41_SCAN
 __attribute__((target("sse4.1"))) ScanResult scan_by_sse41(const qv_short_string *text) {
     return scan_three_sse41(text);
 }
+// The head of the SSE4.1 reading, the AVX2 or AVX-512 search for the rest,
+// then the portable reading, as the library's calls take them.
+__attribute__((target("avx2"))) ScanResult scan_by_avx2(const qv_short_string *text) {
+    ScanResult r;
+    __m128i v;
+    uint32_t mask;
+    if (detail::scan_head_sse41(text, r, v, mask) || detail::scan_rest_avx2(text, v, mask, r))
+        return r;
+    return scan_three_portable(text);
+}
+__attribute__((target(QV_DATE_AVX512_TARGET))) ScanResult scan_by_avx512(const qv_short_string *text) {
+    ScanResult r;
+    __m128i v;
+    uint32_t mask;
+    if (detail::scan_head_sse41(text, r, v, mask) || detail::scan_rest_avx512(text, v, mask, r))
+        return r;
+    return scan_three_portable(text);
+}
 #endif
 
-ScanResult scan_on(bool sse41, const qv_short_string *text) {
+ScanResult scan_on(ScanPath path, const qv_short_string *text) {
 #if QV_DATE_SSE41_SCAN
-    if (sse41 && has_sse41())
+    if (path == ScanPath::kAvx512 && has_avx512())
+        return scan_by_avx512(text);
+    if (path == ScanPath::kAvx2 && has_avx2())
+        return scan_by_avx2(text);
+    if (path != ScanPath::kPortable && has_sse41())
         return scan_by_sse41(text);
 #else
-    (void)sse41;
+    (void)path;
 #endif
     return scan_three_portable(text);
+}
+
+bool same_scan(const ScanResult &a, const ScanResult &b) {
+    return a.three == b.three && (!a.three || (a.n[0] == b.n[0] && a.n[1] == b.n[1] && a.n[2] == b.n[2]));
 }
 
 struct StepsResult {
@@ -267,12 +317,11 @@ StepsResult steps_getdatum(uint8_t order, const std::string &t) {
     int16_t d = kUntouched, m = kUntouched, y = kUntouched;
     const bool ok = GETDATUM(s, text, &d, &m, &y);
     const int32_t jd = MAKEJDS(s, text);
-    // Both readings of the text, whichever the library chose, give the same.
-    const ScanResult portable = scan_on(false, text);
-    const ScanResult sse41 = scan_on(true, text);
-    const bool paths_agree = portable.three == sse41.three &&
-                             (!portable.three || (portable.n[0] == sse41.n[0] && portable.n[1] == sse41.n[1] &&
-                                                  portable.n[2] == sse41.n[2]));
+    // Every reading of the text, whichever the library chose, gives the same.
+    const ScanResult portable = scan_on(ScanPath::kPortable, text);
+    const bool paths_agree = same_scan(portable, scan_on(ScanPath::kSse41, text)) &&
+                             same_scan(portable, scan_on(ScanPath::kAvx2, text)) &&
+                             same_scan(portable, scan_on(ScanPath::kAvx512, text));
     const bool same = paths_agree && portable.three == want.scanned && ok == want.ok &&
                       (want.scanned ? d == want.d && m == want.m && y == want.y
                                     : d == kUntouched && m == kUntouched && y == kUntouched) &&
@@ -283,7 +332,7 @@ StepsResult steps_getdatum(uint8_t order, const std::string &t) {
     for (unsigned char c : t)
         shown += c >= 32 && c < 127 ? std::string(1, static_cast<char>(c)) : "\\x" + std::to_string(c);
     return ::testing::AssertionFailure()
-           << (paths_agree ? "" : "the two scan paths differ; ") << "order " << int(order) << " \"" << shown << "\": " << ok << ' ' << d << '.' << m << '.' << y
+           << (paths_agree ? "" : "the scan paths differ; ") << "order " << int(order) << " \"" << shown << "\": " << ok << ' ' << d << '.' << m << '.' << y
            << " jd " << jd << ", steps " << want.ok << ' ' << want.d << '.' << want.m << '.' << want.y;
 }
 
@@ -389,8 +438,31 @@ TEST(DateParse, LongLeadsOfNonDigitsAgreeWithTheSteps) {
     }
 }
 
+// The first digit at every place of texts of every length: each block of
+// the search for it (the first 16 bytes, whole blocks of 64, the pieces
+// left at the end) and each border between them, with a date that fits
+// there, one cut by the end, and a single digit.
+TEST(DateParse, EveryPlaceOfTheFirstDigitAgreesWithTheSteps) {
+    GuardPage g;
+    const char lead[] = "ab -/.:;()XYZ";
+    for (size_t len = 1; len <= 255; ++len)
+        for (size_t first = 0; first < len; ++first)
+            for (const char *date : {"5.3.1995", "15.10.82", "7"}) {
+                std::string t(len, ' ');
+                for (size_t i = 0; i < first; ++i)
+                    t[i] = lead[(i * 7 + len) % (sizeof lead - 1)];
+                for (size_t i = 0; date[i] != '\0' && first + i < len; ++i)
+                    t[first + i] = date[i];
+                ASSERT_TRUE(agrees(g, 1, t));
+            }
+}
+
 TEST(DateParse, TheLibraryTakesTheFastestAvailablePath) {
     EXPECT_EQ(kUseSse41, has_sse41());
+#if QV_DATE_SSE41_SCAN
+    EXPECT_EQ(kUseAvx512, has_avx512());
+    EXPECT_EQ(kUseAvx2, has_avx2() && !has_avx512());
+#endif
     if (!has_sse41())
         GTEST_SKIP() << "no SSE4.1 on this processor: the paths compared above were both portable";
 }
