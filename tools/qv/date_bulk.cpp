@@ -165,22 +165,63 @@ constexpr UsualLayouts make_usual_layouts() {
 
 inline constexpr UsualLayouts kUsualLayouts = make_usual_layouts();
 
-__attribute__((target("sse4.1"), always_inline)) inline const char *scan_usual_dmy(const char *p, int16_t *d, int16_t *m, int16_t *y) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
-    const __m128i values = _mm_sub_epi8(v, _mm_set1_epi8('0'));
-    const auto digits = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(values, _mm_set1_epi8(9)), values)));
-    const auto blanks = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(' '))));
-    const auto ends = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8('\n'))));
+// The layout of the usual line whose byte classes are the low bits of the
+// masks (bit i for the line's byte i), or nullptr.
+inline const UsualLayout *usual_layout(uint32_t digits, uint32_t blanks, uint32_t ends) {
     const UsualLayout &l = kUsualLayouts.by_blanks[blanks & 63];
-    const uint64_t classes = digits | uint64_t{blanks} << 16 | uint64_t{ends} << 32;
-    if ((classes & l.mask) != l.classes) return nullptr;
+    const uint64_t classes = (digits & 0xFFFFu) | uint64_t{blanks & 0xFFFFu} << 16 | uint64_t{ends} << 32;
+    return (classes & l.mask) == l.classes ? &l : nullptr;
+}
+
+// The fields of a usual line from its first 16 bytes as digit values.
+__attribute__((target("sse4.1"), always_inline)) inline void usual_fields(__m128i values, const UsualLayout &l,
+                                                                          int16_t *d, int16_t *m, int16_t *y) {
     const __m128i placed = _mm_shuffle_epi8(values, _mm_loadu_si128(reinterpret_cast<const __m128i *>(l.shuffle)));
     const __m128i pairs = _mm_maddubs_epi16(placed, _mm_set1_epi16(0x010A));  // day, month, year / 100, year % 100
     const __m128i year = _mm_madd_epi16(pairs, _mm_set1_epi32(0x00010064));
     *d = static_cast<int16_t>(_mm_extract_epi16(pairs, 0));
     *m = static_cast<int16_t>(_mm_extract_epi16(pairs, 1));
     *y = static_cast<int16_t>(_mm_extract_epi16(year, 2));
+}
+
+__attribute__((target("sse4.1"), always_inline)) inline const char *scan_usual_dmy(const char *p, int16_t *d, int16_t *m, int16_t *y) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+    const __m128i values = _mm_sub_epi8(v, _mm_set1_epi8('0'));
+    const auto digits = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(values, _mm_set1_epi8(9)), values)));
+    const auto blanks = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(' '))));
+    const auto ends = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8('\n'))));
+    const UsualLayout *l = usual_layout(digits, blanks, ends);
+    if (l == nullptr) return nullptr;
+    usual_fields(values, *l, d, m, y);
     return p + __builtin_ctz(ends) + 1;  // from the load alone: the next line waits for no table
+}
+
+// Two usual lines from one 32-byte load (a usual line has at most 12
+// bytes): the masks are made once for both, and the line after them
+// waits for one load, not two. Takes the first line if it is usual, the
+// second too if it is usual and ends before `end`; returns how many.
+__attribute__((target("avx2"), always_inline)) inline unsigned scan_two_usual_dmy(const char *&p, const char *end,
+                                                                                  int16_t *d, int16_t *m, int16_t *y) {
+    const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(p));
+    const __m256i values = _mm256_sub_epi8(v, _mm256_set1_epi8('0'));
+    const auto digits = static_cast<uint32_t>(
+        _mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_min_epu8(values, _mm256_set1_epi8(9)), values)));
+    const auto blanks = static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, _mm256_set1_epi8(' '))));
+    const auto ends = static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, _mm256_set1_epi8('\n'))));
+    const UsualLayout *first = usual_layout(digits, blanks, ends);
+    if (first == nullptr) return 0;
+    usual_fields(_mm256_castsi256_si128(values), *first, d, m, y);
+    const unsigned at = static_cast<unsigned>(__builtin_ctz(ends)) + 1;  // 9..12
+    const UsualLayout *second = usual_layout(digits >> at, blanks >> at, ends >> at);
+    const char *after = p + at + __builtin_ctz((ends >> at) | 0x80000000u) + 1;
+    if (second == nullptr || after > end) {
+        p += at;
+        return 1;
+    }
+    const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + at));
+    usual_fields(_mm_sub_epi8(next, _mm_set1_epi8('0')), *second, d + 1, m + 1, y + 1);
+    p = after;
+    return 2;
 }
 
 // "D M Y\n" by the date library's layouts of three runs (scan_three.h):
@@ -209,29 +250,64 @@ __attribute__((target("sse4.1"), always_inline)) inline const char *scan_dmy_sse
 // date library's own conversion, vectorised), and the numbers written.
 // A batch ends early at the first line left to run().
 
-// The loop is inlined into one entry for each instruction set, so that
-// with AVX2 its vector code has the three-operand forms.
-__attribute__((target("sse4.1"), always_inline)) inline const char *jd_batches(const char *p, const char *end, char **out,
-                                                                               char *out_end, long *lines) {
+// One line of a batch: a usual one, else any of the date library's
+// layouts; false (p left alone) for a line left to run().
+__attribute__((target("sse4.1"), always_inline)) inline bool scan_one_dmy(const char *&p, int16_t *d, int16_t *m,
+                                                                          int16_t *y) {
+    const char *next = scan_usual_dmy(p, d, m, y);
+    if (next == nullptr) next = scan_dmy_sse41(p, d, m, y);
+    if (next == nullptr) return false;
+    p = next;
+    return true;
+}
+
+// The dates of up to `fit` lines from p on, into d, m, y; p is left at the
+// first line not taken, and *more is cleared when that line is left to
+// run(). One function for each instruction set.
+using DmyLines = std::size_t (*)(const char *&p, const char *end, std::size_t fit, int16_t *d, int16_t *m,
+                                 int16_t *y, bool *more);
+
+__attribute__((target("sse4.1"))) std::size_t dmy_lines_sse41(const char *&p, const char *end, std::size_t fit,
+                                                              int16_t *d, int16_t *m, int16_t *y, bool *more) {
+    std::size_t n = 0;
+    for (; n < fit && p < end; ++n) {
+        if (!scan_one_dmy(p, d + n, m + n, y + n)) {
+            *more = false;
+            break;
+        }
+    }
+    return n;
+}
+
+__attribute__((target("avx2"))) std::size_t dmy_lines_avx2(const char *&p, const char *end, std::size_t fit,
+                                                           int16_t *d, int16_t *m, int16_t *y, bool *more) {
+    std::size_t n = 0;
+    while (n < fit && p < end) {
+        if (n + 2 <= fit) {
+            const unsigned took = scan_two_usual_dmy(p, end, d + n, m + n, y + n);
+            n += took;
+            if (took == 2 || n == fit || p >= end) continue;
+        }
+        if (!scan_one_dmy(p, d + n, m + n, y + n)) {
+            *more = false;
+            break;
+        }
+        ++n;
+    }
+    return n;
+}
+
+// The batches: dates read into arrays by `read`, turned into day numbers by
+// the data library's array form of DATE_JD, and the numbers written.
+const char *jd_batches(const char *p, const char *end, char **out, char *out_end, long *lines, DmyLines read) {
     char *o = *out;
     long taken = 0;
-    int16_t dmy[3][kBatch];  // one base for the three stores of a line
-    int16_t *d = dmy[0], *m = dmy[1], *y = dmy[2];
+    int16_t d[kBatch], m[kBatch], y[kBatch];
     int32_t jd[kBatch];
     bool more = true;
     std::size_t fit;
     while (more && p < end && (fit = batch_room(o, out_end, kDayNumberRoom)) != 0) {
-        std::size_t n = 0;
-        while (n < fit && p < end) {
-            const char *next = scan_usual_dmy(p, &d[n], &m[n], &y[n]);
-            if (next == nullptr) next = scan_dmy_sse41(p, &d[n], &m[n], &y[n]);
-            if (next == nullptr) {
-                more = false;
-                break;
-            }
-            p = next;
-            ++n;
-        }
+        const std::size_t n = read(p, end, fit, d, m, y, &more);
         std::size_t first;
         qv_date_to_jd_array(d, m, y, n, jd, nullptr, &first);
         o = put_day_number_lines(o, jd, n);
@@ -240,16 +316,6 @@ __attribute__((target("sse4.1"), always_inline)) inline const char *jd_batches(c
     *out = o;
     *lines = taken;
     return p;
-}
-
-__attribute__((target("sse4.1"))) const char *bulk_jd_sse41(const char *p, const char *end, char **out, char *out_end,
-                                                            long *lines) {
-    return jd_batches(p, end, out, out_end, lines);
-}
-
-__attribute__((target("avx2"))) const char *bulk_jd_avx2(const char *p, const char *end, char **out, char *out_end,
-                                                         long *lines) {
-    return jd_batches(p, end, out, out_end, lines);
 }
 
 const bool kSse41 = [] {
@@ -264,8 +330,7 @@ const bool kAvx2 = __builtin_cpu_supports("avx2") != 0;
 const char *bulk_jd(const char *p, const char *end, const void *, char **out, char *out_end,
                     long *lines) {
 #if QV_DATE_SSE41_SCAN
-    if (kAvx2) return bulk_jd_avx2(p, end, out, out_end, lines);
-    if (kSse41) return bulk_jd_sse41(p, end, out, out_end, lines);
+    if (kSse41) return jd_batches(p, end, out, out_end, lines, kAvx2 ? dmy_lines_avx2 : dmy_lines_sse41);
 #endif
     return fast_lines(p, end, out, out_end, lines, [](const char *line, char *&o) -> const char * {
         int16_t d, m, y;
