@@ -137,6 +137,20 @@ __attribute__((always_inline)) inline uint64_t pack_double(uint64_t b) {
            static_cast<uint64_t>(exp) | sign;
 }
 
+// pack_double<Known{.in_range = true}>(b) for a double of either sign whose
+// rounded exponent byte lies within 1..255: half a unit of the 40th bit
+// added to all of its bits at once (a carry out of the fraction raises the
+// exponent field), each field then masked into its place, so that the
+// compiler sees an image (no error code) come out. Known `positive` skips
+// the sign.
+template <Known k = Known{}>
+__attribute__((always_inline)) inline uint64_t pack_double_in_range(uint64_t b) {
+    uint64_t c = b + kBelowHalf;
+    uint64_t exp = ((c >> Format::kDoubleFractionBits) - Format::kDoubleBiasOffset) & Format::kExponentMask;
+    uint64_t sign = k.positive ? 0 : (c >> Format::kDoubleSignDistance) & Format::kSignMask;
+    return ((c >> (Format::kDoubleExtraBits - Format::kFractionShift)) & Format::kFractionField) | exp | sign;
+}
+
 // The correctly rounded f(v) as an image (or kOverflow). Known `positive`
 // and `in_range` skip the sign and range handling of the result.
 template <Known k = Known{}>

@@ -61,7 +61,7 @@ __attribute__((always_inline)) inline uint64_t exp_step(uint64_t v) {
     if (near_midpoint(q, 0) && negative) [[unlikely]]
         return exp_reciprocal_midpoint(t);
     // t and 1 / t lie in [2^-127, 2^127): in range.
-    return pack_double<Known{.positive = true, .in_range = true}>((q & negative) | (t & ~negative));
+    return pack_double_in_range<Known{.positive = true}>((q & negative) | (t & ~negative));
 }
 
 // e^x and its reciprocal as the functions built on both take them: `value`
@@ -103,7 +103,7 @@ __attribute__((always_inline)) inline ExpPair exp_pair_step(uint64_t v) {
         return exp_pair_exact(v);
     // The value lies in [2^-127, 2^127); the reciprocal of a value near
     // 2^-127 may not.
-    return ExpPair{pack_double<Known{.positive = true, .in_range = true}>((tn & negative) | (t & ~negative)),
+    return ExpPair{pack_double_in_range<Known{.positive = true}>((tn & negative) | (t & ~negative)),
                    pack_double<Known{.positive = true}>((qn & negative) | (q & ~negative))};
 }
 

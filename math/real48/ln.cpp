@@ -10,7 +10,8 @@
 //
 // ln(1) is exactly zero; a zero of either sign or a negative argument gives
 // 207, raised with the entry's return address. The result always lies well
-// inside the range. The step is ln_step (steps.h).
+// inside the range. The step is ln_step (ln_step.h); its rare path is
+// here.
 #include "math/real48/bits.h"
 #include "math/real48/raise.h"
 #include "math/real48/steps.h"
@@ -19,6 +20,12 @@ namespace qv::real48 {
 namespace detail {
 
 constexpr Kernel kLnKernel = kLnStages;
+
+__attribute__((noinline, cold)) uint64_t ln_wider(uint64_t v) {
+    int stage;
+    return round_pack<Known{.in_range = true}>(
+        wider(kLnStages, bits_to_double<Known{.nonzero = true, .positive = true}>(v), stage).w);
+}
 
 }  // namespace detail
 

@@ -551,19 +551,24 @@ inline constexpr double kLnTable[257] = {
 inline constexpr double kLn2Hi = 0x1.62e42fefa3a00p-1;
 inline constexpr double kLn2Lo = -0x1.0ca86c3898d00p-49;
 
-// ln x for a positive normal double x (a 48-bit real's value: the bits
-// below its 40 are zero).
-__attribute__((always_inline)) inline double ln_double(double x) {
-    uint64_t b = std::bit_cast<uint64_t>(x);
-    uint64_t f = b & ((uint64_t{1} << 52) - 1);
+// ln x for x = 2^e (1 + f 2^-52), f a double's 52-bit fraction field (a
+// 48-bit real's value: the bits below its 40 are zero); the step takes e
+// and f from the image directly.
+__attribute__((always_inline)) inline double ln_double_fields(uint64_t f, int e) {
     uint64_t j = (f + (uint64_t{1} << 43)) >> 44;  // 256 (m - 1) to the nearest, 0..256
-    int k = static_cast<int>(b >> 52) - 1023 + (j >= 128);
+    int k = e + (j >= 128);
     double m = std::bit_cast<double>(uint64_t{1023} << 52 | f);
     double r = m * kLnRecip[j] - 1.0;
     double r2 = r * r;
     double q = (-0.5 + r * (1.0 / 3)) + r2 * ((-0.25 + r * 0.2) + r2 * (-1.0 / 6));
     double kd = static_cast<double>(k);
     return (kd * kLn2Hi + kLnTable[j]) + (r + (kd * kLn2Lo + r2 * q));
+}
+
+// ln x for a positive normal double x (a 48-bit real's value).
+__attribute__((always_inline)) inline double ln_double(double x) {
+    uint64_t b = std::bit_cast<uint64_t>(x);
+    return ln_double_fields(b & ((uint64_t{1} << 52) - 1), static_cast<int>(b >> 52) - 1023);
 }
 
 }  // namespace qv::real48::detail

@@ -8,6 +8,7 @@
 #ifndef QV_REAL48_LN_STEP_H
 #define QV_REAL48_LN_STEP_H
 
+#include <bit>
 #include <cstdint>
 
 #include "math/real48/correct_round.h"
@@ -17,13 +18,22 @@ namespace qv::real48::detail {
 
 inline constexpr Kernel kLnStages = QV_REAL48_KERNEL(ln_double, log);
 
+// The step for an argument whose double stage does not decide: the wider
+// stages. Out of line (ln.cpp).
+uint64_t ln_wider(uint64_t v);
+
 __attribute__((always_inline)) inline uint64_t ln_step(uint64_t v) {
     if ((v & kExpMask) == 0 || (v & kSignBit))
         return error(kInvalidArgument);
     if (v == image(kOne))
         return 0;
-    return correctly_rounded<Known{.in_range = true}>(
-        kLnStages, bits_to_double<Known{.nonzero = true, .positive = true}>(v));
+    // The double stage from the image's fields: the fraction at the top of
+    // the double's 52 bits, the exponent byte unbiased.
+    uint64_t f = (v & kFracField) << (Format::kDoubleExtraBits - Format::kFractionShift);
+    uint64_t b = std::bit_cast<uint64_t>(ln_double_fields(f, static_cast<int>(v & kExpMask) - kBias));
+    if (!decides_bits(b)) [[unlikely]]
+        return ln_wider(v);
+    return pack_double_in_range(b);
 }
 
 }  // namespace qv::real48::detail
