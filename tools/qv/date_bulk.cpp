@@ -400,12 +400,52 @@ inline const char *day_number_batches(const char *p, const char *end, char **out
 
 }  // namespace
 
-// "D M Y" of each day number.
+namespace {
+
+// A day or a month below 100 and the blank after it, in the low bytes
+// of a word whose top byte is the length (2 or 3).
+struct FieldTexts {
+    uint32_t text[100];
+};
+
+constexpr FieldTexts make_field_texts() {
+    FieldTexts t{};
+    for (uint32_t v = 0; v < 100; ++v) {
+        const uint32_t tens = '0' + v / 10, ones = '0' + v % 10;
+        t.text[v] = v < 10 ? ones | uint32_t{' '} << 8 | 2u << 24 : tens | ones << 8 | uint32_t{' '} << 16 | 3u << 24;
+    }
+    return t;
+}
+
+inline constexpr FieldTexts kFieldTexts = make_field_texts();
+
+// "D M YYYY" for a valid date of the range (day 1..31, month 1..12, a
+// four-digit year).
+inline char *put_valid_dmy(char *o, int16_t d, int16_t m, int16_t y) {
+    const uint32_t day = kFieldTexts.text[static_cast<uint16_t>(d)], month = kFieldTexts.text[static_cast<uint16_t>(m)];
+    std::memcpy(o, &day, 4);
+    o += day >> 24;
+    std::memcpy(o, &month, 4);
+    o += month >> 24;
+    const auto year = static_cast<uint32_t>(y), century = year * 5243 >> 19;
+    std::memcpy(o, kDigitPairs.text + 2 * std::size_t{century}, 2);
+    std::memcpy(o + 2, kDigitPairs.text + 2 * std::size_t{year - 100 * century}, 2);
+    return o + 4;
+}
+
+}  // namespace
+
+// "D M Y" of each day number: of a number of the range from the tables.
 const char *bulk_fromjd(const char *p, const char *end, const void *, char **out, char *out_end,
                         long *lines) {
     constexpr std::size_t kFieldsRoom = 21;  // "-32768 -32768 -32768\n"
+    const int32_t first_jd = FIRSTJD();
+    const auto span = static_cast<uint32_t>(LASTJD() - first_jd);
     return day_number_batches(p, end, out, out_end, lines, kFieldsRoom,
-                              [](char *o, int32_t, int16_t d, int16_t m, int16_t y) { return put_dmy(o, d, m, y); });
+                              [first_jd, span](char *o, int32_t jd, int16_t d, int16_t m, int16_t y) {
+                                  if (static_cast<uint32_t>(jd - first_jd) <= span) return put_valid_dmy(o, d, m, y);
+                                  return put_dmy(o, d, m, y);
+                              });
 }
 
 namespace {
@@ -562,37 +602,13 @@ struct ParseBatch {
     char jd_text[kBatch][8];  // "ddddddd\n" of each day number of seven digits
 };
 
-// A day or a month below 100 and the blank after it, in the low bytes
-// of a word whose top byte is the length (2 or 3).
-struct FieldTexts {
-    uint32_t text[100];
-};
-
-constexpr FieldTexts make_field_texts() {
-    FieldTexts t{};
-    for (uint32_t v = 0; v < 100; ++v) {
-        const uint32_t tens = '0' + v / 10, ones = '0' + v % 10;
-        t.text[v] = v < 10 ? ones | uint32_t{' '} << 8 | 2u << 24 : tens | ones << 8 | uint32_t{' '} << 16 | 3u << 24;
-    }
-    return t;
-}
-
-inline constexpr FieldTexts kFieldTexts = make_field_texts();
-
-// "D M YYYY valid JJJJJJJ\n" for a valid date of the range (day 1..31,
-// month 1..12, a four-digit year) and its day number's line text.
+// "D M YYYY valid JJJJJJJ\n" for a valid date of the range and its day
+// number's line text.
 inline char *put_valid_line(char *o, int16_t d, int16_t m, int16_t y, const char *jd_text) {
-    const uint32_t day = kFieldTexts.text[static_cast<uint16_t>(d)], month = kFieldTexts.text[static_cast<uint16_t>(m)];
-    std::memcpy(o, &day, 4);
-    o += day >> 24;
-    std::memcpy(o, &month, 4);
-    o += month >> 24;
-    const auto year = static_cast<uint32_t>(y), century = year * 5243 >> 19;
-    std::memcpy(o, kDigitPairs.text + 2 * std::size_t{century}, 2);
-    std::memcpy(o + 2, kDigitPairs.text + 2 * std::size_t{year - 100 * century}, 2);
-    std::memcpy(o + 4, " valid  ", 8);
-    std::memcpy(o + 11, jd_text, 8);
-    return o + 19;
+    o = put_valid_dmy(o, d, m, y);
+    std::memcpy(o, " valid  ", 8);
+    std::memcpy(o + 7, jd_text, 8);
+    return o + 15;
 }
 
 // The line texts of the day numbers of seven digits, eight at a time where
