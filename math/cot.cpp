@@ -14,20 +14,16 @@
 //
 // The quotient by pi/2 is the divide core's with that constant divisor (a
 // product with its reciprocal, corrected: the divide primitive's bits).
-// The reciprocal 1 / t: t is exact in a double, and the double reciprocal,
-// within half a unit of its last place of the exact one, rounds as the
-// divide primitive rounds unless it lies on a midpoint of two 48-bit reals
-// (near_midpoint, correct_round.h); there the divide core decides. A t
-// below 2^-127 in magnitude has a reciprocal above the format's range:
-// the divide entry then raises 205, as the divide primitive does.
+// The reciprocal 1 / t through the double quotient (div_double.h), with the
+// divide primitive's bits. A t below 2^-127 in magnitude has a reciprocal
+// above the format's range: the divide entry then raises 205, as the
+// divide primitive does.
 #include <qv/qvcalc.h>
-
-#include <bit>
 
 #include "math/flag.h"
 #include "math/real48/bits.h"
-#include "math/real48/correct_round.h"
 #include "math/real48/div_core.h"
+#include "math/real48/div_double.h"
 #include "math/real48/frac_core.h"
 #include "math/real48/real48.h"
 
@@ -55,11 +51,10 @@ qv_real48 COT(qv_real48 x) {
         qv::calc::set_error_flag();
         return qv::real48::kZero;
     }
-    const uint64_t y = std::bit_cast<uint64_t>(1.0 / d::bits_to_double<d::Known{.nonzero = true}>(t));
-    uint64_t r = d::pack_double(y);
-    if (d::near_midpoint(y, 0)) [[unlikely]]
-        r = d::div_core<d::Known{.nonzero = true}>(kOneBits, t);
+    // The magnitude of 1 / t, then the sign of t.
+    uint64_t r = d::div_positive(kOneBits, t & d::kMagMask);
     if (d::failed(r)) [[unlikely]]
         r = b::div(kOneBits, t);
+    r |= t & d::kSignBit;
     return d::from_bits(r);
 }
