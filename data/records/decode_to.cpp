@@ -8,6 +8,10 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "data/records/codepage.h"
 #include "data/records/engine.h"
 #include "data/records/records_api.h"
@@ -49,23 +53,84 @@ void days(const int32_t *jd, std::size_t n, unsigned char *to, std::size_t strid
     for (std::size_t i = 0; i < n; ++i) store(to + i * stride, jd[i] == 0 ? INT64_MIN : jd[i] - kUnixEpochJd);
 }
 
+// The scratch texts may be read this far past their end: a whole 16 bytes
+// from the start of the last 16-byte step of the longest text.
+constexpr std::size_t kReadSlack = 16;
+
+// An ASCII text of len bytes at s (readable to s + chars rounded up to 16)
+// as `chars` code points at d, zeros after it; exactly 4 * chars bytes are
+// written. SSE2: sixteen bytes at a time, those from len on cleared, then
+// widened to 32 bits by interleaving with zeros.
+inline void widen(const uint8_t *s, std::size_t len, unsigned char *d, std::size_t chars) {
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i index = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    for (std::size_t b = 0; b < chars; b += 16) {
+        const std::size_t left = len > b ? len - b : 0;
+        const __m128i keep = _mm_cmplt_epi8(index, _mm_set1_epi8(static_cast<char>(left < 16 ? left : 16)));
+        const __m128i v = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i *>(s + b)), keep);
+        const __m128i lo = _mm_unpacklo_epi8(v, zero), hi = _mm_unpackhi_epi8(v, zero);
+        const __m128i q[4] = {_mm_unpacklo_epi16(lo, zero), _mm_unpackhi_epi16(lo, zero), _mm_unpacklo_epi16(hi, zero),
+                              _mm_unpackhi_epi16(hi, zero)};
+        // Whole groups of four code points, then the one to three left.
+        const std::size_t points = chars - b < 16 ? chars - b : 16, full = points / 4;
+        unsigned char *at = d + 4 * b;
+        if (full > 0) _mm_storeu_si128(reinterpret_cast<__m128i *>(at), q[0]);
+        if (full > 1) _mm_storeu_si128(reinterpret_cast<__m128i *>(at + 16), q[1]);
+        if (full > 2) _mm_storeu_si128(reinterpret_cast<__m128i *>(at + 32), q[2]);
+        if (full > 3) _mm_storeu_si128(reinterpret_cast<__m128i *>(at + 48), q[3]);
+        if (full < 4) {
+            const __m128i t = q[full];
+            unsigned char *end = at + 16 * full;
+            switch (points % 4) {
+            case 3:
+                _mm_storel_epi64(reinterpret_cast<__m128i *>(end), t);
+                store(end + 8, static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(t, 8))));
+                break;
+            case 2: _mm_storel_epi64(reinterpret_cast<__m128i *>(end), t); break;
+            case 1: store(end, static_cast<uint32_t>(_mm_cvtsi128_si32(t))); break;
+            default: break;
+            }
+        }
+    }
+#else
+    for (std::size_t m = 0; m < chars; ++m) store(d + 4 * m, m < len ? uint32_t{s[m]} : uint32_t{0});
+#endif
+}
+
 // UTF-8 texts (valid, as the decoder writes them) as `chars` code points
-// each, zeros after the text.
+// each, zeros after the text. A chunk whose bytes are all ASCII (the usual
+// case) widens each byte in a loop of fixed length; any other goes
+// character by character.
 void ucs4(const qv_column &c, std::size_t n, unsigned char *to, std::size_t stride, std::size_t chars) {
     const auto *bytes = reinterpret_cast<const uint8_t *>(c.bytes);
+    const std::size_t used = c.bytes_used - c.offsets[0];
+    uint64_t high = 0;
+    std::size_t k = 0;
+    for (; k + 8 <= used; k += 8) {
+        uint64_t w;
+        std::memcpy(&w, bytes + c.offsets[0] + k, 8);
+        high |= w;
+    }
+    for (; k < used; ++k) high |= bytes[c.offsets[0] + k];
+    if ((high & 0x8080808080808080ull) == 0) {
+        for (std::size_t i = 0; i < n; ++i)
+            widen(bytes + c.offsets[i], c.offsets[i + 1] - c.offsets[i], to + i * stride, chars);
+        return;
+    }
     for (std::size_t i = 0; i < n; ++i) {
         unsigned char *d = to + i * stride;
-        std::size_t k = c.offsets[i], end = c.offsets[i + 1], m = 0;
-        while (k < end) {
-            uint32_t cp = bytes[k];
+        std::size_t at = c.offsets[i], end = c.offsets[i + 1], m = 0;
+        while (at < end) {
+            uint32_t cp = bytes[at];
             if (cp < 0x80) {
-                ++k;
+                ++at;
             } else {
-                k += utf8_sequence(bytes + k, end - k, &cp);
+                at += utf8_sequence(bytes + at, end - at, &cp);
             }
             store(d + 4 * m++, cp);
         }
-        if (m < chars) std::memset(d + 4 * m, 0, 4 * (chars - m));
+        for (; m < chars; ++m) store(d + 4 * m, uint32_t{0});
     }
 }
 
@@ -119,24 +184,27 @@ qv_data_status decode_to(const qv_layout &l, const uint8_t *records, std::size_t
     // The chunk's columns: 8 bytes a value, a valid byte, and for the texts
     // wanted their offsets and room for their longest UTF-8.
     const std::size_t chunk = count < kChunk ? count : kChunk;
+    const auto room = [chunk](const qv_field_info &info) {
+        const std::size_t text = info.column == QV_COLUMN_TEXT ? chunk * info.text_bound + info.chars + kReadSlack : 0;
+        return (8 * (chunk + 1) + chunk + text + 7) / 8 * 8;  // each column's part 8-byte aligned
+    };
     std::size_t bytes = 0;
-    for (const qv_field_info &info : l.columns)
-        bytes += 8 * (chunk + 1) + chunk + (info.column == QV_COLUMN_TEXT ? chunk * info.text_bound + 8 : 0);
-    std::vector<unsigned char> scratch(bytes);
+    for (const qv_field_info &info : l.columns) bytes += room(info);
+    std::vector<uint64_t> scratch(bytes / 8);
     std::vector<qv_column> cols(ncols);
-    unsigned char *p = scratch.data();
+    auto *p = reinterpret_cast<unsigned char *>(scratch.data());
     for (std::size_t c = 0; c < ncols; ++c) {
         const qv_field_info &info = l.columns[c];
         if (targets[c].values == nullptr && targets[c].valid == nullptr) continue;
         if (info.column == QV_COLUMN_TEXT) {
             cols[c].offsets = reinterpret_cast<uint64_t *>(p);
             cols[c].bytes = reinterpret_cast<char *>(p + 8 * (chunk + 1) + chunk);
-            cols[c].bytes_capacity = chunk * info.text_bound + 8;
+            cols[c].bytes_capacity = chunk * info.text_bound;
         } else {
             cols[c].values = p;
         }
         cols[c].valid = p + 8 * (chunk + 1);
-        p += 8 * (chunk + 1) + chunk + (info.column == QV_COLUMN_TEXT ? chunk * info.text_bound + 8 : 0);
+        p += room(info);
     }
     qv_record_error first{};
     std::size_t row = 0;

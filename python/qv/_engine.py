@@ -53,6 +53,13 @@ class Column(ctypes.Structure):
                 ("bytes_capacity", _sz), ("bytes_used", _sz)]
 
 
+class Target(ctypes.Structure):
+    _fields_ = [("values", _vp), ("stride", _sz), ("form", ctypes.c_int), ("chars", _sz), ("valid", _vp)]
+
+
+# qv_target_form
+TARGET_COLUMN, TARGET_FIELD, TARGET_DAYS, TARGET_UCS4 = range(4)
+
 _SIGNATURES = {
     "qv_layout_compile": (ctypes.c_int, [ctypes.c_char_p, _sz, ctypes.POINTER(LayoutOptions),
                                          ctypes.POINTER(_vp), ctypes.POINTER(LayoutErrorInfo)]),
@@ -64,6 +71,9 @@ _SIGNATURES = {
     "qv_records_decode": (ctypes.c_int, [_vp, _vp, _sz, ctypes.c_int, ctypes.c_uint64,
                                          ctypes.POINTER(Column), ctypes.POINTER(_sz),
                                          ctypes.POINTER(_sz), ctypes.POINTER(RecordErrorInfo)]),
+    "qv_records_decode_to": (ctypes.c_int, [_vp, _vp, _sz, ctypes.c_int, ctypes.c_uint64,
+                                            ctypes.POINTER(Target), ctypes.POINTER(_sz),
+                                            ctypes.POINTER(_sz), ctypes.POINTER(RecordErrorInfo)]),
     "qv_records_encode": (ctypes.c_int, [_vp, ctypes.POINTER(Column), _sz, _vp,
                                          ctypes.POINTER(RecordErrorInfo)]),
     "qv_data_status_text": (ctypes.c_char_p, [ctypes.c_int]),
@@ -155,6 +165,13 @@ class Layout:
         status = library().qv_records_decode(self._handle, records, count, on_error, first_record,
                                              columns, ctypes.byref(rows), ctypes.byref(bad),
                                              ctypes.byref(error))
+        return status, rows.value, bad.value
+
+    def decode_to(self, records, count, on_error, first_record, targets, error):
+        rows, bad = _sz(), _sz()
+        status = library().qv_records_decode_to(self._handle, records, count, on_error, first_record,
+                                                targets, ctypes.byref(rows), ctypes.byref(bad),
+                                                ctypes.byref(error))
         return status, rows.value, bad.value
 
     def encode(self, columns, count, records, error):

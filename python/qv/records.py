@@ -34,12 +34,16 @@ The values, by column:
 A repeated field (rate:real48[12]) is one field of 12 elements in the
 structured array and the columns rate_1 .. rate_12 in a frame.
 
-The whole decode runs in the library, a batch of records a call; numpy
-then turns the batch's day numbers into dates and lays its UTF-8 texts
-out as fixed-width str, with no Python statement per record.
+The whole decode runs in the library, which stores every value in its
+final form straight into the fields of the result (dates as
+datetime64[D], chars and text fields as fixed-width str), with no Python
+statement per record; only string[N] columns pass through UTF-8 buffers,
+a batch at a time, on their way to str objects.
 """
 
+import ctypes
 import datetime
+import functools
 import io
 import mmap
 import os
@@ -58,8 +62,6 @@ _NAT = np.iinfo(np.int64).min
 _BATCH = 1 << 14  # records per library call: bounded temporaries, warm caches
 _INT_DTYPES = {"int8": "i1", "int16": "i2", "int32": "i4", "int64": "i8", "uint8": "u1",
                "uint16": "u2", "uint32": "u4", "uint64": "u8"}
-_KIND_DTYPES = {_engine.DOUBLE: np.float64, _engine.INT64: np.int64, _engine.UINT64: np.uint64,
-                _engine.BOOL: np.uint8, _engine.DAY: np.int32}
 
 
 class BadRecordsWarning(UserWarning):
@@ -174,16 +176,65 @@ def _fixed_texts(offsets, data, used, dest):
         dest[...] = grid.view(dest.dtype).reshape(dest.shape)
 
 
-def _days(jd, valid):
-    days = jd.astype(np.int64) - _UNIX_EPOCH_JD
-    days[valid == 0] = _NAT
-    return days.view("M8[D]")
+_HUGE_PAGE_BYTES = 2 << 20
+_MADV_HUGEPAGE = 14  # Linux
+
+
+@functools.lru_cache(maxsize=None)
+def _madvise():
+    """libc's madvise on Linux, else None."""
+    if not os.uname().sysname == "Linux":
+        return None
+    try:
+        f = ctypes.CDLL(None, use_errno=True).madvise
+    except (OSError, AttributeError):
+        return None
+    f.argtypes, f.restype = [ctypes.c_void_p, ctypes.c_size_t, ctypes.c_int], ctypes.c_int
+    return f
+
+
+def _empty(n, dt):
+    """np.empty(n, dt), with the whole 2 MiB pages within a large array
+    asked to be huge pages: a result of many MiB is written once, and on
+    this system the first touch of each 4 KiB page costs more than filling
+    it. Where the system says no, the array is the same, on small pages."""
+    a = np.empty(n, dtype=dt)
+    madvise = _madvise() if a.nbytes >= 2 * _HUGE_PAGE_BYTES else None
+    if madvise is not None:
+        start = -a.ctypes.data % _HUGE_PAGE_BYTES + a.ctypes.data
+        end = (a.ctypes.data + a.nbytes) // _HUGE_PAGE_BYTES * _HUGE_PAGE_BYTES
+        madvise(start, end - start, _MADV_HUGEPAGE)
+    return a
+
+
+def _direct(col):
+    """Whether qv_records_decode_to stores the column's values in their
+    final form itself: every column but string[N] (str objects) and texts
+    of no characters."""
+    return col.column != _engine.TEXT or (col.type in ("chars", "text") and col.chars > 0)
+
+
+def _target(col, place):
+    """The qv_target of a column whose values go straight into `place` (a
+    one-dimensional array or a field of a structured array)."""
+    if col.column == _engine.TEXT:
+        form = _engine.TARGET_UCS4
+    elif col.column == _engine.DAY:
+        form = _engine.TARGET_DAYS
+    elif col.column in (_engine.INT64, _engine.UINT64):
+        form = _engine.TARGET_FIELD
+    else:
+        form = _engine.TARGET_COLUMN
+    return _engine.Target(place.ctypes.data, place.strides[0], form, col.chars, None)
 
 
 class _Decoder:
-    """Decodes records batch by batch into buffers small enough to stay in
-    the cache, and stores each batch's values at once where they belong:
-    the fields of a structured array, or whole columns for a frame."""
+    """Decodes records straight into the arrays of the result: the library
+    stores each value in its final form (numbers in their dtype, dates as
+    datetime64[D], chars[N] and text[N] as fixed-width str) in the fields
+    of a structured array or in whole columns for a frame. Only string[N]
+    columns, whose values are str objects, go through UTF-8 buffers, a
+    batch at a time."""
 
     def __init__(self, layout, on_error):
         if on_error not in _engine.ON_ERROR:
@@ -191,69 +242,78 @@ class _Decoder:
         self.layout, self.on_error = layout, _engine.ON_ERROR[on_error]
         self.cols = layout.columns
         self.bad = 0
-        bufs = []
-        for col in self.cols:
-            b = {"valid": np.ones(_BATCH, dtype=np.uint8)}
-            if col.column == _engine.TEXT:
-                b["offsets"] = np.zeros(_BATCH + 1, dtype=np.uint64)
-                b["bytes"] = np.empty(max(_BATCH * col.text_bound, 1), dtype=np.uint8)
-            else:
-                b["values"] = np.empty(_BATCH, dtype=_KIND_DTYPES[col.column])
-            bufs.append(b)
-        self._bufs = bufs
+        self._objects = [i for i, col in enumerate(self.cols) if not _direct(col)]
+        bufs = {}
         self._columns = (_engine.Column * len(self.cols))()
-        for c, col, b in zip(self._columns, self.cols, bufs):
-            c.valid = b["valid"].ctypes.data
-            if col.column == _engine.TEXT:
-                c.offsets, c.bytes = b["offsets"].ctypes.data, b["bytes"].ctypes.data
-                c.bytes_capacity = b["bytes"].size
-            else:
-                c.values = b["values"].ctypes.data
+        for i in self._objects:
+            col = self.cols[i]
+            b = {"offsets": np.zeros(_BATCH + 1, dtype=np.uint64),
+                 "bytes": np.empty(max(_BATCH * col.text_bound, 1), dtype=np.uint8)}
+            c = self._columns[i]
+            c.offsets, c.bytes = b["offsets"].ctypes.data, b["bytes"].ctypes.data
+            c.bytes_capacity = b["bytes"].size
+            bufs[i] = b
+        self._bufs = bufs
 
-    @staticmethod
-    def _store(col, b, c, rows, dest):
-        if col.column == _engine.TEXT:
-            if dest.dtype.kind == "U":
-                _fixed_texts(b["offsets"][:rows + 1], b["bytes"], c.bytes_used, dest)
-            else:
-                dest[...] = _texts(b["offsets"][:rows + 1], b["bytes"], c.bytes_used, col.chars)
-        elif col.column == _engine.DAY:
-            dest[...] = _days(b["values"][:rows], b["valid"][:rows])
-        else:
-            dest[...] = b["values"][:rows]
+    def _raise(self, status, error):
+        field = self.cols[error.column].name if error.column < len(self.cols) else None
+        message = error.message.decode("utf-8", "replace") or _engine.status_text(status)
+        raise RecordError(message, int(error.record), field)
+
+    def _object_texts(self, base, n, first_record, places):
+        """The string[N] columns, batch by batch through UTF-8 buffers (the
+        other columns left out of these calls)."""
+        size = self.layout.record_size
+        done = at = 0
+        error = _engine.RecordErrorInfo()
+        while done < n:
+            k = min(_BATCH, n - done)
+            for i in self._objects:
+                self._columns[i].bytes_used = 0
+            status, rows, _ = self.layout.decode(base + done * size, k, self.on_error, first_record + done,
+                                                 self._columns, error)
+            if status >= _engine.FAILED:
+                self._raise(status, error)
+            for i in self._objects:
+                b, c, col = self._bufs[i], self._columns[i], self.cols[i]
+                dest = places[i][at:at + rows]
+                if dest.dtype.kind == "U":
+                    _fixed_texts(b["offsets"][:rows + 1], b["bytes"], c.bytes_used, dest)
+                else:
+                    dest[...] = _texts(b["offsets"][:rows + 1], b["bytes"], c.bytes_used, col.chars)
+            done, at = done + k, at + rows
+        return at
 
     def decode(self, records, first_record, structured):
         """The records of `records` (a uint8 array of whole records),
         numbered from first_record in messages, as a structured array, or
         as {column name: array} with texts as str objects."""
-        size = self.layout.record_size
-        n = records.size // size
+        n = records.size // self.layout.record_size
         if structured:
-            out = np.empty(n, dtype=dtype(self.layout))
+            out = _empty(n, dtype(self.layout))
             places = [out[col.group][:, col.group_index] if col.group_size > 1 else out[col.name]
                       for col in self.cols]
         else:
-            places = [np.empty(n, dtype=_dtype(col, False)) for col in self.cols]
-        done = at = 0
+            places = [_empty(n, _dtype(col, _direct(col))) for col in self.cols]
+        targets = (_engine.Target * len(self.cols))()
+        for i, (col, place) in enumerate(zip(self.cols, places)):
+            if _direct(col):
+                targets[i] = _target(col, place)
         error = _engine.RecordErrorInfo()
         base = records.ctypes.data
-        while done < n:
-            k = min(_BATCH, n - done)
-            for c in self._columns:
-                c.bytes_used = 0
-            status, rows, bad = self.layout.decode(base + done * size, k, self.on_error, first_record + done,
-                                                   self._columns, error)
-            if status >= _engine.FAILED:
-                field = self.cols[error.column].name if error.column < len(self.cols) else None
-                message = error.message.decode("utf-8", "replace") or _engine.status_text(status)
-                raise RecordError(message, int(error.record), field)
-            self.bad += bad
-            for c, col, b, place in zip(self._columns, self.cols, self._bufs, places):
-                self._store(col, b, c, rows, place[at:at + rows])
-            done, at = done + k, at + rows
+        status, rows, bad = self.layout.decode_to(base, n, self.on_error, first_record, targets, error)
+        if status >= _engine.FAILED:
+            self._raise(status, error)
+        self.bad += bad
+        if self._objects:
+            self._object_texts(base, n, first_record, places)
         if structured:
-            return out[:at]
-        return {col.name: a[:at] for col, a in zip(self.cols, places)}
+            return out[:rows]
+        columns = {}
+        for col, a in zip(self.cols, places):
+            a = a[:rows]
+            columns[col.name] = a.astype(object) if a.dtype.kind == "U" else a
+        return columns
 
 
 def _is_bytes_like(source):

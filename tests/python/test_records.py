@@ -9,6 +9,7 @@ import mmap
 import os
 import random
 import threading
+import warnings
 
 import numpy as np
 import pytest
@@ -449,3 +450,54 @@ def test_write_keeps_the_target_mode_and_writes_devices_straight(tmp_path):
     assert target.read_bytes() == b"\1\2" and (target.stat().st_mode & 0o777) == 0o640
     assert records.write("/dev/null", {"n": np.array([1, 2])}, "n:int8") == 2
     assert sorted(p.name for p in tmp_path.iterdir()) == ["t.dat"]
+
+
+def bits(a):
+    """The values of an array as comparable Python values, NaNs and dates
+    by their bits."""
+    if a.dtype.kind in "fM":
+        return a.view(np.uint64 if a.dtype.itemsize == 8 else np.uint32).tolist()
+    return a.tolist()
+
+
+# Bad forms of the fields of ALL_LAYOUT: (byte offset in the record, bytes).
+ALL_BAD_FIELDS = [(30, bytes([0, 0, 1, 0, 0, 0])), (40, bytes([0x7F, 0xF0, 0, 0, 0, 0, 0, 1])), (48, b"\x02"),
+                  (49, (5).to_bytes(4, "little")), (53, b"19950229"), (61, bytes([11])),
+                  (61, bytes([9]) + b"31.4.1995"), (72, bytes([8])), (83, b"a\0b"),
+                  (98, bytes([0, 0, 0, 0, 1, 0]))]
+
+
+@pytest.mark.parametrize("on_error", ["skip", "null"])
+def test_batches_mixing_good_and_bad_records(tmp_path, on_error):
+    # Bad fields of every checked type scattered over batches of good
+    # records: the whole read gives what reading each record alone gives,
+    # in a structured array and in a frame.
+    rng = random.Random(11)
+    data = [bytearray(all_types_record(rng)) for _ in range(700)]
+    for rec in rng.sample(data, 40):
+        at, bad = rng.choice(ALL_BAD_FIELDS)
+        rec[at:at + len(bad)] = bad
+    path = write(tmp_path, b"".join(data))
+    with pytest.warns(records.BadRecordsWarning) as caught:
+        whole = records.read(path, ALL_LAYOUT, on_error=on_error)
+    alone = []
+    for rec in data:
+        with warnings.catch_warnings():
+            warnings.simplefilter("ignore", records.BadRecordsWarning)
+            alone.append(records.read(bytes(rec), ALL_LAYOUT, on_error=on_error))
+    alone = np.concatenate(alone)
+    assert whole.dtype == alone.dtype
+    for name in whole.dtype.names:
+        assert bits(whole[name]) == bits(alone[name]), name
+    assert caught[0].message.count == 40
+    assert len(whole) == (660 if on_error == "skip" else 700)
+    pd = pytest.importorskip("pandas")
+    with pytest.warns(records.BadRecordsWarning):
+        frame = records.read_frame(path, ALL_LAYOUT, on_error=on_error)
+    for col in records.layout_of(ALL_LAYOUT).columns:
+        got = frame[col.name].to_numpy()
+        want = whole[col.group][:, col.group_index] if col.group_size > 1 else whole[col.name]
+        if want.dtype.kind == "M":
+            assert pd.isna(got).tolist() == np.isnat(want).tolist(), col.name
+        else:
+            assert bits(got.astype(want.dtype)) == bits(want), col.name
