@@ -63,9 +63,9 @@ std::size_t encode_scalar(const double *in, std::size_t n, unsigned char *dst,
 
 namespace {
 
-const Kernels kScalar{&decode_scalar, &encode_scalar};
-const Kernels kAvx2{&decode_avx2, &encode_avx2};
-const Kernels kAvx512{&decode_avx512, &encode_avx512};
+const Kernels kScalar{&decode_scalar, &encode_scalar, &decode_scalar};
+const Kernels kAvx2{&decode_avx2, &encode_avx2, &decode_avx2_streaming};
+const Kernels kAvx512{&decode_avx512, &encode_avx512, &decode_avx512_streaming};
 
 }  // namespace
 
@@ -113,7 +113,7 @@ qv_data_status decode_array(Path p, const void *buffer, std::size_t size, std::s
     const unsigned char *base = static_cast<const unsigned char *>(buffer) + offset;
     std::size_t odd = count;
     if (stride == 6) {
-        odd = k->decode(base, count, out);
+        odd = (count >= kStreamingBytes / sizeof(double) ? k->decode_streaming : k->decode)(base, count, out);
     } else {
         for (std::size_t i = 0; i < count; ++i) {
             const uint64_t w = word_of(base + i * stride);

@@ -31,7 +31,16 @@ using EncodeKernel = std::size_t (*)(const double *in, std::size_t n, unsigned c
 struct Kernels {
     DecodeKernel decode;
     EncodeKernel encode;
+    // The same decoding with the doubles stored around the cache
+    // (non-temporal stores), for outputs far larger than the cache: they
+    // are then written to memory once, without first being read into it.
+    DecodeKernel decode_streaming;
 };
+
+// Contiguous decodes whose doubles take at least this many bytes use the
+// streaming kernel: about half the last-level cache, beyond which the
+// doubles would not stay in it for the caller anyway.
+inline constexpr std::size_t kStreamingBytes = std::size_t{16} << 20;
 
 bool path_available(Path p);
 // Null when the path is not available on this processor.
@@ -42,9 +51,11 @@ std::size_t decode_scalar(const unsigned char *src, std::size_t n, double *out);
 std::size_t encode_scalar(const double *in, std::size_t n, unsigned char *dst,
                           std::size_t *first_underflow);
 std::size_t decode_avx2(const unsigned char *src, std::size_t n, double *out);
+std::size_t decode_avx2_streaming(const unsigned char *src, std::size_t n, double *out);
 std::size_t encode_avx2(const double *in, std::size_t n, unsigned char *dst,
                         std::size_t *first_underflow);
 std::size_t decode_avx512(const unsigned char *src, std::size_t n, double *out);
+std::size_t decode_avx512_streaming(const unsigned char *src, std::size_t n, double *out);
 std::size_t encode_avx512(const double *in, std::size_t n, unsigned char *dst,
                           std::size_t *first_underflow);
 

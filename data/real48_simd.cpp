@@ -14,7 +14,9 @@
 // that of the scalar code. Records are read and written exactly: no byte
 // outside the records is touched (AVX-512 masked loads and stores; AVX2
 // keeps its 16-byte loads four bytes clear of the end and stores 8 + 4
-// bytes per pair of records).
+// bytes per pair of records). The streaming forms of the decoders store
+// the doubles with non-temporal stores once they reach the vector width's
+// alignment, for outputs far beyond the cache.
 #include "data/real48_array.h"
 
 #if defined(__x86_64__)
@@ -61,6 +63,14 @@ std::size_t finish_block(const double *in, std::size_t m, unsigned char *dst, st
     return done;
 }
 
+// The decoders ask for the records 2 KiB ahead of the ones they convert:
+// the hardware's own prefetching does not keep up with loads this dense
+// in a long array, and in the cache the hint costs one instruction a
+// block. A hint past the end of the records is never a fault.
+inline void prefetch_records(const unsigned char *p) {
+    _mm_prefetch(reinterpret_cast<const char *>(p + 2048), _MM_HINT_T0);
+}
+
 // ---- AVX2 ----------------------------------------------------------------
 
 __attribute__((target("avx2"))) inline __m256i decode_lanes_avx2(__m256i w, __m256i *odd) {
@@ -76,27 +86,60 @@ __attribute__((target("avx2"))) inline __m256i decode_lanes_avx2(__m256i w, __m2
 
 }  // namespace
 
-__attribute__((target("avx2"))) std::size_t decode_avx2(const unsigned char *src, std::size_t n,
-                                                        double *out) {
+namespace {
+
+// The scalar kernel over the first values, up to the first whose double
+// lies at an `align`-byte boundary (all of them when the doubles are not
+// aligned to 8 bytes); the count done in *done, the first odd zero's index
+// (or n) returned.
+std::size_t decode_to_boundary(const unsigned char *src, std::size_t n, double *out, std::size_t align,
+                               std::size_t *done) {
+    const auto addr = reinterpret_cast<std::uintptr_t>(out);
+    std::size_t head = addr % sizeof(double) == 0 ? (align - addr % align) % align / sizeof(double) : n;
+    if (head > n) head = n;
+    *done = head;
+    const std::size_t odd = decode_scalar(src, head, out);
+    return odd < head ? odd : n;
+}
+
+template <bool kStreaming>
+__attribute__((target("avx2"))) std::size_t decode_avx2_run(const unsigned char *src, std::size_t n, double *out) {
     // Per 128-bit half: bytes 0-5 and 6-11 into the two 64-bit lanes.
     const __m256i shuffle = _mm256_setr_epi8(0, 1, 2, 3, 4, 5, -1, -1, 6, 7, 8, 9, 10, 11, -1, -1,
                                              0, 1, 2, 3, 4, 5, -1, -1, 6, 7, 8, 9, 10, 11, -1, -1);
     std::size_t i = 0, odd = n;
+    if constexpr (kStreaming) odd = decode_to_boundary(src, n, out, 32, &i);
     // Four records are 24 bytes; the second 16-byte load ends 4 bytes past them.
     for (; i + 5 <= n; i += 4) {
         const unsigned char *p = src + 6 * i;
+        prefetch_records(p);
         const __m256i raw = _mm256_inserti128_si256(
             _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i *>(p))),
             _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + 12)), 1);
         __m256i oddv;
         const __m256i d = decode_lanes_avx2(_mm256_shuffle_epi8(raw, shuffle), &oddv);
-        _mm256_storeu_si256(reinterpret_cast<__m256i *>(out + i), d);
+        if constexpr (kStreaming) {
+            _mm256_stream_pd(out + i, _mm256_castsi256_pd(d));
+        } else {
+            _mm256_storeu_si256(reinterpret_cast<__m256i *>(out + i), d);
+        }
         if (odd == n && !_mm256_testz_si256(oddv, oddv))
             odd = i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(
                           _mm256_movemask_pd(_mm256_castsi256_pd(oddv)))));
     }
+    if constexpr (kStreaming) _mm_sfence();
     const std::size_t rest = decode_scalar(src + 6 * i, n - i, out + i);
     return odd != n ? odd : i + rest;
+}
+
+}  // namespace
+
+std::size_t decode_avx2(const unsigned char *src, std::size_t n, double *out) {
+    return decode_avx2_run<false>(src, n, out);
+}
+
+std::size_t decode_avx2_streaming(const unsigned char *src, std::size_t n, double *out) {
+    return decode_avx2_run<true>(src, n, out);
 }
 
 __attribute__((target("avx2"))) std::size_t encode_avx2(const double *in, std::size_t n,
@@ -153,7 +196,10 @@ __attribute__((target("avx2"))) std::size_t encode_avx2(const double *in, std::s
 
 #define QV_AVX512 __attribute__((target("avx512f,avx512bw,avx512vbmi")))
 
-QV_AVX512 std::size_t decode_avx512(const unsigned char *src, std::size_t n, double *out) {
+namespace {
+
+template <bool kStreaming>
+QV_AVX512 std::size_t decode_avx512_run(const unsigned char *src, std::size_t n, double *out) {
     // Lane j takes bytes 6j..6j+5; bytes 6 and 7 of every lane are zeroed.
     alignas(64) static const uint8_t kSpread[64] = {
         0, 1, 2, 3, 4, 5, 0, 0, 6, 7, 8, 9, 10, 11, 0, 0,
@@ -168,7 +214,9 @@ QV_AVX512 std::size_t decode_avx512(const unsigned char *src, std::size_t n, dou
     const __m512i sign48 = _mm512_set1_epi64(static_cast<long long>(kSign48));
     const __m512i frac = _mm512_set1_epi64(static_cast<long long>(kFracMask << kDrop));
     std::size_t i = 0, odd = n;
+    if constexpr (kStreaming) odd = decode_to_boundary(src, n, out, 64, &i);
     for (; i + 8 <= n; i += 8) {
+        prefetch_records(src + 6 * i);
         const __m512i raw = _mm512_maskz_loadu_epi8(record_bytes, src + 6 * i);
         const __m512i w = _mm512_maskz_permutexvar_epi8(keep, spread, raw);
         const __m512i e = _mm512_and_si512(w, ff);
@@ -177,12 +225,28 @@ QV_AVX512 std::size_t decode_avx512(const unsigned char *src, std::size_t n, dou
             _mm512_slli_epi64(_mm512_and_si512(w, sign48), kSignUp),
             _mm512_slli_epi64(_mm512_add_epi64(e, shift), kExpUp),
             _mm512_and_si512(_mm512_slli_epi64(w, kFracUp), frac), 0xFE);  // a | b | c
-        _mm512_storeu_pd(out + i, _mm512_castsi512_pd(_mm512_maskz_mov_epi64(normal, body)));
+        const __m512d d = _mm512_castsi512_pd(_mm512_maskz_mov_epi64(normal, body));
+        if constexpr (kStreaming) {
+            _mm512_stream_pd(out + i, d);
+        } else {
+            _mm512_storeu_pd(out + i, d);
+        }
         const __mmask8 oddm = static_cast<__mmask8>(_mm512_test_epi64_mask(w, w) & ~normal);
         if (odd == n && oddm != 0) odd = i + static_cast<std::size_t>(__builtin_ctz(oddm));
     }
+    if constexpr (kStreaming) _mm_sfence();
     const std::size_t rest = decode_scalar(src + 6 * i, n - i, out + i);
     return odd != n ? odd : i + rest;
+}
+
+}  // namespace
+
+std::size_t decode_avx512(const unsigned char *src, std::size_t n, double *out) {
+    return decode_avx512_run<false>(src, n, out);
+}
+
+std::size_t decode_avx512_streaming(const unsigned char *src, std::size_t n, double *out) {
+    return decode_avx512_run<true>(src, n, out);
 }
 
 QV_AVX512 std::size_t encode_avx512(const double *in, std::size_t n, unsigned char *dst,
@@ -239,6 +303,12 @@ std::size_t encode_avx2(const double *in, std::size_t n, unsigned char *dst, std
     return encode_scalar(in, n, dst, u);
 }
 std::size_t decode_avx512(const unsigned char *src, std::size_t n, double *out) {
+    return decode_scalar(src, n, out);
+}
+std::size_t decode_avx2_streaming(const unsigned char *src, std::size_t n, double *out) {
+    return decode_scalar(src, n, out);
+}
+std::size_t decode_avx512_streaming(const unsigned char *src, std::size_t n, double *out) {
     return decode_scalar(src, n, out);
 }
 std::size_t encode_avx512(const double *in, std::size_t n, unsigned char *dst, std::size_t *u) {

@@ -177,4 +177,50 @@ TEST(Real48Lanes, DecodeKernelsMatchScalarInEveryLane) {
     }
 }
 
+// The streaming kernels (non-temporal stores from the first double at the
+// vector width's alignment on, for outputs beyond the cache) give the
+// scalar kernel's doubles and first odd zero, whatever the doubles'
+// alignment, with an odd zero before, within or after the aligned part.
+TEST(Real48Lanes, StreamingDecodeMatchesScalar) {
+    const qv::data::Kernels *scalar = qv::data::kernels(Path::scalar);
+    constexpr std::size_t kCount = 3 * kBlock;
+    std::vector<unsigned char> src(6 * kCount + 8, 0);
+    for (std::size_t i = 0; i < kCount; ++i) {
+        uint64_t x = 0;
+        qv::data::encode_bits(std::bit_cast<uint64_t>(filler(i)), &x);
+        qv::data::store_word(&src[6 * i], x);
+    }
+    for (Path p : {Path::scalar, Path::avx2, Path::avx512}) {
+        const qv::data::Kernels *k = qv::data::kernels(p);
+        if (k == nullptr) continue;
+        for (std::size_t odd_at : {std::size_t{0}, std::size_t{3}, std::size_t{20}, kCount - 2, kCount}) {
+            std::vector<unsigned char> in = src;
+            if (odd_at < kCount) qv::data::store_word(&in[6 * odd_at], 0x0000010000ull);  // a zero with fraction bits
+            for (std::size_t shift = 0; shift < 8; ++shift) {
+                alignas(64) double got[kCount + 8];
+                std::vector<double> want(kCount);
+                const std::size_t want_odd = scalar->decode(in.data(), kCount, want.data());
+                const std::size_t got_odd = k->decode_streaming(in.data(), kCount, got + shift);
+                EXPECT_EQ(got_odd, want_odd) << "path " << static_cast<int>(p) << " shift " << shift;
+                EXPECT_EQ(std::memcmp(got + shift, want.data(), sizeof(double) * kCount), 0)
+                    << "path " << static_cast<int>(p) << " shift " << shift << " odd at " << odd_at;
+            }
+        }
+    }
+    // decode_array takes the streaming kernel from kStreamingBytes of doubles on.
+    const std::size_t n = qv::data::kStreamingBytes / sizeof(double) + 5;
+    std::vector<unsigned char> big(6 * n);
+    for (std::size_t i = 0; i < n; ++i) std::memcpy(&big[6 * i], &src[6 * (i % kCount)], 6);
+    qv::data::store_word(&big[6 * (n - 3)], 0x0000010000ull);
+    std::vector<double> want(n), got(n);
+    std::size_t want_first = 0, got_first = 0;
+    EXPECT_EQ(qv::data::decode_array(Path::scalar, big.data(), big.size(), 0, 6, n, want.data(), &want_first),
+              QV_DATA_ZERO_FORM);
+    EXPECT_EQ(qv::data::decode_array(qv::data::best_path(), big.data(), big.size(), 0, 6, n, got.data(), &got_first),
+              QV_DATA_ZERO_FORM);
+    EXPECT_EQ(got_first, n - 3);
+    EXPECT_EQ(want_first, n - 3);
+    EXPECT_EQ(std::memcmp(got.data(), want.data(), sizeof(double) * n), 0);
+}
+
 }  // namespace
