@@ -129,8 +129,9 @@ inline char *put_day_number_lines(char *o, const int32_t *jd, std::size_t n) {
 // over the whole line, its end included, are compared at once, and its
 // shuffle puts the digits at fixed places, two to a pair.
 struct alignas(32) UsualLayout {
-    uint64_t mask, classes;  // digits in bits 0..15, blanks 16..31, the end 32..47
-    uint8_t shuffle[16];     // bytes 0..7 used
+    uint32_t window;                // the line's bytes, its end included
+    uint32_t digits, blanks, ends;  // the classes of those bytes
+    uint8_t shuffle[16];            // bytes 0..7 used
 };
 
 struct UsualLayouts {
@@ -140,19 +141,18 @@ struct UsualLayouts {
 constexpr UsualLayouts make_usual_layouts() {
     UsualLayouts t{};
     for (UsualLayout &l : t.by_blanks) {
-        l.mask = ~uint64_t{0};
-        l.classes = 1u | 1u << 16;  // byte 0 a digit and a blank: never met
+        l.window = ~0u;
+        l.digits = l.blanks = 1;  // byte 0 a digit and a blank: never met
         for (uint8_t &b : l.shuffle) b = 0x80;
     }
     for (unsigned day = 1; day <= 2; ++day)
         for (unsigned month = 1; month <= 2; ++month) {
             const unsigned b1 = day, b2 = day + 1 + month, end = b2 + 5;
             UsualLayout &l = t.by_blanks[(1u << b1) | (1u << b2)];
-            const uint64_t line = (uint64_t{1} << (end + 1)) - 1;
-            l.mask = line | line << 16 | line << 32;
-            const uint64_t blanks = (1u << b1) | (1u << b2);
-            const uint64_t digits = ((uint64_t{1} << end) - 1) & ~blanks;
-            l.classes = digits | blanks << 16 | uint64_t{1} << (32 + end);
+            l.window = (1u << (end + 1)) - 1;
+            l.blanks = (1u << b1) | (1u << b2);
+            l.digits = ((1u << end) - 1) & ~l.blanks;
+            l.ends = 1u << end;
             // Pairs: day, month, the year's first two digits, its last two.
             const uint8_t at[8] = {static_cast<uint8_t>(day == 2 ? 0 : 0x80), static_cast<uint8_t>(day - 1),
                                    static_cast<uint8_t>(month == 2 ? b1 + 1 : 0x80), static_cast<uint8_t>(b2 - 1),
@@ -169,22 +169,22 @@ inline constexpr UsualLayouts kUsualLayouts = make_usual_layouts();
 // masks (bit i for the line's byte i), or nullptr.
 inline const UsualLayout *usual_layout(uint32_t digits, uint32_t blanks, uint32_t ends) {
     const UsualLayout &l = kUsualLayouts.by_blanks[blanks & 63];
-    const uint64_t classes = (digits & 0xFFFFu) | uint64_t{blanks & 0xFFFFu} << 16 | uint64_t{ends} << 32;
-    return (classes & l.mask) == l.classes ? &l : nullptr;
+    return (((digits ^ l.digits) | (blanks ^ l.blanks) | (ends ^ l.ends)) & l.window) == 0 ? &l : nullptr;
 }
 
-// The fields of a usual line from its first 16 bytes as digit values.
+// The fields of a usual line from its first 16 bytes as digit values,
+// into f[0] (day), f[kBatch] (month), f[2 * kBatch] (year).
 __attribute__((target("sse4.1"), always_inline)) inline void usual_fields(__m128i values, const UsualLayout &l,
-                                                                          int16_t *d, int16_t *m, int16_t *y) {
+                                                                          int16_t *f) {
     const __m128i placed = _mm_shuffle_epi8(values, _mm_loadu_si128(reinterpret_cast<const __m128i *>(l.shuffle)));
     const __m128i pairs = _mm_maddubs_epi16(placed, _mm_set1_epi16(0x010A));  // day, month, year / 100, year % 100
     const __m128i year = _mm_madd_epi16(pairs, _mm_set1_epi32(0x00010064));
-    *d = static_cast<int16_t>(_mm_extract_epi16(pairs, 0));
-    *m = static_cast<int16_t>(_mm_extract_epi16(pairs, 1));
-    *y = static_cast<int16_t>(_mm_extract_epi16(year, 2));
+    f[0] = static_cast<int16_t>(_mm_extract_epi16(pairs, 0));
+    f[kBatch] = static_cast<int16_t>(_mm_extract_epi16(pairs, 1));
+    f[2 * kBatch] = static_cast<int16_t>(_mm_extract_epi16(year, 2));
 }
 
-__attribute__((target("sse4.1"), always_inline)) inline const char *scan_usual_dmy(const char *p, int16_t *d, int16_t *m, int16_t *y) {
+__attribute__((target("sse4.1"), always_inline)) inline const char *scan_usual_dmy(const char *p, int16_t *f) {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
     const __m128i values = _mm_sub_epi8(v, _mm_set1_epi8('0'));
     const auto digits = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(values, _mm_set1_epi8(9)), values)));
@@ -192,7 +192,7 @@ __attribute__((target("sse4.1"), always_inline)) inline const char *scan_usual_d
     const auto ends = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8('\n'))));
     const UsualLayout *l = usual_layout(digits, blanks, ends);
     if (l == nullptr) return nullptr;
-    usual_fields(values, *l, d, m, y);
+    usual_fields(values, *l, f);
     return p + __builtin_ctz(ends) + 1;  // from the load alone: the next line waits for no table
 }
 
@@ -201,7 +201,7 @@ __attribute__((target("sse4.1"), always_inline)) inline const char *scan_usual_d
 // waits for one load, not two. Takes the first line if it is usual, the
 // second too if it is usual and ends before `end`; returns how many.
 __attribute__((target("avx2"), always_inline)) inline unsigned scan_two_usual_dmy(const char *&p, const char *end,
-                                                                                  int16_t *d, int16_t *m, int16_t *y) {
+                                                                                  int16_t *f) {
     const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(p));
     const __m256i values = _mm256_sub_epi8(v, _mm256_set1_epi8('0'));
     const auto digits = static_cast<uint32_t>(
@@ -210,7 +210,7 @@ __attribute__((target("avx2"), always_inline)) inline unsigned scan_two_usual_dm
     const auto ends = static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, _mm256_set1_epi8('\n'))));
     const UsualLayout *first = usual_layout(digits, blanks, ends);
     if (first == nullptr) return 0;
-    usual_fields(_mm256_castsi256_si128(values), *first, d, m, y);
+    usual_fields(_mm256_castsi256_si128(values), *first, f);
     const unsigned at = static_cast<unsigned>(__builtin_ctz(ends)) + 1;  // 9..12
     const UsualLayout *second = usual_layout(digits >> at, blanks >> at, ends >> at);
     const char *after = p + at + __builtin_ctz((ends >> at) | 0x80000000u) + 1;
@@ -219,7 +219,7 @@ __attribute__((target("avx2"), always_inline)) inline unsigned scan_two_usual_dm
         return 1;
     }
     const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + at));
-    usual_fields(_mm_sub_epi8(next, _mm_set1_epi8('0')), *second, d + 1, m + 1, y + 1);
+    usual_fields(_mm_sub_epi8(next, _mm_set1_epi8('0')), *second, f + 1);
     p = after;
     return 2;
 }
@@ -250,50 +250,58 @@ __attribute__((target("sse4.1"), always_inline)) inline const char *scan_dmy_sse
 // date library's own conversion, vectorised), and the numbers written.
 // A batch ends early at the first line left to run().
 
+// The fields of a batch's line n: day, month and year at f[n],
+// f[kBatch + n], f[2 * kBatch + n] of one array (one base register).
+using BatchFields = int16_t[3 * kBatch];
+
 // One line of a batch: a usual one, else any of the date library's
 // layouts; false (p left alone) for a line left to run().
-__attribute__((target("sse4.1"), always_inline)) inline bool scan_one_dmy(const char *&p, int16_t *d, int16_t *m,
-                                                                          int16_t *y) {
-    const char *next = scan_usual_dmy(p, d, m, y);
-    if (next == nullptr) next = scan_dmy_sse41(p, d, m, y);
+__attribute__((target("sse4.1"), always_inline)) inline bool scan_one_dmy(const char *&p, int16_t *f) {
+    const char *next = scan_usual_dmy(p, f);
+    if (next == nullptr) next = scan_dmy_sse41(p, f, f + kBatch, f + 2 * kBatch);
     if (next == nullptr) return false;
     p = next;
     return true;
 }
 
-// The dates of up to `fit` lines from p on, into d, m, y; p is left at the
-// first line not taken, and *more is cleared when that line is left to
-// run(). One function for each instruction set.
-using DmyLines = std::size_t (*)(const char *&p, const char *end, std::size_t fit, int16_t *d, int16_t *m,
-                                 int16_t *y, bool *more);
+// The dates of up to `fit` lines from p on, into the batch's fields; p is
+// left at the first line not taken, and *more is cleared when that line
+// is left to run(). One function for each instruction set. (The cursor
+// is a local: the stores of the vector code may alias anything, and the
+// caller's pointer would be reloaded after each.)
+using DmyLines = std::size_t (*)(const char *&p, const char *end, std::size_t fit, int16_t *f, bool *more);
 
 __attribute__((target("sse4.1"))) std::size_t dmy_lines_sse41(const char *&p, const char *end, std::size_t fit,
-                                                              int16_t *d, int16_t *m, int16_t *y, bool *more) {
+                                                              int16_t *f, bool *more) {
+    const char *q = p;
     std::size_t n = 0;
-    for (; n < fit && p < end; ++n) {
-        if (!scan_one_dmy(p, d + n, m + n, y + n)) {
+    for (; n < fit && q < end; ++n) {
+        if (!scan_one_dmy(q, f + n)) {
             *more = false;
             break;
         }
     }
+    p = q;
     return n;
 }
 
 __attribute__((target("avx2"))) std::size_t dmy_lines_avx2(const char *&p, const char *end, std::size_t fit,
-                                                           int16_t *d, int16_t *m, int16_t *y, bool *more) {
+                                                           int16_t *f, bool *more) {
+    const char *q = p;
     std::size_t n = 0;
-    while (n < fit && p < end) {
+    while (n < fit && q < end) {
         if (n + 2 <= fit) {
-            const unsigned took = scan_two_usual_dmy(p, end, d + n, m + n, y + n);
+            const unsigned took = scan_two_usual_dmy(q, end, f + n);
             n += took;
-            if (took == 2 || n == fit || p >= end) continue;
+            if (took == 2 || n == fit || q >= end) continue;
         }
-        if (!scan_one_dmy(p, d + n, m + n, y + n)) {
+        if (!scan_one_dmy(q, f + n)) {
             *more = false;
             break;
         }
         ++n;
     }
+    p = q;
     return n;
 }
 
@@ -302,14 +310,14 @@ __attribute__((target("avx2"))) std::size_t dmy_lines_avx2(const char *&p, const
 const char *jd_batches(const char *p, const char *end, char **out, char *out_end, long *lines, DmyLines read) {
     char *o = *out;
     long taken = 0;
-    int16_t d[kBatch], m[kBatch], y[kBatch];
+    BatchFields f;
     int32_t jd[kBatch];
     bool more = true;
     std::size_t fit;
     while (more && p < end && (fit = batch_room(o, out_end, kDayNumberRoom)) != 0) {
-        const std::size_t n = read(p, end, fit, d, m, y, &more);
+        const std::size_t n = read(p, end, fit, f, &more);
         std::size_t first;
-        qv_date_to_jd_array(d, m, y, n, jd, nullptr, &first);
+        qv_date_to_jd_array(f, f + kBatch, f + 2 * kBatch, n, jd, nullptr, &first);
         o = put_day_number_lines(o, jd, n);
         taken += static_cast<long>(n);
     }
