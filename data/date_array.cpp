@@ -108,6 +108,19 @@ QV_AVX512_LANES unsigned to_jd_avx512_lanes(
     return to_jd_lanes<512>(day, month, year, n, jd, valid);
 }
 }  // namespace
+
+__attribute__((target("avx2"))) unsigned makejds_dates_avx2(const int32_t *day, const int32_t *month,
+                                                            const int32_t *year, std::size_t n, int32_t *jd) {
+    unsigned zero = 0;
+    for (std::size_t k = 0; k < n; ++k) {
+        const auto dd = static_cast<int16_t>(day[k]), mm = static_cast<int16_t>(month[k]);
+        const int16_t yy = d::widen_two_digit_year(static_cast<int16_t>(year[k]));
+        const int32_t v = d::check_date_lane(dd, mm, yy) ? d::date_jd_lane(dd, mm, yy) : 0;
+        jd[k] = v;
+        zero |= v == 0 ? 1u : 0u;
+    }
+    return zero;
+}
 #endif
 
 namespace {

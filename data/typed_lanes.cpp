@@ -1,21 +1,26 @@
-// typed_lanes.cpp - MAKEJDS over arrays of short strings, eight texts'
-// dates at a time.
+// typed_lanes.cpp - MAKEJDS over arrays of short strings, two texts to a
+// vector and eight dates at a time.
 //
-// Each text of up to 10 characters is read as 16 bytes at once: a byte
-// compare gives the mask of its digits (only the first `length` count), a
-// table indexed by that mask gives the positions of the first three runs
-// of digits, and one byte shuffle moves each run right-aligned into a
-// four-byte slot, so that two multiply-add steps form the three numbers.
-// The table only holds masks whose first three runs have 1 to 4 digits:
-// such numbers are far from the 10-digit cut and from the 16-bit wrap, so
-// they are the values the core's scan gives. The numbers are then assigned
-// to day, month and year by the order and two-digit years are widened,
-// both by the core's own rules (field_places, widen_two_digit_year), and
-// CHECK_DATE and DATE_JD run in vector lanes over the whole block (the
-// core's lane form, through date_array.cpp; a date that passes CHECK_DATE
-// is inside its domain).
-// Any other text is left to the core. The tests compare every text with
-// the core's MAKEJDS.
+// Each record is read as its first 16 bytes (the length byte and 15
+// characters), two records to one 256-bit vector, one per 128-bit half:
+// byte compares give the mask of the digits among the first `length`
+// characters, a table indexed by the mask of characters 1..10 gives the
+// positions of the first three runs of digits, and one byte shuffle moves
+// each run right-aligned into a four-byte slot, so that two multiply-add
+// steps form the three numbers of both texts. The table only holds masks
+// whose first three runs have 1 to 4 digits: such numbers are far from the
+// 10-digit cut and from the 16-bit wrap, so they are the values the core's
+// scan gives. Then, eight texts at a time (the compiler's vector lanes),
+// the numbers are assigned to day, month and year by the order and
+// two-digit years are widened, both by the core's own rules
+// (field_places, widen_two_digit_year), and the core's lane form of
+// CHECK_DATE and DATE_JD (calendar.h; a date that passes CHECK_DATE is
+// inside its domain) gives the result, 0 for an invalid date (that loop
+// is date_array.cpp's, built for the vectoriser). Records
+// whose 16 bytes do not lie within the buffer are copied first, as much of
+// them as the record holds. Any text of another shape, or longer than 10
+// characters or than the field, is left to the core. The tests compare
+// every text with the core's MAKEJDS.
 #include "data/typed_lanes.h"
 
 #if defined(__x86_64__)
@@ -24,6 +29,7 @@
 
 #include <cstring>
 
+#include "date/calendar.h"
 #include "date/choices.h"
 #include "date/settings.h"
 
@@ -31,40 +37,40 @@ namespace qv::data {
 namespace d = qv::date;
 namespace {
 
-// Per mask: the shuffle, with byte 12 (in the unused fourth slot) 0xFF
-// when the mask is usable and 0x80 when not; both give a zero byte.
+constexpr unsigned kLaneChars = 10;  // characters a lane reads
+
+// Per mask of digits among characters 1..10 (bit i - 1 for character i):
+// the shuffle that puts run k of the first three into bytes 4k..4k+3 of a
+// record's 16 bytes, right-aligned, zeros before it (index 0x80); usable
+// when there are three runs of at most 4 digits.
 struct RunTable {
-    alignas(16) uint8_t shuffle[1024][16];
+    alignas(16) uint8_t shuffle[1 << kLaneChars][16];
+    uint8_t usable[1 << kLaneChars];
 };
 
-constexpr uint8_t kUsable = 0xFF;
-
-// For every mask of 10 digit bits: the shuffle that puts run k of the
-// first three into bytes 4k..4k+3, right-aligned, zeros before it (index
-// 0x80); usable when there are three runs of at most 4 digits.
 RunTable make_table() {
     RunTable t{};
-    for (unsigned mask = 0; mask < 1024; ++mask) {
+    for (unsigned mask = 0; mask < (1u << kLaneChars); ++mask) {
         uint8_t *r = t.shuffle[mask];
         std::memset(r, 0x80, 16);
         unsigned pos = 0;
         int runs = 0;
         bool ok = true;
-        while (runs < 3 && pos < 10) {
-            while (pos < 10 && !(mask >> pos & 1)) ++pos;
-            if (pos == 10) break;
+        while (runs < 3 && pos < kLaneChars) {
+            while (pos < kLaneChars && !(mask >> pos & 1)) ++pos;
+            if (pos == kLaneChars) break;
             const unsigned start = pos;
-            while (pos < 10 && (mask >> pos & 1)) ++pos;
+            while (pos < kLaneChars && (mask >> pos & 1)) ++pos;
             const unsigned len = pos - start;
             if (len > 4) {
                 ok = false;
                 break;
             }
-            for (unsigned j = 0; j < len; ++j)
-                r[4 * runs + (4 - len) + j] = static_cast<uint8_t>(start + j);
+            for (unsigned j = 0; j < len; ++j)  // character start + j + 1 is record byte start + j + 1
+                r[4 * runs + (4 - len) + j] = static_cast<uint8_t>(start + j + 1);
             ++runs;
         }
-        if (ok && runs == 3) r[12] = kUsable;
+        t.usable[mask] = ok && runs == 3 ? 1 : 0;
     }
     return t;
 }
@@ -74,6 +80,63 @@ const RunTable &table() {
     return t;
 }
 
+// The numbers of two records (the 16 bytes of each at a and b), four to a
+// record, record a in the low half; `left` gets bit 0 set when record a is
+// left to the core, bit 1 for b.
+__attribute__((target("avx2"), always_inline)) inline __m256i read_pair(const RunTable &t, const unsigned char *a,
+                                                                        const unsigned char *b, unsigned lane_width,
+                                                                        unsigned &left) {
+    const __m256i v = _mm256_inserti128_si256(
+        _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i *>(a))),
+        _mm_loadu_si128(reinterpret_cast<const __m128i *>(b)), 1);
+    // Record byte p is a character of the text when the length is above
+    // p - 1 (signed: lengths from 128 on see none, and fail below anyway).
+    const __m256i length = _mm256_shuffle_epi8(v, _mm256_setzero_si256());
+    const __m256i before = _mm256_setr_epi8(-1, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, -1, 0, 1, 2, 3, 4, 5,
+                                            6, 7, 8, 9, 10, 11, 12, 13, 14);
+    const __m256i digit = _mm256_cmpgt_epi8(_mm256_set1_epi8(-118), _mm256_add_epi8(v, _mm256_set1_epi8(0x50)));
+    const auto m = static_cast<unsigned>(_mm256_movemask_epi8(_mm256_and_si256(digit, _mm256_cmpgt_epi8(length, before))));
+    const unsigned ia = (m >> 1) & ((1u << kLaneChars) - 1), ib = (m >> 17) & ((1u << kLaneChars) - 1);
+    const __m256i shuffle = _mm256_inserti128_si256(
+        _mm256_castsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i *>(t.shuffle[ia]))),
+        _mm_load_si128(reinterpret_cast<const __m128i *>(t.shuffle[ib])), 1);
+    const __m256i values = _mm256_shuffle_epi8(_mm256_sub_epi8(v, _mm256_set1_epi8('0')), shuffle);
+    const __m256i pairs = _mm256_maddubs_epi16(values, _mm256_set1_epi16(0x010A));  // 10 a + b: 0..99
+    const unsigned lane_a = t.usable[ia] & (a[0] - 1u < lane_width ? 1u : 0u);      // 1..lane_width characters
+    const unsigned lane_b = t.usable[ib] & (b[0] - 1u < lane_width ? 1u : 0u);
+    left = (lane_a ^ 1u) | (lane_b ^ 1u) << 1;
+    return _mm256_madd_epi16(pairs, _mm256_set1_epi32(0x00010064));  // 100 p + q: 0..9999
+}
+
+// The numbers in text order, one array per place: first[k], second[k],
+// third[k] for text k of the block.
+struct Numbers {
+    alignas(32) int32_t n[3][256];
+};
+
+// Texts k..k+7: read as the pairs (k + j, k + j + 4), whose halves a
+// transposition turns into eight firsts, seconds and thirds in text order.
+__attribute__((target("avx2"), always_inline)) inline unsigned read_eight(const RunTable &t, const unsigned char *rec,
+                                                                          std::size_t stride, unsigned lane_width,
+                                                                          Numbers &out, std::size_t k, uint8_t *core) {
+    __m256i p[4];
+    unsigned others = 0;
+    for (std::size_t j = 0; j < 4; ++j) {
+        unsigned left;
+        p[j] = read_pair(t, rec + (k + j) * stride, rec + (k + j + 4) * stride, lane_width, left);
+        core[k + j] = static_cast<uint8_t>(left & 1);
+        core[k + j + 4] = static_cast<uint8_t>(left >> 1);
+        others |= left;
+    }
+    // Half h of p[j] is text k + j + 4h: [first, second, third, 0].
+    const __m256i lo01 = _mm256_unpacklo_epi32(p[0], p[1]), lo23 = _mm256_unpacklo_epi32(p[2], p[3]);
+    const __m256i hi01 = _mm256_unpackhi_epi32(p[0], p[1]), hi23 = _mm256_unpackhi_epi32(p[2], p[3]);
+    _mm256_store_si256(reinterpret_cast<__m256i *>(out.n[0] + k), _mm256_unpacklo_epi64(lo01, lo23));
+    _mm256_store_si256(reinterpret_cast<__m256i *>(out.n[1] + k), _mm256_unpackhi_epi64(lo01, lo23));
+    _mm256_store_si256(reinterpret_cast<__m256i *>(out.n[2] + k), _mm256_unpacklo_epi64(hi01, hi23));
+    return others;
+}
+
 }  // namespace
 
 __attribute__((target("avx2"))) unsigned makejds_lanes(const unsigned char *buffer, std::size_t size,
@@ -81,64 +144,37 @@ __attribute__((target("avx2"))) unsigned makejds_lanes(const unsigned char *buff
                                                        std::size_t width, std::size_t i0, std::size_t n,
                                                        uint8_t order, int32_t *jd, uint8_t *core) {
     const RunTable &t = table();
-    alignas(16) int32_t nums[256][4];
-    const __m128i zero_char = _mm_set1_epi8('0');
-    const __m128i below = _mm_set1_epi8('0' - 1);
-    const __m128i above = _mm_set1_epi8('9' + 1);
-    const __m128i tens = _mm_setr_epi8(10, 1, 10, 1, 10, 1, 10, 1, 10, 1, 10, 1, 10, 1, 10, 1);
-    const __m128i hundreds = _mm_setr_epi16(100, 1, 100, 1, 100, 1, 100, 1);
-    const unsigned lane_width = width < 10 ? static_cast<unsigned>(width) : 10;
-    unsigned others = 0;
+    Numbers nums;
+    const unsigned lane_width = width < kLaneChars ? static_cast<unsigned>(width) : kLaneChars;
     const unsigned char *rec = buffer + offset + i0 * stride;
-    for (std::size_t k = 0; k < n; ++k, rec += stride) {
-        const unsigned len = rec[0];
-        __m128i c;
-        if (__builtin_expect(static_cast<std::size_t>(buffer + size - rec) >= 17, 1)) {
-            c = _mm_loadu_si128(reinterpret_cast<const __m128i *>(rec + 1));
-        } else {
-            alignas(16) unsigned char local[16] = {};
-            // Only what the record holds: texts longer than lane_width go to the core.
-            std::memcpy(local, rec + 1, len < lane_width ? len : lane_width);
-            c = _mm_load_si128(reinterpret_cast<const __m128i *>(local));
-        }
-        const __m128i digit = _mm_and_si128(_mm_cmpgt_epi8(c, below), _mm_cmplt_epi8(c, above));
-        const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(digit)) & ((1u << (len & 15)) - 1);
-        const uint8_t *shuffle = t.shuffle[mask & 1023];
-        const bool lane = (shuffle[12] == kUsable) & (len - 1 < lane_width);  // 1..min(width, 10) characters
-        core[k] = lane ? 0 : 1;
-        others |= core[k];
-        const __m128i values = _mm_shuffle_epi8(_mm_sub_epi8(c, zero_char),
-                                                _mm_load_si128(reinterpret_cast<const __m128i *>(shuffle)));
-        _mm_store_si128(reinterpret_cast<__m128i *>(nums[k]), _mm_madd_epi16(_mm_maddubs_epi16(values, tens), hundreds));
-    }
-    // GETTMJ's assignment and two-digit-year window, from the core.
-    const d::FieldPlaces at = d::field_places(d::field_order(d::date_settings{order, '\0'}));
-    int16_t day[256], month[256], year[256];
-    for (std::size_t k = 0; k < n; ++k) {
-        day[k] = static_cast<int16_t>(nums[k][at.day]);
-        month[k] = static_cast<int16_t>(nums[k][at.month]);
-        year[k] = d::widen_two_digit_year(static_cast<int16_t>(nums[k][at.year]));
-    }
-    int32_t lanes_jd[256];
-    qv_bool valid[256];
-    to_jd_avx2_lanes(day, month, year, n, lanes_jd, valid);
-    // MAKEJDS's result: the day number of a valid date, else 0; eight at a
-    // time, then the rest.
-    unsigned zero = 0;
+    // Records 0..whole - 1 of the block have their 16 bytes within the buffer.
+    const auto room = static_cast<std::size_t>(buffer + size - rec);
+    std::size_t whole = room < 16 ? 0 : stride == 0 ? n
+                                                    : (room - 16) / stride + 1;
+    if (whole > n) whole = n;
+    unsigned others = 0;
     std::size_t k = 0;
-    for (; k + 8 <= n; k += 8) {
-        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(lanes_jd + k));
-        const __m256i ok = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(valid + k)));
-        const __m256i r = _mm256_andnot_si256(_mm256_cmpeq_epi32(ok, _mm256_setzero_si256()), v);
-        _mm256_storeu_si256(reinterpret_cast<__m256i *>(jd + i0 + k), r);
-        zero |= static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi32(r, _mm256_setzero_si256())));
+    for (; k + 8 <= whole; k += 8) others |= read_eight(t, rec, stride, lane_width, nums, k, core);
+    for (; k < n; ++k) {  // one at a time, copied where its 16 bytes pass the buffer's end
+        const unsigned char *r = rec + k * stride;
+        alignas(16) unsigned char local[16] = {};
+        if (k >= whole) {
+            // Only what the record holds: texts longer than lane_width go to the core.
+            local[0] = r[0];
+            std::memcpy(local + 1, r + 1, r[0] < lane_width ? r[0] : lane_width);
+            r = local;
+        }
+        unsigned left;
+        alignas(32) int32_t two[8];
+        _mm256_store_si256(reinterpret_cast<__m256i *>(two), read_pair(t, r, r, lane_width, left));
+        for (int place = 0; place < 3; ++place) nums.n[place][k] = two[place];
+        core[k] = static_cast<uint8_t>(left & 1);
+        others |= left & 1;
     }
-    for (; k < n; ++k) {
-        const int32_t v = valid[k] ? lanes_jd[k] : 0;
-        jd[i0 + k] = v;
-        zero |= v == 0 ? 1u : 0u;
-    }
-    return others | (zero != 0 ? 1u : 0u);
+    // GETTMJ's assignment of the three numbers, from the core.
+    const d::FieldPlaces at = d::field_places(d::field_order(d::date_settings{order, '\0'}));
+    const bool zero = makejds_dates_avx2(nums.n[at.day], nums.n[at.month], nums.n[at.year], n, jd + i0) != 0;
+    return others | (zero ? 1u : 0u);
 }
 
 }  // namespace qv::data

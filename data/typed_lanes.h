@@ -21,6 +21,14 @@ unsigned makejds_lanes(const unsigned char *buffer, std::size_t size, std::size_
                        std::size_t stride, std::size_t width, std::size_t i0, std::size_t n,
                        uint8_t order, int32_t *jd, uint8_t *core);
 
+// MAKEJDS's results from the three numbers of each text, already placed
+// as day, month and year (of 16-bit range; the year before the two-digit
+// window): jd[k] = DATE_JD of the widened date when CHECK_DATE accepts
+// it, else 0. Returns nonzero when some jd[k] is 0. In date_array.cpp
+// (AVX2 build).
+unsigned makejds_dates_avx2(const int32_t *day, const int32_t *month, const int32_t *year, std::size_t n,
+                            int32_t *jd);
+
 // The DATE_JD / CHECK_DATE lanes of date_array.cpp (AVX2 build).
 unsigned to_jd_avx2_lanes(const int16_t *day, const int16_t *month, const int16_t *year,
                           std::size_t n, int32_t *jd, qv_bool *valid);

@@ -3,6 +3,7 @@
 // calendar paths, over random and boundary values; and the settings.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -223,6 +224,38 @@ TEST(DateArray, MakejdsMatchesSingleCalls) {
         EXPECT_EQ(st, expect == n ? QV_DATA_OK : QV_DATA_DATE);
         EXPECT_EQ(st2, st);
     }
+}
+
+// Records packed closer than a lane's 16 bytes, or all in one place
+// (stride 0), each buffer ending with its last record: every path reads
+// what the core reads, and nothing past the buffer.
+TEST(DateArray, MakejdsOverlappingAndPackedRecords) {
+    const char *const typed[] = {"1.2.1995", "31.12.99", "7/4/2001", "29.2.2000", "29.2.1900", "x", "12.13.14"};
+    const qv_date_settings s{1, '.'};
+    for (const std::size_t stride : {0, 1, 5, 9, 11, 15, 16, 17})
+        for (const char *t : typed) {
+            const std::size_t len = std::strlen(t), n = 21;
+            const std::size_t size = stride * (n - 1) + len + 1;
+            // Record i holds t at its start; with a stride below the text's
+            // bytes, the records overlap and each is read where it starts.
+            std::vector<unsigned char> recs(size, '.');
+            for (std::size_t i = n; i-- > 0;) {
+                recs[i * stride] = static_cast<unsigned char>(len);
+                std::memcpy(&recs[i * stride + 1], t, len);
+            }
+            for (Path p : paths()) {
+                std::vector<int32_t> jd(n, -1);
+                std::size_t first;
+                const unsigned char *buf = recs.data();
+                qv::data::makejds_array_on(p, buf, size, 0, stride, len, n, &s, jd.data(), &first);
+                for (std::size_t i = 0; i < n; ++i) {
+                    qv_short_string one{};
+                    std::memcpy(&one, buf + i * stride, std::min<std::size_t>(size - i * stride, 1 + len));
+                    ASSERT_EQ(jd[i], one.len <= len ? d::MAKEJDS(core(s), &one) : 0)
+                        << t << " stride " << stride << " record " << i;
+                }
+            }
+        }
 }
 
 TEST(DateArray, MakejdsShortStringArrayAndLimits) {
