@@ -77,12 +77,9 @@ __attribute__((always_inline)) inline uint64_t arcsin_below_one(uint64_t x) {
     // 1 - s with 0 <= s < 1 (s has a clear sign): the subtract core told so.
     constexpr d::Known kLess{.positive = true, .ordered = true, .differ = true, .in_range = true};
     const uint64_t diff = d::add_core<kLess>(kOneImage, s);
-    // The root of diff in (0, 1], rounded as sqrt_step rounds it.
+    // The root of diff in (0, 1], rounded as the square root rounds it.
     const double v = d::bits_to_double<d::Known{.nonzero = true, .positive = true}>(diff);
-    uint64_t rb = std::bit_cast<uint64_t>(std::sqrt(v));
-    if ((rb & d::kBelowMask) == d::kBelowHalf) [[unlikely]]
-        rb = d::midpoint_root(v, rb);
-    rb = rounded_double(rb);
+    const uint64_t rb = rounded_double(d::root_bits(v));
     // abs(x) <= abs(q) < 2^20: in range.
     const double xd = d::bits_to_double<d::Known{.nonzero = true}>(x);
     uint64_t qb = std::bit_cast<uint64_t>(xd / std::bit_cast<double>(rb));

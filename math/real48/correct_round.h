@@ -120,6 +120,14 @@ constexpr bool near_midpoint(uint64_t b, uint64_t window) {
 // 40th bit added to the 52-bit fraction, a carry raising the exponent.
 template <Known k = Known{}>
 __attribute__((always_inline)) inline uint64_t pack_double(uint64_t b) {
+    if constexpr (k.in_range) {
+        // In range, the carry of the half unit runs from the fraction into
+        // the double's exponent field, never into its sign.
+        uint64_t r = b + kBelowHalf;
+        uint64_t exp = ((r >> Format::kDoubleFractionBits) & 0x7FF) - Format::kDoubleBiasOffset;
+        uint64_t sign = k.positive ? 0 : (b >> Format::kDoubleSignDistance) & Format::kSignMask;
+        return ((r >> (Format::kDoubleExtraBits - Format::kFractionShift)) & Format::kFractionField) | exp | sign;
+    }
     constexpr uint64_t kFraction = (uint64_t{1} << Format::kDoubleFractionBits) - 1;
     uint64_t c = (b & kFraction) + kBelowHalf;
     int exp = static_cast<int>((b >> Format::kDoubleFractionBits) & 0x7FF) +

@@ -18,18 +18,26 @@ __attribute__((noinline)) uint64_t detail::midpoint_root(double v, uint64_t b) {
     return b - (std::fma(-s, s, v) < 0);
 }
 
+// The entries test the argument themselves, so that the common path packs
+// the root without testing it for an error: a zero of either sign gives six
+// zero bytes, a negative x raises 207 here.
 __attribute__((noinline)) Real sqrt(Real x) {
-    uint64_t r = detail::sqrt_step(detail::to_bits(x));
-    if (detail::failed(r)) [[unlikely]]
-        raise_error(detail::error_code(r), __builtin_return_address(0));
-    return detail::from_bits(r);
+    uint64_t v = detail::to_bits(x);
+    uint64_t r = 0;
+    if ((v & detail::kExpMask) != 0) {
+        if (v & detail::kSignBit) [[unlikely]]
+            raise_error(kInvalidArgument, __builtin_return_address(0));
+        r = detail::positive_root(v);
+    }
+    return detail::from_bits(r);  // one return, so that the six bytes stay in a register
 }
 
 __attribute__((noinline)) uint64_t bits::sqrt(uint64_t x) {
-    uint64_t r = detail::sqrt_step(x);
-    if (detail::failed(r)) [[unlikely]]
-        raise_error(detail::error_code(r), __builtin_return_address(0));
-    return r;
+    if ((x & detail::kExpMask) == 0)
+        return 0;
+    if (x & detail::kSignBit) [[unlikely]]
+        raise_error(kInvalidArgument, __builtin_return_address(0));
+    return detail::positive_root(x);
 }
 
 }  // namespace qv::real48

@@ -34,19 +34,29 @@ namespace qv::real48::detail {
 // value across a call.
 uint64_t midpoint_root(double v, uint64_t b);
 
-__attribute__((always_inline)) inline uint64_t sqrt_step(uint64_t x) {
+// The bits of sqrt(v) for a v > 0 that is exactly a 48-bit real, moved one
+// unit below a midpoint where the exact root lies below it: pack_double
+// rounds them to the correctly rounded root.
+__attribute__((always_inline)) inline uint64_t root_bits(double v) {
+    uint64_t b = std::bit_cast<uint64_t>(std::sqrt(v));
+    if ((b & kBelowMask) == kBelowHalf) [[unlikely]]
+        b = midpoint_root(v, b);
+    return b;
+}
+
+// The root of a non-zero image with a clear sign (in range: its exponent
+// is about halved).
+__attribute__((always_inline)) inline uint64_t positive_root(uint64_t x) {
     constexpr Known kRoot{.nonzero = true, .positive = true, .in_range = true};
-    if ((x & 0xFF) == 0)
+    return pack_double<kRoot>(root_bits(bits_to_double<kRoot>(x)));
+}
+
+__attribute__((always_inline)) inline uint64_t sqrt_step(uint64_t x) {
+    if ((x & kExpMask) == 0)
         return 0;
     if (x & kSignBit)
         return error(kInvalidArgument);
-    double v = bits_to_double<kRoot>(x);
-    double s = std::sqrt(v);
-    uint64_t b = std::bit_cast<uint64_t>(s);
-    // On a midpoint, one unit of the double below it rounds down.
-    if ((b & kBelowMask) == kBelowHalf) [[unlikely]]
-        b = midpoint_root(v, b);
-    return pack_double<kRoot>(b);
+    return positive_root(x);
 }
 
 inline constexpr Kernel kAtanStages = QV_REAL48_KERNEL(atan_double, atan);
