@@ -19,6 +19,7 @@
 #ifndef QV_REAL48_ATAN_DOUBLE_H
 #define QV_REAL48_ATAN_DOUBLE_H
 
+#include <array>
 #include <bit>
 #include <cstdint>
 
@@ -609,6 +610,22 @@ inline constexpr double kAtanValue[288] = {
     0x1.921fb54442d18p+0,
 };
 
+// The quotient of each cell as t = (a p + q) / (p - a q): below 1 (cells 0
+// to 143) p = 1 and q = -c, which is t = (a - c) / (1 + a c); from 1 on p = c
+// and q = -1, which is t = (a c - 1) / (c + a). Each product and sum rounds
+// as in those forms (a 1 is a, x + -y is x - y), so t is the same double,
+// and the cell, not a branch on a, picks the form.
+struct AtanForm {
+    double p, q;
+};
+inline constexpr int kAtanFirstAboveOne = 144;  // the cell of 1: binade 9 of 18, 16 cells each
+inline constexpr auto kAtanForm = [] {
+    std::array<AtanForm, 288> f{};
+    for (int i = 0; i < 288; ++i)
+        f[i] = i < kAtanFirstAboveOne ? AtanForm{1.0, -kAtanPoint[i]} : AtanForm{kAtanPoint[i], -1.0};
+    return f;
+}();
+
 // atan x for a double x.
 __attribute__((always_inline)) inline double atan_double(double x) {
     uint64_t b = std::bit_cast<uint64_t>(x);
@@ -618,19 +635,8 @@ __attribute__((always_inline)) inline double atan_double(double x) {
     int binade = static_cast<int>((b >> 52) & 0x7FF) - (1023 - 9);
     binade = binade < 0 ? 0 : (binade > 17 ? 17 : binade);
     uint64_t cell = static_cast<uint64_t>(binade) << 4 | ((b >> 48) & 15);
-    double c = kAtanPoint[cell];
-    double ac = a * c;
-    // From 1 on num = a c - 1 and den = a + c, below it a - c and a c + 1:
-    // the operands picked by a mask, not a branch (arguments on both sides
-    // of 1 in one stream would mispredict it).
-    uint64_t large = -static_cast<uint64_t>(a >= 1.0);
-    auto pick = [large](double above, double below) {
-        return std::bit_cast<double>((std::bit_cast<uint64_t>(above) & large) |
-                                     (std::bit_cast<uint64_t>(below) & ~large));
-    };
-    double num = pick(ac, a) - pick(1.0, c);
-    double den = pick(a, ac) + pick(c, 1.0);
-    double t = num / den;
+    const AtanForm form = kAtanForm[cell];
+    double t = (a * form.p + form.q) / (form.p - a * form.q);
     double t2 = t * t;
     double t4 = t2 * t2;
     double p = t2 * (((-1.0 / 3) + t2 * (1.0 / 5)) + t4 * ((-1.0 / 7) + t2 * (1.0 / 9)));
