@@ -1,4 +1,4 @@
-// sqrt.cpp - square root, correctly rounded: the entries over sqrt_step
+// sqrt.cpp - square root, correctly rounded: the entries over positive_root
 // (steps.h, which says how the double square root is rounded again).
 //
 // Accuracy (real48-refcheck, 10^6 arguments against MPFR): every result
