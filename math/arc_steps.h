@@ -10,17 +10,19 @@
 // pi/2 - pi/2 is six zero bytes.
 //
 // Arc sine of abs(x) < 1 (arcsin_below_one): arctan(x / sqrt(1 - x^2)), each
-// of the four steps rounded as its primitive rounds. x^2 and 1 - x^2 by the
-// multiply and subtract cores; the root and the quotient in doubles: the
-// root's double is rounded again as sqrt_step rounds (steps.h), and the
-// rounded root stays a double (the 48-bit real and that double are the same
-// number), so the quotient is one double division of exact operands. That
-// quotient is within half a unit of its last place of the exact one, which
-// is never a midpoint of two 48-bit reals (a 40-bit x over a 40-bit root is
-// not a 41-bit odd multiple), so it rounds as the divide core rounds unless
-// it lies on a midpoint itself; then the divide core decides. The rounded
-// quotient goes to the arc tangent's stages as a double. A zero x (either
-// sign, any fraction bits) gives six zero bytes; nothing can fail.
+// of the four steps rounded as its primitive rounds, all in doubles: a
+// 48-bit real is exactly a double, and a double holding a rounded step's
+// value is rounded again to 40 bits from its own bits (rounded_double, the
+// result that pack_double gives, kept as a double). x^2 and x / root are
+// double operations within half a unit of their last place of the exact
+// value, so they round as the multiply and divide cores round, unless the
+// double lies on a midpoint of two 48-bit reals; then the core decides
+// (about 1 argument in 8000 each). 1 - x^2 is formed as the subtract core
+// forms it (the aligned operand truncated to 1's guard byte, ignored below
+// 2^-40), which is exact in a double. The root's double is rounded again
+// as the square root rounds it (steps.h). The rounded quotient goes to the
+// arc tangent's stages as a double. A zero x (either sign, any fraction
+// bits) gives six zero bytes; nothing can fail.
 #ifndef QV_MATH_ARC_STEPS_H
 #define QV_MATH_ARC_STEPS_H
 
@@ -28,7 +30,6 @@
 #include <cmath>
 #include <cstdint>
 
-#include "math/real48/add_core.h"
 #include "math/real48/div_core.h"
 #include "math/real48/mul_core.h"
 #include "math/real48/real48.h"
@@ -45,7 +46,8 @@ __attribute__((always_inline)) inline uint64_t half_pi_minus(uint64_t t) {
     constexpr int kHalfPiExp = static_cast<int>(kHalfPiImage & d::kExpMask);
     const int shift = kHalfPiExp - static_cast<int>(t & d::kExpMask);
     const uint64_t aligned = d::working(t) >> (shift & 63);
-    const uint64_t small = shift >= qv::real48::choices::kIgnoreDifference ? 0 : aligned;
+    const uint64_t small =
+        shift >= qv::real48::choices::kIgnoreDifference ? 0 : aligned;
     // All ones for a positive t (pi/2 - abs t), zero for a negative one.
     const uint64_t subtract = ((t & d::kSignBit) >> 47) - 1;
     const uint64_t m = d::working(kHalfPiImage) + ((small ^ subtract) - subtract);
@@ -73,25 +75,47 @@ constexpr uint64_t rounded_double(uint64_t b) {
 __attribute__((always_inline)) inline uint64_t arcsin_below_one(uint64_t x) {
     if ((x & d::kExpMask) == 0)
         return 0;
-    const uint64_t s = d::mul_core<d::Known{.nonzero = true}>(x, x);
-    // 1 - s with 0 <= s < 1 (s has a clear sign): the subtract core told so.
-    constexpr d::Known kLess{.positive = true, .ordered = true, .differ = true, .in_range = true};
-    const uint64_t diff = d::add_core<kLess>(kOneImage, s);
-    // The root of diff in (0, 1], rounded as the square root rounds it.
-    const double v = d::bits_to_double<d::Known{.nonzero = true, .positive = true}>(diff);
-    const uint64_t rb = rounded_double(d::root_bits(v));
+    constexpr d::Known kNonzero{.nonzero = true};
+    const double xd = d::bits_to_double<kNonzero>(x);  // exact
+    // s = x^2 as the multiply core rounds it: the double product is within
+    // half a unit of its last place of the exact one and rounds the same
+    // way unless it lies on a midpoint (the exact square may be one), where
+    // the core decides. An s that underflows gives 1 - s = 1 below.
+    uint64_t sb = std::bit_cast<uint64_t>(xd * xd);
+    if (d::near_midpoint(sb, 0)) [[unlikely]]
+        sb =
+            std::bit_cast<uint64_t>(d::bits_to_double(d::mul_core<kNonzero>(x, x)));
+    else
+        sb = rounded_double(sb);
+    // 1 - s as the subtract core forms it: s is ignored below 2^-40 (an
+    // exponent kIgnoreDifference below that of 1), else truncated to a
+    // multiple of 2^-47 (the guard byte of 1), which clears the double's
+    // bits below 2^-47: 1028 - (s's biased exponent) of them, from 6 at
+    // s >= 2^-1 to 45 at s < 2^-39, the lowest 13 of which are zero already.
+    // 1 - that is exact in a double and is rounded as the core rounds.
+    constexpr uint64_t kIgnoredBelow = 0x3D70000000000000;  // 2^-40
+    static_assert(std::bit_cast<double>(kIgnoredBelow) == 0x1p-40);
+    const uint64_t kept = sb & (~uint64_t{0} << ((1028 - (sb >> 52)) & 63));
+    uint64_t vb = rounded_double(
+        std::bit_cast<uint64_t>(1.0 - std::bit_cast<double>(kept)));
+    vb = sb < kIgnoredBelow ? std::bit_cast<uint64_t>(1.0) : vb;
+    // The root of 1 - s in (0, 1], rounded as the square root rounds it.
+    const uint64_t rb = rounded_double(d::root_bits(std::bit_cast<double>(vb)));
     // abs(x) <= abs(q) < 2^20: in range.
-    const double xd = d::bits_to_double<d::Known{.nonzero = true}>(x);
     uint64_t qb = std::bit_cast<uint64_t>(xd / std::bit_cast<double>(rb));
     if (d::near_midpoint(qb, 0)) [[unlikely]] {
-        constexpr d::Known kRoot{.nonzero = true, .positive = true, .in_range = true};
+        constexpr d::Known kRoot{
+            .nonzero = true,
+            .positive = true,
+            .in_range = true};
         const uint64_t q = d::div_core<d::Known{.nonzero = true, .in_range = true}>(
             x, d::pack_double<kRoot>(rb));
-        qb = std::bit_cast<uint64_t>(d::bits_to_double<d::Known{.nonzero = true}>(q));
+        qb = std::bit_cast<uint64_t>(d::bits_to_double<kNonzero>(q));
     } else {
         qb = rounded_double(qb);
     }
-    return d::correctly_rounded<d::Known{.in_range = true}>(d::kAtanStages, std::bit_cast<double>(qb));
+    return d::correctly_rounded<d::Known{.in_range = true}>(
+        d::kAtanStages, std::bit_cast<double>(qb));
 }
 
 }  // namespace qv::calc::detail

@@ -59,11 +59,11 @@ TEST_F(ArcSteps, HalfPiMinusIsTheSubtraction) {
 }
 
 // The fused arc sine over abs(x) < 1, every exponent, either sign: the
-// chain of primitives, quotients on a midpoint of two 48-bit reals (where
-// the divide core decides) among them.
+// chain of primitives, squares and quotients on a midpoint of two 48-bit
+// reals (where the multiply and divide cores decide) among them.
 TEST_F(ArcSteps, ArcsinIsTheChainOfPrimitives) {
     uint64_t s = 20261222;
-    int midpoints = 0;
+    int midpoints = 0, square_midpoints = 0;
     for (int i = 0; i < 300000; ++i) {
         qv_real48 x = refmodel::random_real(s);
         const uint64_t kind = refmodel::next(s) % 4;
@@ -74,12 +74,33 @@ TEST_F(ArcSteps, ArcsinIsTheChainOfPrimitives) {
         const qv_real48 root = r::sqrt(r::sub(kOne, r::mul(x, x)));
         const double q = Value(x) / Value(root);
         midpoints += (std::bit_cast<uint64_t>(q) & 0x1FFF) == 0x1000;
+        square_midpoints += (std::bit_cast<uint64_t>(Value(x) * Value(x)) & 0x1FFF) == 0x1000;
         const qv_real48 want = chain_arcsin(x);
         ASSERT_EQ(ARCSIN(x), want);
         ASSERT_EQ(ARCCOS(x), r::sub(kHalfPi, want));
     }
     EXPECT_GT(midpoints, 0);
+    EXPECT_GT(square_midpoints, 0);
     EXPECT_EQ(LAUFZEITFEHLER(), 0);
+}
+
+// Squares whose double lies on a midpoint of two 48-bit reals, where the
+// multiply core decides: x from 0.71 on, so that x^2 >= 1/2 and a square one
+// unit off would change 1 - x^2 and the root.
+TEST_F(ArcSteps, ArcsinOfSquaresOnAMidpoint) {
+    uint64_t s = 20261224;
+    int found = 0;
+    while (found < 300) {
+        qv_real48 x = refmodel::random_real(s);
+        x.b[0] = 0x80;
+        x.b[5] = static_cast<uint8_t>((x.b[5] & 0x80) | 0x35 | (x.b[5] & 0x4A));  // abs(x) >= 0.71
+        const double v = Value(x);
+        if ((std::bit_cast<uint64_t>(v * v) & 0x1FFF) != 0x1000)
+            continue;
+        ++found;
+        SCOPED_TRACE(Hex(x));
+        ASSERT_EQ(ARCSIN(x), chain_arcsin(x));
+    }
 }
 
 // The fused arc cotangent over random bytes (every exponent, zeros with
