@@ -174,7 +174,42 @@ struct PointTable {
 };
 constexpr PointTable kPoints;
 
-constexpr uint64_t kScaleTo14[3] = {100, 10, 1};
+// A text integer of n = 12, 13, 14 digits is scaled by m to 14 digits, and
+// its first six, (d m) / 10^8 = d / D with D = 10^8 / m, are the top word
+// of d times a reciprocal r, shifted by kShift14 (the same for all three):
+// r = ceil(2^(64 + kShift14) / D) exceeds 2^(64 + kShift14) / D by e / D
+// with e < D, which adds less than 1/D to d / D when d e < 2^(64 +
+// kShift14); every d below 10^14 passes (the check below), so the floor is
+// exact. Chosen from the digits of s, which d exceeds by less
+// than 10: d has one digit more only when it is the next power of ten,
+// `above` itself.
+struct Scale14 {
+    uint64_t m, r;
+    uint64_t above;  // 10^n
+};
+
+constexpr int kShift14 = 16;
+
+constexpr Scale14 scale14_of(int n) {
+    uint64_t ten = 1;
+    for (int i = 0; i < n; ++i) ten *= 10;
+    const uint64_t m = 100000000000000 / ten, divisor = 100000000 / m;
+    const U128 two = static_cast<U128>(1) << (64 + kShift14);
+    return {m, static_cast<uint64_t>((two + divisor - 1) / divisor), ten};
+}
+
+constexpr Scale14 kScale14[3] = {scale14_of(12), scale14_of(13), scale14_of(14)};
+
+constexpr bool scale14_exact() {
+    for (const Scale14 &s : kScale14) {
+        const uint64_t divisor = 100000000 / s.m;
+        const U128 two = static_cast<U128>(1) << (64 + kShift14);
+        if ((static_cast<U128>(s.r) >> 64) != 0 || (two + divisor - 1) / divisor != s.r) return false;
+        if ((static_cast<U128>(s.r) * divisor - two) * 100000000000000 >= two) return false;
+    }
+    return true;
+}
+static_assert(scale14_exact());
 
 // A text of 16 characters in a register, the first in the lowest byte:
 // a vector where there is one, else a 128-bit integer (also built on x86
@@ -199,7 +234,8 @@ inline Text16 with_point(Text16 text, int i) {
 #endif
 
 // The 14 digits of d (10^13 <= d < 10^14, up to trailing zeros) as
-// characters, and how many there are before the trailing zeros.
+// characters, and how many there are before the trailing zeros; top is
+// d / 10^8.
 struct Digits14 {
     Text16 text;
     int len;
@@ -220,8 +256,7 @@ inline __m128i opaque(__m128i v) {
     return v;
 }
 
-inline Digits14 fourteen_digits(uint64_t d) {
-    const uint64_t top = d / 100000000;
+inline Digits14 fourteen_digits(uint64_t d, uint64_t top) {
     const __m128i v = _mm_set_epi64x(static_cast<long long>(d - top * 100000000), static_cast<long long>(top));
     const __m128i q4 = _mm_srli_epi64(_mm_mul_epu32(v, _mm_set1_epi32(static_cast<int>(0xD1B71759))), 45);
     const __m128i r4 = _mm_sub_epi64(v, _mm_mul_epu32(q4, _mm_set1_epi32(10000)));
@@ -234,11 +269,11 @@ inline Digits14 fourteen_digits(uint64_t d) {
     // 16 digit values, two leading zeros; the 14 from byte 0, then two zeros.
     const __m128i values = _mm_srli_si128(x1, 2);
     const auto zero_bytes = static_cast<uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(values, _mm_setzero_si128())));
-    return {_mm_add_epi8(values, _mm_set1_epi8('0')), 16 - std::countl_one(zero_bytes)};
+    // The first digit is not 0, so some bit of ~zero_bytes is set.
+    return {_mm_add_epi8(values, _mm_set1_epi8('0')), 32 - __builtin_clz(~zero_bytes & 0xFFFFu)};
 }
 #else
-inline Digits14 fourteen_digits(uint64_t d) {
-    const uint64_t top = d / 100000000;  // six digits
+inline Digits14 fourteen_digits(uint64_t d, uint64_t top) {
     const uint64_t low8 = eight_digit_values(static_cast<uint32_t>(d - top * 100000000));
     const uint64_t top8 = eight_digit_values(static_cast<uint32_t>(top));
     const int zeros = low8 != 0 ? std::countl_zero(low8) / 8 : 8 + std::countl_zero(top8) / 8;
@@ -268,12 +303,17 @@ __attribute__((always_inline)) inline uint64_t choose(uint64_t lo, uint64_t hi, 
 
 // The text of d (12 to 14 digits) x 10^k, with the sign of word, in the
 // layout of qv_real48_format: plain from 1e-4 to below 1e12, else with an
-// exponent. Every store is of fixed length; out has room.
-__attribute__((always_inline)) inline std::size_t put_text(uint64_t word, uint64_t d, int k, char *out) {
+// exponent; s is the candidate d was chosen near. Every store is of fixed
+// length; out has room.
+__attribute__((always_inline)) inline std::size_t put_text(uint64_t word, uint64_t d, uint64_t s, int k, char *out) {
     // Scaled up to 14 digits (so that their text has a fixed place), as the
     // characters of one 128-bit value, the first lowest.
-    const int n = 12 + (d >= 1000000000000) + (d >= 10000000000000);
-    const Digits14 dg = fourteen_digits(d * kScaleTo14[n - 12]);
+    int n = 12 + (s >= 1000000000000) + (s >= 10000000000000);
+    if (d >= kScale14[n - 12].above) [[unlikely]]
+        ++n;
+    const Scale14 &sc = kScale14[n - 12];
+    const uint64_t top = static_cast<uint64_t>((static_cast<U128>(d) * sc.r) >> 64) >> kShift14;
+    const Digits14 dg = fourteen_digits(d * sc.m, top);
     const Text16 digits = dg.text;
     const int len = dg.len;   // significant digits
     const int x = n - 1 + k;  // the power of ten of the first
@@ -326,7 +366,7 @@ __attribute__((noinline)) std::size_t shortest_wide(uint64_t word, char *out) {
     const Scaled yr = scale((4 * c + 2) << h, g);
     const uint64_t lo = yl.i + !yl.integer;  // the lower end belongs to the interval
     const uint64_t hi = yr.i - yr.integer;   // the upper end does not
-    return put_text(word, choose(lo, hi, yv.i, yv.half), k, out);
+    return put_text(word, choose(lo, hi, yv.i, yv.half), yv.i, k, out);
 }
 
 // For the exponents whose k lies in -27..0 (values from about 1e-15 to
@@ -339,7 +379,8 @@ __attribute__((noinline)) std::size_t shortest_wide(uint64_t word, char *out) {
 // Indexed by the exponent byte; g = 0 where the two-word path decides.
 struct Step {
     uint64_t g = 0;
-    U128 below = 0, above = 0;  // 2^64 - 1 - D and D - 1, modulo 2^128
+    uint64_t below_lo = 0, below_hi = 0;  // 2^64 - 1 - D, modulo 2^128
+    uint64_t above_lo = 0, above_hi = 0;  // D - 1
     int h = 0, k = 0;
 };
 
@@ -358,7 +399,14 @@ struct StepTable {
                 if (j < 0 || b + j > 64) continue;
                 const uint64_t g = static_cast<uint64_t>(p5 << j);
                 const U128 d = static_cast<U128>(g) << (h + 1);
-                s[e] = {g, (static_cast<U128>(1) << 64) - 1 - d, d - 1, h, k};
+                const U128 below = (static_cast<U128>(1) << 64) - 1 - d, above = d - 1;
+                s[e] = {g,
+                        static_cast<uint64_t>(below),
+                        static_cast<uint64_t>(below >> 64),
+                        static_cast<uint64_t>(above),
+                        static_cast<uint64_t>(above >> 64),
+                        h,
+                        k};
                 break;
             }
         }
@@ -384,10 +432,10 @@ __attribute__((always_inline)) inline std::size_t shortest(uint64_t word, char *
     if ((st.g == 0) | (f == 0)) return shortest_wide(word, out);
     const uint64_t c = f | uint64_t{1} << Format::kFractionBits;
     const U128 p = static_cast<U128>((4 * c) << st.h) * st.g;
-    const auto lo = static_cast<uint64_t>((p + st.below) >> 64);
-    const auto hi = static_cast<uint64_t>((p + st.above) >> 64);
-    const bool half = (static_cast<uint64_t>(p) >> 63) != 0;
-    return put_text(word, choose(lo, hi, static_cast<uint64_t>(p >> 64), half), st.k, out);
+    const auto p0 = static_cast<uint64_t>(p), sv = static_cast<uint64_t>(p >> 64);
+    const uint64_t lo = sv + st.below_hi + (p0 + st.below_lo < p0);  // top words of the sums
+    const uint64_t hi = sv + st.above_hi + (p0 + st.above_lo < p0);
+    return put_text(word, choose(lo, hi, sv, (p0 >> 63) != 0), sv, st.k, out);
 }
 
 }  // namespace
