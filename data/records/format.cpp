@@ -208,10 +208,11 @@ inline char *put_uint_any(char *p, uint64_t v) { return v < 100000000 ? put_uint
 // Eight bytes that CSV writes as they stand, by a test that may refuse more
 // than it must: no byte below 0x20 (zero, CR, LF among them) or at 0x80 and
 // above, no quote, no delimiter.
-inline bool plain_csv_fast(uint64_t w, uint8_t delimiter) {
+inline uint64_t not_plain(uint64_t w, uint8_t delimiter) {
     const uint64_t below_space = (w - kOnes * 0x20) & ~w & kHighs;
-    return (below_space | (w & kHighs) | has_byte(w, '"') | has_byte(w, delimiter)) == 0;
+    return below_space | (w & kHighs) | has_byte(w, '"') | has_byte(w, delimiter);
 }
+inline bool plain_csv_fast(uint64_t w, uint8_t delimiter) { return not_plain(w, delimiter) == 0; }
 
 // The N bytes of a chars[N] field in CSV when they all pass plain_csv_fast:
 // words of eight, the last one overlapping the one before (N >= 8), or
@@ -234,6 +235,19 @@ inline bool put_plain_chars(char *&p, const uint8_t *b, std::size_t n, uint8_t d
             p[i] = static_cast<char>(c);
         }
     }
+    p += n;
+    return true;
+}
+
+// The same for 8 <= N <= 16: the first and the last eight bytes, tested
+// together.
+inline bool put_plain_chars16(char *&p, const uint8_t *b, std::size_t n, uint8_t delimiter) {
+    uint64_t first, last;
+    std::memcpy(&first, b, 8);
+    std::memcpy(&last, b + n - 8, 8);
+    if ((not_plain(first, delimiter) | not_plain(last, delimiter)) != 0) return false;
+    std::memcpy(p, &first, 8);
+    std::memcpy(p + n - 8, &last, 8);
     p += n;
     return true;
 }
@@ -354,6 +368,7 @@ template <bool kJson>
 // the same either way. Every type the steps do not know goes through
 // put_field. The output needs no check of its own: format() has made sure
 // of the line bound for every record.
+// The kinds of step; Chars16 is a chars[8] to chars[16] field.
 enum class Step : uint8_t { Real48,
                             UInt8,
                             UInt16,
@@ -365,6 +380,7 @@ enum class Step : uint8_t { Real48,
                             Int64,
                             DbDate,
                             Chars,
+                            Chars16,
                             Other };
 
 struct PlainStep {
@@ -389,7 +405,8 @@ Step step_of(const qv_layout &l, const Field &f) {
     case Type::Int32: return Step::Int32;
     case Type::Int64: return Step::Int64;
     case Type::DbDate: return Step::DbDate;
-    case Type::Chars: return l.cp.complete ? Step::Chars : Step::Other;
+    case Type::Chars: return !l.cp.complete ? Step::Other : f.chars >= 8 && f.chars <= 16 ? Step::Chars16
+                                                                                          : Step::Chars;
     default: return Step::Other;
     }
 }
@@ -415,6 +432,14 @@ inline char *put_int_any(char *p, int64_t v) {
     *p = '-';
     p += v < 0;
     return put_uint_any(p, v < 0 ? 0u - static_cast<uint64_t>(v) : static_cast<uint64_t>(v));
+}
+
+// A field of a type the steps do not write themselves, out of line so that
+// the loop below keeps its registers.
+// nullptr when the field is not good.
+[[gnu::noinline]] char *put_other(char *p, const qv_layout &l, const Field &f, const uint8_t *rec, uint8_t delimiter) {
+    Message why;
+    return put_field<false>(p, l, f, rec, delimiter, &why) ? p : nullptr;
 }
 
 // One record by the steps; the end of its line, or nullptr when a field
@@ -444,11 +469,14 @@ inline char *put_plain_record(char *p, const qv_layout &l, const PlainStep *step
         case Step::Chars:
             if (!put_plain_chars(p, b, st.chars, delimiter)) return nullptr;
             break;
-        case Step::Other: {
-            Message why;
-            if (!put_field<false>(p, l, *st.field, rec, delimiter, &why)) return nullptr;
+        case Step::Chars16:
+            if (!put_plain_chars16(p, b, st.chars, delimiter)) return nullptr;
             break;
-        }
+        case Step::Other:
+            p = put_other(p, l, *st.field, rec, delimiter);
+            if (p == nullptr) return nullptr;
+            break;
+        default: __builtin_unreachable();
         }
         *p++ = static_cast<char>(delimiter);
     }
