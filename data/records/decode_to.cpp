@@ -57,42 +57,53 @@ void days(const int32_t *jd, std::size_t n, unsigned char *to, std::size_t strid
 // from the start of the last 16-byte step of the longest text.
 constexpr std::size_t kReadSlack = 16;
 
+#if defined(__SSE2__)
+// Sixteen 0xFF bytes and sixteen zeros: loaded from 16 - n, the mask of the
+// first n bytes of sixteen.
+alignas(32) constexpr uint8_t kFirstBytes[32] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+                                                 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+
+// `points` (1..16) code points of an ASCII block of `left` bytes at s (16
+// readable), zeros from `left` on, at d: the bytes masked, widened to 32
+// bits by interleaving with zeros, and stored four at a time, then the one
+// to three left.
+__attribute__((always_inline)) inline void widen_block(const uint8_t *s, std::size_t left, unsigned char *d,
+                                                       std::size_t points) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i keep = _mm_loadu_si128(reinterpret_cast<const __m128i *>(kFirstBytes + 16 - (left < 16 ? left : 16)));
+    const __m128i v = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i *>(s)), keep);
+    const __m128i lo = _mm_unpacklo_epi8(v, zero), hi = _mm_unpackhi_epi8(v, zero);
+    const __m128i q[4] = {_mm_unpacklo_epi16(lo, zero), _mm_unpackhi_epi16(lo, zero), _mm_unpacklo_epi16(hi, zero),
+                          _mm_unpackhi_epi16(hi, zero)};
+    const std::size_t full = points / 4;
+    if (full > 0) _mm_storeu_si128(reinterpret_cast<__m128i *>(d), q[0]);
+    if (full > 1) _mm_storeu_si128(reinterpret_cast<__m128i *>(d + 16), q[1]);
+    if (full > 2) _mm_storeu_si128(reinterpret_cast<__m128i *>(d + 32), q[2]);
+    if (full > 3) _mm_storeu_si128(reinterpret_cast<__m128i *>(d + 48), q[3]);
+    if (full == 4) return;
+    const __m128i t = q[full];
+    unsigned char *end = d + 16 * full;
+    switch (points % 4) {
+    case 3:
+        _mm_storel_epi64(reinterpret_cast<__m128i *>(end), t);
+        store(end + 8, static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(t, 8))));
+        break;
+    case 2: _mm_storel_epi64(reinterpret_cast<__m128i *>(end), t); break;
+    case 1: store(end, static_cast<uint32_t>(_mm_cvtsi128_si32(t))); break;
+    default: break;
+    }
+}
+#endif
+
 // An ASCII text of len bytes at s (readable to s + chars rounded up to 16)
 // as `chars` code points at d, zeros after it; exactly 4 * chars bytes are
-// written. SSE2: sixteen bytes at a time, those from len on cleared, then
-// widened to 32 bits by interleaving with zeros.
-inline void widen(const uint8_t *s, std::size_t len, unsigned char *d, std::size_t chars) {
+// written, sixteen code points at a time.
+__attribute__((always_inline)) inline void widen(const uint8_t *s, std::size_t len, unsigned char *d,
+                                                 std::size_t chars) {
 #if defined(__SSE2__)
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i index = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
-    for (std::size_t b = 0; b < chars; b += 16) {
-        const std::size_t left = len > b ? len - b : 0;
-        const __m128i keep = _mm_cmplt_epi8(index, _mm_set1_epi8(static_cast<char>(left < 16 ? left : 16)));
-        const __m128i v = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i *>(s + b)), keep);
-        const __m128i lo = _mm_unpacklo_epi8(v, zero), hi = _mm_unpackhi_epi8(v, zero);
-        const __m128i q[4] = {_mm_unpacklo_epi16(lo, zero), _mm_unpackhi_epi16(lo, zero), _mm_unpacklo_epi16(hi, zero),
-                              _mm_unpackhi_epi16(hi, zero)};
-        // Whole groups of four code points, then the one to three left.
-        const std::size_t points = chars - b < 16 ? chars - b : 16, full = points / 4;
-        unsigned char *at = d + 4 * b;
-        if (full > 0) _mm_storeu_si128(reinterpret_cast<__m128i *>(at), q[0]);
-        if (full > 1) _mm_storeu_si128(reinterpret_cast<__m128i *>(at + 16), q[1]);
-        if (full > 2) _mm_storeu_si128(reinterpret_cast<__m128i *>(at + 32), q[2]);
-        if (full > 3) _mm_storeu_si128(reinterpret_cast<__m128i *>(at + 48), q[3]);
-        if (full < 4) {
-            const __m128i t = q[full];
-            unsigned char *end = at + 16 * full;
-            switch (points % 4) {
-            case 3:
-                _mm_storel_epi64(reinterpret_cast<__m128i *>(end), t);
-                store(end + 8, static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(t, 8))));
-                break;
-            case 2: _mm_storel_epi64(reinterpret_cast<__m128i *>(end), t); break;
-            case 1: store(end, static_cast<uint32_t>(_mm_cvtsi128_si32(t))); break;
-            default: break;
-            }
-        }
-    }
+    if (chars <= 16) return widen_block(s, len, d, chars);
+    for (std::size_t b = 0; b < chars; b += 16)
+        widen_block(s + b, len > b ? len - b : 0, d + 4 * b, chars - b < 16 ? chars - b : 16);
 #else
     for (std::size_t m = 0; m < chars; ++m) store(d + 4 * m, m < len ? uint32_t{s[m]} : uint32_t{0});
 #endif
@@ -136,7 +147,6 @@ void ucs4(const qv_column &c, std::size_t n, unsigned char *to, std::size_t stri
 
 void put_column(const qv_field_info &info, const qv_column &c, std::size_t n, const qv_target &t,
                 std::size_t row) {
-    if (t.valid) std::memcpy(t.valid + row, c.valid, n);
     if (t.values == nullptr) return;
     unsigned char *to = static_cast<unsigned char *>(t.values) + row * t.stride;
     switch (t.form) {
@@ -208,26 +218,25 @@ qv_data_status decode_to(const qv_layout &l, const uint8_t *records, std::size_t
     }
     qv_record_error first{};
     std::size_t row = 0;
-    for (std::size_t r = 0; r < count; r += chunk) {
+    qv_data_status status = QV_DATA_OK;
+    for (std::size_t r = 0; r < count && status == QV_DATA_OK; r += chunk) {
         const std::size_t k = count - r < chunk ? count - r : chunk;
         for (qv_column &c : cols) c.bytes_used = 0;
         std::size_t got = 0;
         qv_record_error e;
-        const qv_data_status s =
+        status =
             decode(l, records + r * l.layout.record_size, k, on_error, first_record + r, cols.data(), &got, bad, &e);
         if (first.record == 0 && e.record != 0) first = e;
-        for (std::size_t c = 0; c < ncols; ++c)
-            if (cols[c].valid != nullptr) put_column(l.columns[c], cols[c], got, targets[c], row);
-        row += got;
-        if (s != QV_DATA_OK) {
-            *rows = row;
-            if (error) *error = first;
-            return s;
+        for (std::size_t c = 0; c < ncols; ++c) {
+            if (cols[c].valid == nullptr) continue;
+            if (targets[c].valid) std::memcpy(targets[c].valid + row, cols[c].valid, got);
+            put_column(l.columns[c], cols[c], got, targets[c], row);
         }
+        row += got;
     }
     *rows = row;
     if (error && first.record != 0) *error = first;
-    return QV_DATA_OK;
+    return status;
 }
 
 }  // namespace qv::records
