@@ -9,13 +9,15 @@
 // 2, their quotient lies within 2^-41 .. 2^41, its logarithm well inside
 // the range.
 //
-// The steps run on images in one body: the sums through the add core, the
-// quotient through the double quotient (div_double.h, the divide core's
-// bits), the logarithm's step and the halving through the multiply core.
+// The steps run in doubles that hold each rounded value exactly, in one
+// body: the sums with the add core's bits (add_double.h), the quotient as
+// the double quotient with the divide core's bits (div_double.h), the
+// logarithm's step on the quotient's double, the product with 1/2 from the
+// exponent byte (halve_core, mul_core.h).
 #include <qv/qvcalc.h>
 
 #include "math/flag.h"
-#include "math/real48/add_core.h"
+#include "math/real48/add_double.h"
 #include "math/real48/div_double.h"
 #include "math/real48/mul_core.h"
 #include "math/real48/real48.h"
@@ -25,7 +27,6 @@ namespace d = qv::real48::detail;
 
 qv_real48 ARCTANH(qv_real48 x) {
     constexpr uint64_t kOne = d::image(qv::real48::kOne);
-    constexpr uint64_t kHalf = d::image(qv::real48::kHalf);
     const uint64_t v = d::to_bits(x);
     // abs(x) >= 1: an exponent byte of 1's or above (every exponent-0 value
     // is a zero, below 1).
@@ -33,9 +34,20 @@ qv_real48 ARCTANH(qv_real48 x) {
         qv::calc::set_error_flag();
         return qv::real48::kZero;
     }
-    const uint64_t below = d::add_core(kOne, v ^ d::kSignBit);
-    const uint64_t above = d::add_core(kOne, v);
-    const uint64_t q = d::div_positive<d::Known{.in_range = true}>(above, below);
-    const uint64_t l = d::ln_step(q);
-    return d::from_bits(d::mul_core<d::Known{.in_range = true}>(l, kHalf));
+    // x exactly (0.0 for a zero, which both sums then ignore), 1 - x and
+    // 1 + x as the add core rounds them, still as doubles.
+    const double xd = d::bits_to_double(v);
+    const uint64_t below = d::round_bits(std::bit_cast<uint64_t>(d::add_aligned(1.0, -xd)));
+    const uint64_t above = d::round_bits(std::bit_cast<uint64_t>(d::add_aligned(1.0, xd)));
+    // Their quotient, with the divide core's bits (div_double.h).
+    const uint64_t q = std::bit_cast<uint64_t>(std::bit_cast<double>(above) / std::bit_cast<double>(below));
+    uint64_t l;
+    if (d::near_midpoint(q, 0)) [[unlikely]] {
+        constexpr d::Known kPositive{.positive = true};
+        l = d::ln_step(d::div_core<d::Known{.nonzero = true, .positive = true, .in_range = true}>(
+            d::pack_double_in_range<kPositive>(above), d::pack_double_in_range<kPositive>(below)));
+    } else {
+        l = d::ln_step_of_double(d::round_bits(q));
+    }
+    return d::from_bits(d::halve_core(l));  // the product with 1/2
 }

@@ -18,7 +18,10 @@
 // logarithm of zero (207).
 #include <qv/qvcalc.h>
 
+#include <bit>
+
 #include "math/flag.h"
+#include "math/real48/add_double.h"
 #include "math/real48/bits.h"
 #include "math/real48/frac_core.h"
 #include "math/real48/mul_core.h"
@@ -36,15 +39,34 @@ qv_real48 POWER(qv_real48 xr, qv_real48 yr) {
         return qv::real48::kZero;
     }
     if (b::cmp(x, 0) > 0) {
-        uint64_t l = d::ln_step(x);
-        if (d::failed(l)) [[unlikely]]
-            l = b::ln(x);
-        uint64_t p = d::mul_core(l, y);
-        if (d::failed(p)) [[unlikely]]
-            p = b::mul(l, y);
-        uint64_t r = d::exp_step(p);
+        // ln(x) as a double, its product with y as the double product, which
+        // rounds as the multiply core does unless it lies on a midpoint
+        // (correct_round.h), and the exponential's step on that double. A
+        // product on a midpoint, out of range or zero takes the images and
+        // the entries that raise.
+        constexpr uint64_t kLowest = uint64_t{qv::real48::Format::kMinExponent + qv::real48::Format::kDoubleBiasOffset}
+                                     << qv::real48::Format::kDoubleFractionBits;
+        constexpr uint64_t kTooLarge = uint64_t{qv::real48::Format::kMaxExponent + 1 + qv::real48::Format::kDoubleBiasOffset}
+                                       << qv::real48::Format::kDoubleFractionBits;
+        const uint64_t lb = d::ln_step_double(x);
+        const uint64_t pb = std::bit_cast<uint64_t>(std::bit_cast<double>(lb) * d::bits_to_double(y));
+        const uint64_t pr = d::round_bits(pb);
+        const uint64_t pm = pr & ~(uint64_t{1} << 63);
+        if (d::near_midpoint(pb, 0) || pm < kLowest || pm >= kTooLarge) [[unlikely]] {
+            uint64_t l = d::ln_step(x);
+            if (d::failed(l)) [[unlikely]]
+                l = b::ln(x);
+            uint64_t p = d::mul_core(l, y);
+            if (d::failed(p)) [[unlikely]]
+                p = b::mul(l, y);
+            uint64_t r = d::exp_step(p);
+            if (d::failed(r)) [[unlikely]]
+                r = b::exp(p);
+            return d::from_bits(r);
+        }
+        uint64_t r = d::exp_step_of_double(pr);
         if (d::failed(r)) [[unlikely]]
-            r = b::exp(p);
+            r = b::exp(d::pack_double_in_range(pr));
         return d::from_bits(r);
     }
     if (b::cmp(x, 0) == 0) return qv::real48::kZero;

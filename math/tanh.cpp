@@ -4,7 +4,8 @@
 // rounded. Special cases: none; tiny arguments cancel to 0 (TANH(1e-13)),
 // and from about 14 on the result rounds to 1 or -1 exactly.
 // The quotient is the double quotient with the divide core's bits
-// (div_double.h).
+// (div_double.h), the product with 2 comes from the exponent byte
+// (twice_core, mul_core.h).
 // Fails: abs(x) at or above about 44.0148 (86 E3 C7 33 0F 30 and beyond,
 // either sign) ends the program with 205 from the exponential of 2x,
 // although the value there is 1 or -1 to the format's precision. Touches
@@ -25,7 +26,7 @@ qv_real48 TANH(qv_real48 x) {
     constexpr uint64_t kOne = d::image(qv::real48::kOne);
     constexpr uint64_t kTwo = d::image(qv::real48::kTwo);
     const uint64_t v = d::to_bits(x);
-    uint64_t u = d::mul_core(kTwo, v);
+    uint64_t u = d::twice_core(v);  // the product with 2
     if (d::failed(u)) [[unlikely]]
         u = b::mul(kTwo, v);
     uint64_t t = d::exp_step(u);

@@ -32,10 +32,10 @@ __attribute__((noinline, cold)) uint64_t exp_reciprocal_midpoint(uint64_t t) {
     return div_core<kRecip>(image(kOne), pack_double<Known{.positive = true, .in_range = true}>(t));
 }
 
-__attribute__((noinline, cold)) uint64_t exp_wider(uint64_t v, double a) {
+__attribute__((noinline, cold)) uint64_t exp_wider(uint64_t negative, double a) {
     int stage;
     uint64_t t = round_pack<Known{.positive = true}>(wider(kExpStages, a, stage).w);
-    if (failed(t) || !(v & kSignBit))
+    if (failed(t) || !negative)
         return t;
     // 1 / t with t in [1, 2^127): in range, as on the common path.
     uint64_t q = std::bit_cast<uint64_t>(1.0 / bits_to_double<Known{.nonzero = true, .positive = true}>(t));

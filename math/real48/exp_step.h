@@ -31,37 +31,48 @@ namespace qv::real48::detail {
 inline constexpr Kernel kExpStages = QV_REAL48_KERNEL(exp_double, exp);
 
 // The step for an argument whose double stage does not decide: the wider
-// stages, then for a negative x the reciprocal. Out of line (exp.cpp).
-uint64_t exp_wider(uint64_t v, double a);
+// stages for abs(x) = a, then for a negative x (all ones in `negative`)
+// the reciprocal. Out of line (exp.cpp).
+uint64_t exp_wider(uint64_t negative, double a);
 
 // 1 / t through the divide core, for a double reciprocal on a midpoint; t
 // the bits of the rounded e^abs(x) as a double. Out of line (exp.cpp).
 uint64_t exp_reciprocal_midpoint(uint64_t t);
 
-__attribute__((always_inline)) inline uint64_t exp_step(uint64_t v) {
-    constexpr Known kMagnitude{.nonzero = true, .positive = true};
+// The step for a non-zero x given as abs(x) in a double and all ones in
+// `negative` for a negative x.
+__attribute__((always_inline)) inline uint64_t exp_core(double a, uint64_t negative) {
     // The bits of 2^127 as a double: a rounded e^abs(x) from here on is out
     // of range (exponent byte above 255).
     constexpr uint64_t kTooLarge = uint64_t{1023 + 127} << Format::kDoubleFractionBits;
-    if ((v & kExpMask) == 0)
-        return image(kOne);
-    double a = bits_to_double<kMagnitude>(v & kMagMask);
     if (a >= choices::kExpAtOnce)
         return kOverflow;
     uint64_t b = std::bit_cast<uint64_t>(exp_double(a));
     if (!decides_bits(b)) [[unlikely]]
-        return exp_wider(v, a);
+        return exp_wider(negative, a);
     // e^abs(x) rounded to 40 bits: a carry out of the fraction raises the
     // double's exponent, as round_pack raises the image's.
     uint64_t t = (b + kBelowHalf) & ~kBelowMask;
     if (t >= kTooLarge) [[unlikely]]
         return kOverflow;
     uint64_t q = std::bit_cast<uint64_t>(1.0 / std::bit_cast<double>(t));
-    uint64_t negative = 0 - ((v & kSignBit) >> Format::kSignShift);  // all ones for a negative x
     if (near_midpoint(q, 0) && negative) [[unlikely]]
         return exp_reciprocal_midpoint(t);
     // t and 1 / t lie in [2^-127, 2^127): in range.
     return pack_double_in_range<Known{.positive = true}>((q & negative) | (t & ~negative));
+}
+
+__attribute__((always_inline)) inline uint64_t exp_step(uint64_t v) {
+    if ((v & kExpMask) == 0)
+        return image(kOne);
+    double a = bits_to_double<Known{.nonzero = true, .positive = true}>(v & kMagMask);
+    return exp_core(a, 0 - ((v & kSignBit) >> Format::kSignShift));
+}
+
+// exp_step for a non-zero 48-bit real in range held as a double (its bits
+// x), for callers that computed it in doubles.
+__attribute__((always_inline)) inline uint64_t exp_step_of_double(uint64_t x) {
+    return exp_core(std::bit_cast<double>(x & ~(uint64_t{1} << 63)), 0 - (x >> 63));
 }
 
 // e^x and its reciprocal as the functions built on both take them: `value`
@@ -105,6 +116,39 @@ __attribute__((always_inline)) inline ExpPair exp_pair_step(uint64_t v) {
     // 2^-127 may not.
     return ExpPair{pack_double_in_range<Known{.positive = true}>((tn & negative) | (t & ~negative)),
                    pack_double<Known{.positive = true}>((qn & negative) | (q & ~negative))};
+}
+
+// The pair of exp_pair_step held as doubles (the bits of their values),
+// for callers that go on in doubles; `ok` is false for every case that
+// exp_pair_step sends elsewhere (an argument at or beyond the limit, a
+// double stage that does not decide, a value or reciprocal out of range, a
+// quotient on a midpoint), where the caller takes exp_pair_step itself.
+struct ExpPairBits {
+    uint64_t value;
+    uint64_t reciprocal;
+    bool ok;
+};
+
+__attribute__((always_inline)) inline ExpPairBits exp_pair_bits(uint64_t v) {
+    constexpr Known kMagnitude{.nonzero = true, .positive = true};
+    constexpr uint64_t kTooLarge = uint64_t{1023 + 127} << Format::kDoubleFractionBits;
+    constexpr uint64_t kOneBits = std::bit_cast<uint64_t>(1.0);
+    if ((v & kExpMask) == 0)
+        return ExpPairBits{kOneBits, kOneBits, true};
+    double a = bits_to_double<kMagnitude>(v & kMagMask);
+    if (a >= choices::kExpAtOnce) [[unlikely]]
+        return ExpPairBits{0, 0, false};
+    uint64_t b = std::bit_cast<uint64_t>(exp_double(a));
+    uint64_t t = (b + kBelowHalf) & ~kBelowMask;
+    uint64_t q = std::bit_cast<uint64_t>(1.0 / std::bit_cast<double>(t));
+    uint64_t tn = (q + kBelowHalf) & ~kBelowMask;
+    uint64_t qn = std::bit_cast<uint64_t>(1.0 / std::bit_cast<double>(tn));
+    uint64_t negative = 0 - ((v & kSignBit) >> Format::kSignShift);
+    uint64_t rec = ((qn & negative) | (q & ~negative));
+    rec = (rec + kBelowHalf) & ~kBelowMask;
+    bool ok = decides_bits(b) & (t < kTooLarge) & !near_midpoint(q, 0) & !(near_midpoint(qn, 0) & (negative != 0)) &
+              (rec < kTooLarge);
+    return ExpPairBits{(tn & negative) | (t & ~negative), rec, ok};
 }
 
 }  // namespace qv::real48::detail

@@ -27,6 +27,10 @@ __attribute__((noinline, cold)) uint64_t ln_wider(uint64_t v) {
         wider(kLnStages, bits_to_double<Known{.nonzero = true, .positive = true}>(v), stage).w);
 }
 
+__attribute__((noinline, cold)) uint64_t ln_wider_double(uint64_t v) {
+    return std::bit_cast<uint64_t>(bits_to_double(ln_wider(v)));
+}
+
 }  // namespace detail
 
 __attribute__((noinline)) Real ln(Real x) {

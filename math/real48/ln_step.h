@@ -36,6 +36,36 @@ __attribute__((always_inline)) inline uint64_t ln_step(uint64_t v) {
     return pack_double_in_range(b);
 }
 
+// ln_step(v) for a positive non-zero v, as the bits of its value in a
+// double (0 for ln 1), for callers that go on in doubles: the decided
+// double with its bits below the 40 rounded off, or the wider stages'
+// result (out of line, ln.cpp).
+uint64_t ln_wider_double(uint64_t v);
+
+__attribute__((always_inline)) inline uint64_t ln_step_double(uint64_t v) {
+    if (v == image(kOne))
+        return 0;
+    uint64_t f = (v & kFracField) << (Format::kDoubleExtraBits - Format::kFractionShift);
+    uint64_t b = std::bit_cast<uint64_t>(ln_double_fields(f, static_cast<int>(v & kExpMask) - kBias));
+    if (!decides_bits(b)) [[unlikely]]
+        return ln_wider_double(v);
+    return (b + kBelowHalf) & ~kBelowMask;
+}
+
+// ln_step for a positive non-zero 48-bit real held as a double (its bits
+// x), for callers that computed it in doubles: the same double stage on
+// the double's own fields, its value packed.
+__attribute__((always_inline)) inline uint64_t ln_step_of_double(uint64_t x) {
+    constexpr uint64_t kFraction = (uint64_t{1} << Format::kDoubleFractionBits) - 1;
+    if (x == std::bit_cast<uint64_t>(1.0))
+        return 0;
+    uint64_t b = std::bit_cast<uint64_t>(
+        ln_double_fields(x & kFraction, static_cast<int>(x >> Format::kDoubleFractionBits) - 1023));
+    if (!decides_bits(b)) [[unlikely]]
+        return ln_wider(pack_double_in_range<Known{.positive = true}>(x));
+    return pack_double_in_range(b);
+}
+
 }  // namespace qv::real48::detail
 
 #endif

@@ -6,7 +6,8 @@
 // are dropped, which gives the same result as rounding the exact product
 // (choices.h). A zero operand gives six zero bytes; with Known `nonzero`
 // that test is skipped, with `positive` the sign, with `in_range`
-// round_pack's range tests.
+// round_pack's range tests. halve_core and twice_core give the bits of a
+// product with 1/2 and with 2 from the exponent byte alone.
 #ifndef QV_REAL48_MUL_CORE_H
 #define QV_REAL48_MUL_CORE_H
 
@@ -29,6 +30,24 @@ __attribute__((always_inline)) inline uint64_t mul_core(uint64_t vx, uint64_t vy
     int exp = static_cast<int>(vx & kExpMask) + static_cast<int>(vy & kExpMask) - kBias + top;
     uint64_t sign = k.positive ? 0 : (vx ^ vy) & kSignBit;
     return round_pack<k>(Working{sign, exp, m49 >> top});
+}
+
+// mul_core(v, 1/2): a non-zero v with its exponent byte lowered by one (the
+// product of the significands is exact), zero when that leaves 0 (the
+// underflow) or for a zero v.
+__attribute__((always_inline)) inline uint64_t halve_core(uint64_t v) {
+    uint64_t keep = 0 - static_cast<uint64_t>((v & kExpMask) > 1);  // all ones to keep v - 1
+    return (v - 1) & keep;
+}
+
+// mul_core(2, v): a non-zero v with its exponent byte raised by one,
+// kOverflow from exponent byte 255 on, zero for a zero v.
+__attribute__((always_inline)) inline uint64_t twice_core(uint64_t v) {
+    if ((v & kExpMask) == 0)
+        return 0;
+    if ((v & kExpMask) == static_cast<uint64_t>(choices::kMaxExp))
+        return kOverflow;
+    return v + 1;
 }
 
 }  // namespace qv::real48::detail
