@@ -631,10 +631,18 @@ __attribute__((always_inline)) inline double atan_double(double x) {
     uint64_t b = std::bit_cast<uint64_t>(x);
     uint64_t sign = b & uint64_t{1} << 63;
     double a = std::bit_cast<double>(b ^ sign);
-    // The cell: the binade from 2^-9 (all below) to 2^8 (all above), 16 each.
-    int binade = static_cast<int>((b >> 52) & 0x7FF) - (1023 - 9);
-    binade = binade < 0 ? 0 : (binade > 17 ? 17 : binade);
-    uint64_t cell = static_cast<uint64_t>(binade) << 4 | ((b >> 48) & 15);
+    // The cell: the binade from 2^-9 (all below) to 2^8 (all above), 16
+    // each, read with the 4 top fraction bits from the bits of a held to
+    // [2^-9, 2^9) (the bits of a positive double order as its values): an a
+    // below (above) lands in one of the first (last) 16 cells, which all
+    // hold the same point and value.
+    constexpr uint64_t kLow = 0x3F60000000000000;   // 2^-9
+    constexpr uint64_t kHigh = 0x407FFFFFFFFFFFFF;  // the double below 2^9
+    static_assert(std::bit_cast<double>(kLow) == 0x1p-9 && std::bit_cast<double>(kHigh + 1) == 0x1p9);
+    uint64_t held = b ^ sign;
+    held = held < kLow ? kLow : held;
+    held = held > kHigh ? kHigh : held;
+    uint64_t cell = (held >> 48) - (kLow >> 48);
     const AtanForm form = kAtanForm[cell];
     double t = (a * form.p + form.q) / (form.p - a * form.q);
     double t2 = t * t;
