@@ -1,13 +1,15 @@
-// arc_steps.h - the steps of ARCSIN, ARCCOS and ARCCOT on images, inline,
-// so that each function is one body with one packing of its result.
+// arc_steps.h - the steps of ARCSIN, ARCCOS and ARCCOT, inline, so that each
+// function is one body with one packing of its result.
 //
 // pi/2 - t (half_pi_minus): the bits of the subtract core (add_core.h) for
-// an image t with abs(t) at most the pi/2 constant, either sign, without a
-// branch on t's sign: t's working significand, aligned (and dropped from
-// kIgnoreDifference on, as a zero t is), is subtracted from or added to
-// that of pi/2 by a mask from t's sign, and the one normalisation below
-// covers both the carry of a sum and the leading zeros of a difference.
-// pi/2 - pi/2 is six zero bytes.
+// t given as the double that holds it (a 48-bit real, the results below are
+// kept so), abs(t) at most the pi/2 constant, either sign, without a branch
+// on t's sign: t below 2^-40 (an exponent kIgnoreDifference below that of
+// pi/2) is ignored, as a zero t is; otherwise t is truncated to a multiple
+// of 2^-47 (the guard byte of pi/2: a mask on the double's bits, as for
+// 1 - x^2 below), pi/2 minus that is exact in a double (a multiple of 2^-47
+// below 4) and is rounded as the core rounds. pi/2 - pi/2 is six zero
+// bytes.
 //
 // Arc sine of abs(x) < 1 (arcsin_below_one): arctan(x / sqrt(1 - x^2)), each
 // of the four steps rounded as its primitive rounds, all in doubles: a
@@ -21,8 +23,9 @@
 // forms it (the aligned operand truncated to 1's guard byte, ignored below
 // 2^-40), which is exact in a double. The root's double is rounded again
 // as the square root rounds it (steps.h). The rounded quotient goes to the
-// arc tangent's stages as a double. A zero x (either sign, any fraction
-// bits) gives six zero bytes; nothing can fail.
+// arc tangent's stages as a double, and their correctly rounded result
+// stays one (atan_rounded), for ARCCOS's pi/2 - t; ARCSIN packs it. A zero
+// x (either sign, any fraction bits) gives six zero bytes; nothing can fail.
 #ifndef QV_MATH_ARC_STEPS_H
 #define QV_MATH_ARC_STEPS_H
 
@@ -42,34 +45,36 @@ namespace d = qv::real48::detail;
 inline constexpr uint64_t kHalfPiImage = d::image(qv::real48::kHalfPi);
 inline constexpr uint64_t kOneImage = d::image(qv::real48::kOne);
 
-__attribute__((always_inline)) inline uint64_t half_pi_minus(uint64_t t) {
-    constexpr int kHalfPiExp = static_cast<int>(kHalfPiImage & d::kExpMask);
-    const int shift = kHalfPiExp - static_cast<int>(t & d::kExpMask);
-    const uint64_t aligned = d::working(t) >> (shift & 63);
-    const uint64_t small =
-        shift >= qv::real48::choices::kIgnoreDifference ? 0 : aligned;
-    // All ones for a positive t (pi/2 - abs t), zero for a negative one.
-    const uint64_t subtract = ((t & d::kSignBit) >> 47) - 1;
-    const uint64_t m = d::working(kHalfPiImage) + ((small ^ subtract) - subtract);
-    // The leading 1 back at bit 47: one place down after a carry (the bit
-    // shifted out lies below the half-unit bit), up after a cancellation.
-    const int lead = __builtin_clzll(m | 1) - (63 - 47);
-    const int down = lead < 0;
-    uint64_t sig = (m >> down) << (lead + down);
-    int exp = kHalfPiExp - lead;
-    sig += qv::real48::choices::kHalfUlp;
-    const int carry = static_cast<int>(sig >> 48);
-    sig >>= carry;
-    exp += carry;
-    const uint64_t r = (sig & d::kFracField) | static_cast<uint64_t>(exp);
-    return m == 0 ? 0 : r;
-}
-
 // (b with its 13 bits below the top 40 rounded half away from zero): the
 // 48-bit real that pack_double (correct_round.h) makes of the double with
 // bits b, as a double, for a magnitude in range.
 constexpr uint64_t rounded_double(uint64_t b) {
     return (b + d::kBelowHalf) & ~d::kBelowMask;
+}
+
+// The correctly rounded arc tangent of q (not zero) as the bits of a double.
+__attribute__((always_inline)) inline uint64_t atan_rounded(double q) {
+    const uint64_t b = std::bit_cast<uint64_t>(d::atan_double(q));
+    if (!d::decides_bits(b)) [[unlikely]] {
+        int stage;
+        const d::Wide y = d::wider(d::kAtanStages, q, stage);
+        return std::bit_cast<uint64_t>(d::bits_to_double(d::round_pack<d::Known{.in_range = true}>(y.w)));
+    }
+    return rounded_double(b);
+}
+
+inline constexpr double kHalfPiDouble =
+    std::bit_cast<double>(uint64_t{1023} << 52 | (kHalfPiImage & d::kFracField) << 5);
+
+__attribute__((always_inline)) inline uint64_t half_pi_minus(uint64_t tb) {
+    constexpr uint64_t kIgnoredBelow = 0x3D70000000000000;  // 2^-40
+    static_assert(std::bit_cast<double>(kIgnoredBelow) == 0x1p-40);
+    const uint64_t magnitude = tb & ~(uint64_t{1} << 63);
+    const uint64_t kept = tb & (~uint64_t{0} << ((1028 - (magnitude >> 52)) & 63));
+    const double diff = kHalfPiDouble - std::bit_cast<double>(kept);
+    uint64_t r = d::pack_double<d::Known{.positive = true, .in_range = true}>(std::bit_cast<uint64_t>(diff));
+    r = diff == 0 ? 0 : r;
+    return magnitude < kIgnoredBelow ? kHalfPiImage : r;
 }
 
 __attribute__((always_inline)) inline uint64_t arcsin_below_one(uint64_t x) {
@@ -114,8 +119,7 @@ __attribute__((always_inline)) inline uint64_t arcsin_below_one(uint64_t x) {
     } else {
         qb = rounded_double(qb);
     }
-    return d::correctly_rounded<d::Known{.in_range = true}>(
-        d::kAtanStages, std::bit_cast<double>(qb));
+    return atan_rounded(std::bit_cast<double>(qb));
 }
 
 }  // namespace qv::calc::detail

@@ -12,4 +12,8 @@
 namespace c = qv::calc::detail;
 namespace d = qv::real48::detail;
 
-qv_real48 ARCCOT(qv_real48 x) { return d::from_bits(c::half_pi_minus(d::atan_step(d::to_bits(x)))); }
+qv_real48 ARCCOT(qv_real48 x) {
+    const uint64_t v = d::to_bits(x);
+    const uint64_t t = (v & d::kExpMask) == 0 ? 0 : c::atan_rounded(d::bits_to_double<d::Known{.nonzero = true}>(v));
+    return d::from_bits(c::half_pi_minus(t));
+}

@@ -16,4 +16,8 @@
 
 namespace d = qv::real48::detail;
 
-qv_real48 ARCSIN(qv_real48 x) { return d::from_bits(qv::calc::detail::arcsin(d::to_bits(x))); }
+qv_real48 ARCSIN(qv_real48 x) {
+    const uint64_t b = qv::calc::detail::arcsin(d::to_bits(x));
+    // The double's bits are already rounded: packing them only moves the fields.
+    return d::from_bits(b == 0 ? 0 : d::pack_double<d::Known{.in_range = true}>(b));
+}

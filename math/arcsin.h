@@ -9,16 +9,16 @@
 
 namespace qv::calc::detail {
 
-// The arc sine of x: the error flag set for abs(x) > 1, which then goes on
-// with the fractional part of x; abs(x) = 1 gives the pi/2 constant with
-// x's sign.
+// The arc sine of x as the bits of a double (0 for a zero): the error flag
+// set for abs(x) > 1, which then goes on with the fractional part of x;
+// abs(x) = 1 gives the pi/2 constant with x's sign.
 __attribute__((always_inline)) inline uint64_t arcsin(uint64_t x) {
     const uint64_t a = x & d::kMagMask;
     const int order = d::cmp_bits(a, kOneImage);
     if (order > 0)
         set_error_flag();
     if (order == 0)
-        return kHalfPiImage | (x & d::kSignBit);
+        return std::bit_cast<uint64_t>(kHalfPiDouble) | (x & d::kSignBit) << 16;
     return arcsin_below_one(d::frac_core(x));
 }
 

@@ -20,16 +20,18 @@ namespace {
 
 class ArcSteps : public FlagCleared {};
 
-uint64_t word(qv_real48 x) { return qv::real48::detail::to_bits(x); }
 qv_real48 real(uint64_t v) { return qv::real48::detail::from_bits(v); }
+// The bits of the double that holds x (0 for a zero).
+uint64_t double_bits(qv_real48 x) { return std::bit_cast<uint64_t>(Value(x)); }
 
 qv_real48 chain_arcsin(qv_real48 x) {
     return r::atan(r::div(x, r::sqrt(r::sub(kOne, r::mul(x, x)))));
 }
 
-// pi/2 - t without a branch on t's sign: the subtract primitive's bits, for
-// sums with and without a carry, differences with every cancellation, and
-// t from zero to the pi/2 constant, where the difference is zero.
+// pi/2 - t from t's double: the subtract primitive's bits, for sums with
+// and without a carry, differences with every cancellation, t whose bits
+// below 1's guard byte are dropped, and t from zero to the pi/2 constant,
+// where the difference is zero.
 TEST_F(ArcSteps, HalfPiMinusIsTheSubtraction) {
     const qv_real48 table[] = {
         kZero, kNegZero, kJunkZero, Neg(kJunkZero), kHalfPi, kMinusHalfPi, kOne, kMinusOne,
@@ -43,7 +45,7 @@ TEST_F(ArcSteps, HalfPiMinusIsTheSubtraction) {
     };
     for (const qv_real48 &t : table) {
         SCOPED_TRACE(Hex(t));
-        EXPECT_EQ(real(qv::calc::detail::half_pi_minus(word(t))), r::sub(kHalfPi, t));
+        EXPECT_EQ(real(qv::calc::detail::half_pi_minus(double_bits(t))), r::sub(kHalfPi, t));
     }
     uint64_t s = 20261221;
     for (int i = 0; i < 200000; ++i) {
@@ -54,7 +56,7 @@ TEST_F(ArcSteps, HalfPiMinusIsTheSubtraction) {
         if (r::cmp(r::abs(t), kHalfPi) > 0)
             continue;
         SCOPED_TRACE(Hex(t));
-        ASSERT_EQ(real(qv::calc::detail::half_pi_minus(word(t))), r::sub(kHalfPi, t));
+        ASSERT_EQ(real(qv::calc::detail::half_pi_minus(double_bits(t))), r::sub(kHalfPi, t));
     }
 }
 
