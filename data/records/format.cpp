@@ -16,6 +16,7 @@
 #include <cstring>
 
 #include "data/digit_pairs.h"
+#include "data/real48_shortest.h"
 #include "data/real48_text.h"
 #include "data/records/field_codec.h"
 #include "data/records/records_api.h"
@@ -201,6 +202,21 @@ inline char *put_uint8(char *p, uint32_t v) {
     const uint64_t text = (x >> (8 * lead)) + kAsciiZeros;
     std::memcpy(p, &text, 8);
     return p + 8 - lead;
+}
+
+// Integers below 10^4 (the most of 8- and 16-bit fields) as two digit
+// pairs in one 32-bit word, the leading zeros shifted out; five digits
+// through put_uint8. x 5243 >> 19 is x / 100 below 10^4.
+inline char *put_uint16(char *p, uint32_t v) {
+    if (v >= 10000) return put_uint8(p, v);
+    const uint32_t hundreds = (v * 5243) >> 19;
+    uint16_t first, second;
+    std::memcpy(&first, kDigitPairs + 2 * hundreds, 2);
+    std::memcpy(&second, kDigitPairs + 2 * (v - 100 * hundreds), 2);
+    const int lead = (v < 10) + (v < 100) + (v < 1000);
+    const uint32_t text = (first | uint32_t{second} << 16) >> (8 * lead);
+    std::memcpy(p, &text, 4);
+    return p + 4 - lead;
 }
 
 inline char *put_uint_any(char *p, uint64_t v) { return v < 100000000 ? put_uint8(p, static_cast<uint32_t>(v)) : put_uint(p, v); }
@@ -452,10 +468,10 @@ inline char *put_plain_record(char *p, const qv_layout &l, const PlainStep *step
         switch (st.step) {
         case Step::Real48:
             if (b[0] == 0 && ((load<uint32_t>(b + 1) != 0) | ((b[5] & 0x7F) != 0))) return nullptr;
-            p += data::format_real(b, p);
+            p += data::shortest_parts::format_real_inline(b, p);
             break;
-        case Step::UInt8: p = put_uint8(p, b[0]); break;
-        case Step::UInt16: p = put_uint8(p, load<uint16_t>(b)); break;
+        case Step::UInt8: p = put_uint16(p, b[0]); break;
+        case Step::UInt16: p = put_uint16(p, load<uint16_t>(b)); break;
         case Step::UInt32: p = put_uint_any(p, load<uint32_t>(b)); break;
         case Step::UInt64: p = put_uint_any(p, load<uint64_t>(b)); break;
         case Step::Int8: p = put_int_any(p, static_cast<int8_t>(b[0])); break;
