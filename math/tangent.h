@@ -43,7 +43,7 @@ __attribute__((always_inline)) inline Tangent tangent(uint64_t v) {
         s = p.sin;
         c = p.cos;
     } else {
-        c = d::sine_value(d::half_pi_minus(v));
+        c = d::cosine_value(v);
         s = d::sine_value(v);
     }
     if (c == 0)

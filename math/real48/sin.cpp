@@ -124,14 +124,14 @@ Real sin_kernel(Real x) {
 
 uint64_t bits::sin(uint64_t x) { return detail::sine_step(x); }
 
-uint64_t bits::cos(uint64_t x) { return detail::sine_step(detail::half_pi_minus(x)); }
+uint64_t bits::cos(uint64_t x) { return detail::cosine_step(x); }
 
 bits::SinCos bits::sin_cos(uint64_t x) {
-    return SinCos{detail::sine_step(x), detail::sine_step(detail::half_pi_minus(x))};
+    return SinCos{detail::sine_step(x), detail::cosine_step(x)};
 }
 
 Real sin(Real x) { return detail::from_bits(detail::sine_step(detail::to_bits(x))); }
 
-Real cos(Real x) { return detail::from_bits(detail::sine_step(detail::half_pi_minus(detail::to_bits(x)))); }
+Real cos(Real x) { return detail::from_bits(detail::cosine_step(detail::to_bits(x))); }
 
 }  // namespace qv::real48

@@ -250,8 +250,7 @@ __attribute__((always_inline)) inline uint64_t quadrant(double r, uint64_t negat
 // The sine of an image v that is not is_identity, in the form asked for (a
 // zero is +0.0 and six zero bytes alike: 0).
 template <Form kForm>
-__attribute__((always_inline)) inline uint64_t reduced(uint64_t v) {
-    double r = bits_to_double<Known{.nonzero = true, .positive = true}>(v & kMagMask);
+__attribute__((always_inline)) inline uint64_t reduced_magnitude(double r, uint64_t negative, uint64_t v) {
     if (r >= kTwoPiD) {
         double q = r * kInvTwoPiD;
         if (q >= 0x1p39)
@@ -267,7 +266,48 @@ __attribute__((always_inline)) inline uint64_t reduced(uint64_t v) {
             return steps<kForm>(v);
         r = round40(p);
     }
-    return quadrant<kForm>(r, v >> 47);
+    return quadrant<kForm>(r, negative);
+}
+
+template <Form kForm>
+__attribute__((always_inline)) inline uint64_t reduced(uint64_t v) {
+    return reduced_magnitude<kForm>(bits_to_double<Known{.nonzero = true, .positive = true}>(v & kMagMask), v >> 47, v);
+}
+
+// --- The cosine's argument in doubles ----------------------------------------
+//
+// pi/2 - x as the subtract core forms it: the operand of the smaller
+// magnitude (x, or pi/2 when abs(x) > pi/2) is truncated to the guard byte
+// of the larger (its double's bits below 2^(e - 47) cleared, e the larger's
+// exponent, d the exponent difference), the difference of the two is exact
+// in a double (49 bits at most), and rounded half away from zero to 40
+// bits, on the double's bits (round40 on its magnitude). From d = 41 on
+// the larger operand is the result unchanged (a zero x among them: d is
+// then 129). Every choice depends on x alone, so the selects add nothing
+// to the chain of steps that follows.
+__attribute__((always_inline)) inline double cosine_argument(uint64_t v) {
+    const uint64_t xb = dbits(bits_to_double(v));
+    const uint64_t hb = dbits(kHalfPiD);
+    const bool x_smaller = magnitude_key(v) <= magnitude_key(kHalfPiBits);
+    const int e = static_cast<int>(v & kExpMask) - static_cast<int>(kHalfPiBits & kExpMask);
+    const int d = x_smaller ? -e : e;
+    const uint64_t cut = ~uint64_t{0} << ((d + 5) & 63);  // d >= 41 is chosen below
+    const double y = round40(from_dbits(x_smaller ? hb : hb & cut) - from_dbits(x_smaller ? xb & cut : xb));
+    if (d >= choices::kIgnoreDifference)
+        return x_smaller ? kHalfPiD : from_dbits(xb ^ (uint64_t{1} << 63));
+    return y;
+}
+
+// The sine of a double y holding a 48-bit value, in the form asked for.
+template <Form kForm>
+__attribute__((always_inline)) inline uint64_t sine_of_double(double y) {
+    const uint64_t v = pack_double(dbits(y));  // for the rare steps on images
+    if (std::fabs(y) < 0x1p-21) {
+        if constexpr (kForm == Form::kDouble)
+            return dbits(y) & ~(uint64_t{1} << 63) ? dbits(y) : 0;
+        return v;
+    }
+    return reduced_magnitude<kForm>(std::fabs(y), dbits(y) >> 63, v);
 }
 
 // --- Both of one argument in the principal range --------------------------
@@ -322,6 +362,14 @@ __attribute__((always_inline)) inline double sine_value(uint64_t v) {
 // branch on the sign of x costs less here than selects: it depends on the
 // argument alone and is decided before the chain of steps starts.
 __attribute__((always_inline)) inline uint64_t half_pi_minus(uint64_t x) { return add_core(kHalfPiBits, x ^ kSignBit); }
+
+// The cosine of an image, as an image and exact as a double.
+__attribute__((always_inline)) inline uint64_t cosine_step(uint64_t v) {
+    return sine::sine_of_double<sine::Form::kImage>(sine::cosine_argument(v));
+}
+__attribute__((always_inline)) inline double cosine_value(uint64_t v) {
+    return std::bit_cast<double>(sine::sine_of_double<sine::Form::kDouble>(sine::cosine_argument(v)));
+}
 
 }  // namespace qv::real48::detail
 
