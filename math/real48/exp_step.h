@@ -110,7 +110,10 @@ __attribute__((always_inline)) inline ExpPair exp_pair_step(uint64_t v) {
     uint64_t tn = (q + kBelowHalf) & ~kBelowMask;  // e^-abs(x), rounded as exp_step rounds it
     uint64_t qn = std::bit_cast<uint64_t>(1.0 / std::bit_cast<double>(tn));
     uint64_t negative = 0 - ((v & kSignBit) >> Format::kSignShift);
-    if ((near_midpoint(q, 0) | (near_midpoint(qn, 0) & (negative != 0)))) [[unlikely]]
+    // Both tests at once, as integers: no branch on the sign.
+    unsigned on_midpoint = static_cast<unsigned>(near_midpoint(q, 0)) |
+                           (static_cast<unsigned>(near_midpoint(qn, 0)) & static_cast<unsigned>(negative & 1));
+    if (on_midpoint) [[unlikely]]
         return exp_pair_exact(v);
     // The value lies in [2^-127, 2^127); the reciprocal of a value near
     // 2^-127 may not.
@@ -146,8 +149,12 @@ __attribute__((always_inline)) inline ExpPairBits exp_pair_bits(uint64_t v) {
     uint64_t negative = 0 - ((v & kSignBit) >> Format::kSignShift);
     uint64_t rec = ((qn & negative) | (q & ~negative));
     rec = (rec + kBelowHalf) & ~kBelowMask;
-    bool ok = decides_bits(b) & (t < kTooLarge) & !near_midpoint(q, 0) & !(near_midpoint(qn, 0) & (negative != 0)) &
-              (rec < kTooLarge);
+    // Every test at once, as integers: one branch in the caller.
+    unsigned fine = static_cast<unsigned>(decides_bits(b)) & static_cast<unsigned>(t < kTooLarge) &
+                    static_cast<unsigned>(!near_midpoint(q, 0)) &
+                    ~(static_cast<unsigned>(near_midpoint(qn, 0)) & static_cast<unsigned>(negative & 1)) &
+                    static_cast<unsigned>(rec < kTooLarge);
+    bool ok = fine != 0;
     return ExpPairBits{(tn & negative) | (t & ~negative), rec, ok};
 }
 
