@@ -8,7 +8,9 @@
 // (nan, inf, -inf: JSON strings), Booleans as true/false, dates as ISO
 // yyyy-mm-dd (no date: an empty CSV field, JSON null), texts through the
 // code page's UTF-8 table, quoted only where CSV or JSON needs it. A bad
-// field takes back the record's line (skip, stop) or becomes null.
+// field takes back the record's line (skip, stop) or becomes null. The
+// usual records go through a plain pass (below) that writes the same bytes
+// with less work per field.
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -375,9 +377,10 @@ template <bool kJson>
     return true;
 }
 
-// The plain pass of CSV: the columns turned once per call into steps over
-// fixed offsets, and each record written by them in one loop, the
-// delimiter after every field and the last one replaced by the line end.
+// The plain pass: the columns turned once per call into steps over fixed
+// offsets, and each record written by them in one loop (CSV: the delimiter
+// after every field and the last one replaced by the line end; JSON: each
+// field's key before it).
 // A field that is not plainly good (a bad zero, a date that is not one, a
 // byte a text must quote or convert) ends the pass for that record, which
 // is then written again by the full path with its messages: the bytes are
@@ -404,6 +407,11 @@ struct PlainStep {
     uint32_t offset;
     std::size_t chars;
     const Field *field;
+    // JSON: before the value a comma (comma), the key ("\"rate\":", none
+    // after an array's first element) and '[' (opens); after it ']' (closes).
+    const char *key;
+    uint32_t key_size;
+    bool comma, opens, closes;
 };
 
 constexpr std::size_t kPlainSteps = 64;
@@ -431,8 +439,14 @@ Step step_of(const qv_layout &l, const Field &f) {
 std::size_t plain_steps(const qv_layout &l, PlainStep *steps) {
     if (l.plan.empty() || l.plan.size() > kPlainSteps || l.layout.record_size > UINT32_MAX) return 0;
     for (std::size_t c = 0; c < l.plan.size(); ++c) {
-        const Field &f = *l.plan[c].field;
-        steps[c] = {step_of(l, f), static_cast<uint32_t>(f.offset), f.chars, &f};
+        const ColumnPlan &col = l.plan[c];
+        const Field &f = *col.field;
+        if (col.key.size() > UINT32_MAX) return 0;
+        steps[c] = {step_of(l, f), static_cast<uint32_t>(f.offset),
+                    f.chars, &f,
+                    col.key.data(), static_cast<uint32_t>(col.key.size()),
+                    c > 0, col.opens_array,
+                    col.closes_array};
     }
     return l.plan.size();
 }
@@ -453,18 +467,35 @@ inline char *put_int_any(char *p, int64_t v) {
 // A field of a type the steps do not write themselves, out of line so that
 // the loop below keeps its registers.
 // nullptr when the field is not good.
+template <bool kJson>
 [[gnu::noinline]] char *put_other(char *p, const qv_layout &l, const Field &f, const uint8_t *rec, uint8_t delimiter) {
     Message why;
-    return put_field<false>(p, l, f, rec, delimiter, &why) ? p : nullptr;
+    return put_field<kJson>(p, l, f, rec, delimiter, &why) ? p : nullptr;
 }
 
 // One record by the steps; the end of its line, or nullptr when a field
-// needs the full path.
+// needs the full path. In JSON a text is plain without quotes and
+// backslashes, which plain_csv_fast tests as it tests a delimiter.
+template <bool kJson>
 inline char *put_plain_record(char *p, const qv_layout &l, const PlainStep *steps, std::size_t n, const uint8_t *rec,
                               uint8_t delimiter, bool lf) {
+    const uint8_t special = kJson ? '\\' : delimiter;
+    if (kJson) *p++ = '{';
     for (std::size_t c = 0; c < n; ++c) {
         const PlainStep &st = steps[c];
         const uint8_t *b = rec + st.offset;
+        if (kJson) {
+            if (st.key_size == 0) {
+                *p++ = ',';
+            } else {
+                *p = ',';
+                p += st.comma;
+                std::memcpy(p, st.key, st.key_size);
+                p += st.key_size;
+                *p = '[';
+                p += st.opens;
+            }
+        }
         switch (st.step) {
         case Step::Real48:
             if (b[0] == 0 && ((load<uint32_t>(b + 1) != 0) | ((b[5] & 0x7F) != 0))) return nullptr;
@@ -480,23 +511,35 @@ inline char *put_plain_record(char *p, const qv_layout &l, const PlainStep *step
         case Step::Int64: p = put_int_any(p, load<int64_t>(b)); break;
         case Step::DbDate:
             if (!good_dbdate(b)) return nullptr;
-            p = put_iso_digits<false>(p, b);
+            p = put_iso_digits<kJson>(p, b);
             break;
         case Step::Chars:
-            if (!put_plain_chars(p, b, st.chars, delimiter)) return nullptr;
+            if (kJson) *p++ = '"';
+            if (!put_plain_chars(p, b, st.chars, special)) return nullptr;
+            if (kJson) *p++ = '"';
             break;
         case Step::Chars16:
-            if (!put_plain_chars16(p, b, st.chars, delimiter)) return nullptr;
+            if (kJson) *p++ = '"';
+            if (!put_plain_chars16(p, b, st.chars, special)) return nullptr;
+            if (kJson) *p++ = '"';
             break;
         case Step::Other:
-            p = put_other(p, l, *st.field, rec, delimiter);
+            p = put_other<kJson>(p, l, *st.field, rec, delimiter);
             if (p == nullptr) return nullptr;
             break;
         default: __builtin_unreachable();
         }
-        *p++ = static_cast<char>(delimiter);
+        if (kJson) {
+            *p = ']';
+            p += st.closes;
+        } else {
+            *p++ = static_cast<char>(delimiter);
+        }
     }
-    if (lf) {
+    if (kJson) {
+        *p++ = '}';
+        *p++ = '\n';
+    } else if (lf) {
         p[-1] = '\n';
     } else {
         p[-1] = '\r';
@@ -542,13 +585,13 @@ qv_data_status format_as(const qv_layout &l, const qv_text_options &o, const uin
     const ColumnPlan *plan = l.plan.data();
     const std::size_t ncols = l.plan.size();
     PlainStep steps[kPlainSteps];
-    const std::size_t nsteps = kJson || !plain ? 0 : plain_steps(l, steps);
+    const std::size_t nsteps = plain ? plain_steps(l, steps) : 0;
     char *p = buffer;
     for (std::size_t r = 0; r < count; ++r) {
         const uint8_t *rec = records + r * size;
         char *start = p;
         if (nsteps != 0) {
-            char *end = put_plain_record(p, l, steps, nsteps, rec, delimiter, o.lf);
+            char *end = put_plain_record<kJson>(p, l, steps, nsteps, rec, delimiter, o.lf);
             if (end != nullptr) {
                 p = end;
                 continue;

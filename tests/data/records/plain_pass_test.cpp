@@ -1,9 +1,10 @@
-// plain_pass_test.cpp - the CSV writer's plain pass against its full path:
+// plain_pass_test.cpp - the text writer's plain pass against its full path:
 // random records over every type the pass writes itself (and one it hands
 // on), with bytes chosen to sit at its edges (integers at each digit count
 // and at their limits, texts with every byte that needs quoting or
 // converting at every place, dates that are not dates, the zeros that are
-// bad), under each error policy, delimiter and line end: the same text, the
+// bad), in CSV under each error policy, delimiter and line end and in
+// JSON Lines (arrays of repeated fields among them): the same text, the
 // same count of bad records and the same first report.
 #include <gtest/gtest.h>
 
@@ -48,7 +49,7 @@ uint64_t edge_integer(std::mt19937_64 &rng, std::size_t n) {
 // A text byte: mostly letters and blanks, sometimes one that CSV must quote
 // or that needs the full path (control bytes, zero, bytes above ASCII).
 uint8_t text_byte(std::mt19937_64 &rng) {
-    static const uint8_t kOdd[] = {'"', ',', ';', '\t', '\r', '\n', 0, 1, 0x1F, 0x7F, 0x80, 0xE9, 0xFF};
+    static const uint8_t kOdd[] = {'"', '\\', ',', ';', '\t', '\r', '\n', 0, 1, 0x1F, 0x7F, 0x80, 0xE9, 0xFF};
     if (rng() % 12 != 0) return static_cast<uint8_t>(rng() % 3 == 0 ? ' ' : 'a' + rng() % 26);
     return kOdd[rng() % sizeof kOdd];
 }
@@ -113,6 +114,7 @@ TEST(PlainPass, SameBytesAsTheFullPath) {
         "c1:chars[1], c7:chars[7], c8:chars[8], c9:chars[9], c16:chars[16], c17:chars[17], r:real48",
         "x:int32be, r:real48, f:float64, t:chars[3]",  // int32be and float64 through put_field
         "only:real48",
+        "r:real48[3], n:uint16, c:chars[9][2], d:dbdate[2]",  // arrays in JSON
     };
     std::mt19937_64 rng(600);
     for (const char *text : layouts) {
@@ -120,11 +122,11 @@ TEST(PlainPass, SameBytesAsTheFullPath) {
         std::vector<uint8_t> recs(l->layout.record_size * 4000);
         for (std::size_t at = 0; at < recs.size(); at += l->layout.record_size) fill(rng, *l, recs.data() + at);
         for (qv_on_error policy : {QV_ON_ERROR_SKIP, QV_ON_ERROR_NULL, QV_ON_ERROR_STOP}) {
-            for (char delimiter : {',', ';', '\t'}) {
+            for (char delimiter : {',', ';', '\t', 'J'}) {  // J: JSON Lines
                 for (int lf : {0, 1}) {
                     qv_text_options o{};
-                    o.format = QV_TEXT_CSV;
-                    o.delimiter = delimiter;
+                    o.format = delimiter == 'J' ? QV_TEXT_JSONL : QV_TEXT_CSV;
+                    o.delimiter = delimiter == 'J' ? ',' : delimiter;
                     o.on_error = policy;
                     o.lf = lf;
                     const Output plain = run(*l, o, recs, false), full = run(*l, o, recs, true);
