@@ -13,6 +13,10 @@ namespace qv::calc::detail {
 // set for abs(x) > 1, which then goes on with the fractional part of x;
 // abs(x) = 1 gives the pi/2 constant with x's sign.
 __attribute__((always_inline)) inline uint64_t arcsin(uint64_t x) {
+    // An exponent byte below that of 1 (a zero included) is abs(x) < 1, the
+    // common case: no compare with 1, and x is its own fractional part.
+    if ((x & d::kExpMask) < (kOneImage & d::kExpMask)) [[likely]]
+        return arcsin_below_one(x);
     const uint64_t a = x & d::kMagMask;
     const int order = d::cmp_bits(a, kOneImage);
     if (order > 0)
