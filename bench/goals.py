@@ -36,9 +36,11 @@ _goal("date/MAKEDATESTR|anchor/digit_pairs_date", LE, 1.2, "<= 1.2x a digit-pair
 _goal("date/MAKEDATESTRING|anchor/digit_pairs_date", LE, 1.2, "<= 1.2x a digit-pair formatter")
 _goal("date/JD_DATESTR|anchor/digit_pairs_jd", LE, 1.2, "<= 1.2x digit pairs of a day number")
 
-# The 48-bit arithmetic, against __float128 called the same way.
+# The 48-bit arithmetic, against __float128 called the same way: through
+# the 64-bit word, and as C++ callers call it with Real values.
 for _op in ("add", "sub", "mul", "div"):
     _goal("r48/%s|anchor/float128_%s" % (_op, _op), LE, 0.25, "<= 0.25x __float128")
+    _goal("r48/%s_cxx|anchor/float128_%s" % (_op, _op), LE, 0.25, "<= 0.25x __float128, from C++")
 
 # The 48-bit primitives, against glibc's double function called the same way.
 for _f, _g, _bar in (("sqrt", "sqrt", 1.2), ("exp", "exp", 1.0), ("ln", "log", 1.0), ("atan", "atan", 1.0),

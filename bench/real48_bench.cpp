@@ -2,7 +2,12 @@
 // to double and __float128 for the four basic operations and to glibc's
 // double functions, over the same values.
 //
-// Operands of the basic operations: magnitudes spread over 1e-10..1e10 with
+// The basic operations are measured two ways: "r48/add" .. "r48/div" call
+// the entries on images (bits::add, ...) with 64-bit words, "r48/add_cxx"
+// .. "r48/div_cxx" call add .. div of real48.h with Real values from an
+// array, as the component's C++ callers do.
+//
+// Operands of the basic operations: 2^16 pairs, magnitudes spread over 1e-10..1e10 with
 // random signs. Functions: square root and natural logarithm over
 // 1e-10..1e10, sine and cosine over -100..100 (and "_large" over
 // -1e6..1e6), arc tangent over -100..100,
@@ -14,6 +19,7 @@
 #include "bench/anchors.h"
 #include "bench/inputs.h"
 #include "bench/sink.h"
+#include "math/real48/bits.h"
 #include "math/real48/real48.h"
 
 namespace {
@@ -24,6 +30,7 @@ namespace r = qv::real48;
 struct Operands {
     std::vector<double> x, y;
     std::vector<uint64_t> rx, ry;
+    std::vector<r::Real> vx, vy;
     std::vector<__float128> qx, qy;
 };
 
@@ -31,42 +38,79 @@ Operands make(std::vector<double> x, std::vector<double> y) {
     Operands o;
     o.x = std::move(x);
     o.y = std::move(y);
-    for (std::size_t i = 0; i < kCount; ++i) {
-        o.rx.push_back(word_of(r::from_double(o.x[i])));
-        o.ry.push_back(word_of(r::from_double(o.y[i])));
+    for (std::size_t i = 0; i < o.x.size(); ++i) {
+        o.vx.push_back(r::from_double(o.x[i]));
+        o.vy.push_back(r::from_double(o.y[i]));
+        o.rx.push_back(word_of(o.vx.back()));
+        o.ry.push_back(word_of(o.vy.back()));
         o.qx.push_back(o.x[i]);
         o.qy.push_back(o.y[i]);
     }
     return o;
 }
 
+// The basic operations walk 2^16 operand pairs, not the kCount of the other
+// cases: a sequence of 4096 repeats so often that the branch predictor
+// learns the order and the signs of its operands (__float128's add and a
+// branching add then run in about a third of their time on operands it has
+// not seen), which no program's data does.
+constexpr std::size_t kArithCount = std::size_t{1} << 16;
+constexpr std::size_t kArithMask = kArithCount - 1;
+
+std::vector<double> arith_reals(uint64_t seed) {
+    std::vector<double> v;
+    for (uint64_t part = 0; v.size() < kArithCount; ++part) {
+        const std::vector<double> p = log_uniform_reals(seed + 1000 * part, 1e-10, 1e10, true);
+        v.insert(v.end(), p.begin(), p.end());
+    }
+    return v;
+}
+
 const Operands &arith() {
-    static const Operands o =
-        make(log_uniform_reals(11, 1e-10, 1e10, true), log_uniform_reals(12, 1e-10, 1e10, true));
+    static const Operands o = make(arith_reals(11), arith_reals(12));
     return o;
 }
 
-template <r::Real (*F)(r::Real, r::Real)>
+template <uint64_t (*F)(uint64_t, uint64_t)>
 void r48_binary(benchmark::State &state) {
     const Operands &o = arith();
-    const WordBinary f = as_word_function<WordBinary>(F);
     std::size_t i = 0;
     for (auto _ : state) {
-        const std::size_t k = i++ & kMask;
-        benchmark::DoNotOptimize(f(o.rx[k], o.ry[k]));
+        const std::size_t k = i++ & kArithMask;
+        benchmark::DoNotOptimize(F(o.rx[k], o.ry[k]));
     }
 }
-BENCHMARK(r48_binary<r::add>)->Name("r48/add");
-BENCHMARK(r48_binary<r::sub>)->Name("r48/sub");
-BENCHMARK(r48_binary<r::mul>)->Name("r48/mul");
-BENCHMARK(r48_binary<r::div>)->Name("r48/div");
+BENCHMARK(r48_binary<r::bits::add>)->Name("r48/add");
+BENCHMARK(r48_binary<r::bits::sub>)->Name("r48/sub");
+BENCHMARK(r48_binary<r::bits::mul>)->Name("r48/mul");
+BENCHMARK(r48_binary<r::bits::div>)->Name("r48/div");
+
+// F calls the operation by its name with two Reals, as callers write it.
+template <typename F>
+void r48_binary_cxx(benchmark::State &state, F f) {
+    const Operands &o = arith();
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const std::size_t k = i++ & kArithMask;
+        r::Real v = f(o.vx[k], o.vy[k]);
+        benchmark::DoNotOptimize(v);
+    }
+}
+BENCHMARK_CAPTURE(r48_binary_cxx, add, [](const r::Real &x, const r::Real &y) -> r::Real { return r::add(x, y); })
+    ->Name("r48/add_cxx");
+BENCHMARK_CAPTURE(r48_binary_cxx, sub, [](const r::Real &x, const r::Real &y) -> r::Real { return r::sub(x, y); })
+    ->Name("r48/sub_cxx");
+BENCHMARK_CAPTURE(r48_binary_cxx, mul, [](const r::Real &x, const r::Real &y) -> r::Real { return r::mul(x, y); })
+    ->Name("r48/mul_cxx");
+BENCHMARK_CAPTURE(r48_binary_cxx, div, [](const r::Real &x, const r::Real &y) -> r::Real { return r::div(x, y); })
+    ->Name("r48/div_cxx");
 
 void r48_cmp(benchmark::State &state) {
     const Operands &o = arith();
     const WordCompare f = as_word_function<WordCompare>(&r::cmp);
     std::size_t i = 0;
     for (auto _ : state) {
-        const std::size_t k = i++ & kMask;
+        const std::size_t k = i++ & kArithMask;
         benchmark::DoNotOptimize(f(o.rx[k], o.ry[k]));
     }
 }
@@ -77,7 +121,7 @@ void double_binary(benchmark::State &state) {
     const Operands &o = arith();
     std::size_t i = 0;
     for (auto _ : state) {
-        const std::size_t k = i++ & kMask;
+        const std::size_t k = i++ & kArithMask;
         benchmark::DoNotOptimize(F(o.x[k], o.y[k]));
     }
 }
@@ -91,7 +135,7 @@ void quad_binary(benchmark::State &state) {
     const Operands &o = arith();
     std::size_t i = 0;
     for (auto _ : state) {
-        const std::size_t k = i++ & kMask;
+        const std::size_t k = i++ & kArithMask;
         benchmark::DoNotOptimize(F(o.qx[k], o.qy[k]));
     }
 }

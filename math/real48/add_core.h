@@ -13,6 +13,15 @@
 // leading 1 is at bit 47. An exact cancellation gives six zero bytes. The
 // result goes to round_pack.
 //
+// Without branches on the data: operands in random order and with random
+// signs would mispredict a branch half the time. The operands are ordered
+// by a mask; from kIgnoreDifference on the smaller one is cleared by a
+// mask, so that the sum is the larger operand, whose zero guard byte rounds
+// to exactly itself; a difference is a sum
+// with the smaller significand negated (two's complement, by a mask of the
+// signs), and one count of leading zeros normalizes a carry (15 zeros:
+// one bit right), a sum without one (16) and a cancellation (more: left).
+//
 // What a caller knows (Known) removes tests: with `nonzero` the zero tests,
 // with `ordered` the operand swap, with `near` the ignore test, with
 // `differ` the sum branch, with `positive` the sign, with `in_range`
@@ -37,31 +46,26 @@ __attribute__((always_inline)) inline uint64_t add_core(uint64_t vx, uint64_t vy
     uint64_t vb = vx;  // the larger magnitude
     uint64_t vs = vy;
     if constexpr (!k.ordered) {
-        if (magnitude_key(vx) < magnitude_key(vy)) {
-            vb = vy;
-            vs = vx;
-        }
+        const uint64_t swap = 0 - static_cast<uint64_t>(magnitude_key(vx) < magnitude_key(vy));
+        const uint64_t t = (vx ^ vy) & swap;
+        vb = vx ^ t;
+        vs = vy ^ t;
     }
-    int eb = static_cast<int>(vb & kExpMask);
-    int d = eb - static_cast<int>(vs & kExpMask);
-    if constexpr (!k.near) {
-        if (d >= choices::kIgnoreDifference)
-            return vb;
-    }
-    uint64_t big = working(vb);
-    uint64_t small = working(vs) >> d;
-    uint64_t sign = k.positive ? 0 : vb & kSignBit;
-    if (k.differ || ((vb ^ vs) & kSignBit)) {
-        uint64_t m = big - small;
-        if (m == 0)
-            return 0;
-        // Shift the leading 1 back up to bit 47 after a cancellation.
-        int shift = __builtin_clzll(m) - (63 - 47);
-        return round_pack<k>(Working{sign, eb - shift, m << shift});
-    }
-    uint64_t m = big + small;
-    int carry = static_cast<int>(m >> 48);
-    return round_pack<k>(Working{sign, eb + carry, m >> carry});
+    const int eb = static_cast<int>(vb & kExpMask);
+    const int d = eb - static_cast<int>(vs & kExpMask);
+    const uint64_t big = working(vb);
+    uint64_t small = working(vs) >> (d & 63);
+    if constexpr (!k.near)
+        small &= 0 - static_cast<uint64_t>(d < choices::kIgnoreDifference);
+    const uint64_t sign = k.positive ? 0 : vb & kSignBit;
+    // All ones when the magnitudes are subtracted.
+    const uint64_t minus = k.differ ? ~uint64_t{0} : 0 - (((vb ^ vs) & kSignBit) >> Format::kSignShift);
+    const uint64_t m = big + ((small ^ minus) - minus);
+    if (m == 0)
+        return 0;
+    // The leading 1 from bit 48, 47 or below to bit 47.
+    const int zeros = __builtin_clzll(m);
+    return round_pack<k>(Working{sign, eb + (63 - 47) - zeros, (m << zeros) >> (63 - 47)});
 }
 
 }  // namespace qv::real48::detail

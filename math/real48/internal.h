@@ -36,21 +36,7 @@ inline constexpr uint64_t kExpMask = Format::kExponentMask;  // the exponent byt
 
 // --- Images --------------------------------------------------------------
 
-// Read and written as a 32-bit and a 16-bit piece, which compiles to a few
-// register operations.
-inline uint64_t to_bits(Real x) {
-    uint32_t lo;
-    uint16_t hi;
-    std::memcpy(&lo, x.b, 4);
-    std::memcpy(&hi, x.b + 4, 2);
-    return lo | uint64_t{hi} << 32;
-}
-
-inline Real from_bits(uint64_t v) {
-    Real r;
-    std::memcpy(r.b, &v, 6);  // the low six bytes (little-endian)
-    return r;
-}
+// (Reading and writing the six bytes, to_bits and from_bits: real48.h.)
 
 // The image of a constant, at compile time.
 constexpr uint64_t image(Real x) {

@@ -9,6 +9,7 @@
 #define QV_REAL48_REAL48_H
 
 #include <cstdint>
+#include <cstring>
 
 #include <qv/qvtypes.h>
 
@@ -46,12 +47,65 @@ Real from_words(Words w);
 double to_double(Real x);    // exact
 Real from_double(double v);  // halves away from zero; 205 above range
 
+namespace detail {
+// Images (the six bytes as the low 48 bits of an integer, byte 0 lowest),
+// read and written as a 32-bit and a 16-bit piece: two loads or two stores
+// and a shift.
+inline uint64_t to_bits(Real x) {
+    uint32_t lo;
+    uint16_t hi;
+    std::memcpy(&lo, x.b, 4);
+    std::memcpy(&hi, x.b + 4, 2);
+    return lo | uint64_t{hi} << 32;
+}
+
+inline Real from_bits(uint64_t v) {
+    Real r;
+    const uint32_t lo = static_cast<uint32_t>(v);
+    const uint16_t hi = static_cast<uint16_t>(v >> 32);
+    std::memcpy(r.b, &lo, 4);
+    std::memcpy(r.b + 4, &hi, 2);
+    return r;
+}
+}  // namespace detail
+
 // Primitives. Each failing one raises with the address of its caller.
+//
+// The arithmetic takes its operands by reference and gives a Result, the
+// image of the value in one register, which converts to a Real: a Real
+// passed or returned by value is assembled or stored one byte at a time at
+// every call, a reference and a word are not. The same operations by value
+// are templates, so that a call chooses the form above; they are what a
+// pointer of type Real (*)(Real, Real) or Real (*)(Real) takes.
+struct Result {
+    uint64_t image;
+    operator Real() const { return detail::from_bits(image); }
+};
+Result add(const Real &x, const Real &y);
+Result sub(const Real &x, const Real &y);
+Result mul(const Real &x, const Real &y);
+Result sqr(const Real &x);
+Result div(const Real &x, const Real &y);
+template <typename = void>
 Real add(Real x, Real y);
+template <typename = void>
 Real sub(Real x, Real y);
+template <typename = void>
 Real mul(Real x, Real y);
+template <typename = void>
 Real sqr(Real x);
+template <typename = void>
 Real div(Real x, Real y);
+template <>
+Real add<>(Real x, Real y);
+template <>
+Real sub<>(Real x, Real y);
+template <>
+Real mul<>(Real x, Real y);
+template <>
+Real sqr<>(Real x);
+template <>
+Real div<>(Real x, Real y);
 int cmp(Real x, Real y);  // -1 less, 0 equal, 1 greater
 Real from_int(int32_t n);
 int32_t round(Real x);
