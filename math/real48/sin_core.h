@@ -26,7 +26,8 @@
 // with the primitives; real48-refcheck 2 x 10^6 more).
 //
 // Cosine: sin(pi/2 - x), the difference formed as the subtract core forms
-// it (half_pi_minus), so the cosine of the pi/2 constant is exactly 0.
+// it (sine::cosine_argument, in doubles), so the cosine of the pi/2
+// constant is exactly 0.
 // Neither ever fails.
 //
 // The tangent's principal range, 2^-21 <= abs(x) <= pi/2, has a shorter
@@ -47,7 +48,6 @@
 #include <emmintrin.h>
 #endif
 
-#include "math/real48/add_core.h"
 #include "math/real48/correct_round.h"
 #include "math/real48/internal.h"
 
@@ -332,7 +332,7 @@ struct Pair {
     double sin, cos;
 };
 
-// sine_value(v) and sine_value(half_pi_minus(v)) for an is_principal v.
+// sine_value(v) and cosine_value(v) for an is_principal v.
 __attribute__((always_inline)) inline Pair principal(uint64_t v) {
     const double x = bits_to_double<Known{.nonzero = true}>(v);
     const int d = 1023 - static_cast<int>(dbits(x) >> 52 & 0x7FF);
@@ -357,11 +357,6 @@ __attribute__((always_inline)) inline double sine_value(uint64_t v) {
         return bits_to_double(v);
     return std::bit_cast<double>(sine::reduced<sine::Form::kDouble>(v));
 }
-
-// pi/2 - x, the cosine's argument, as the subtract primitive forms it. A
-// branch on the sign of x costs less here than selects: it depends on the
-// argument alone and is decided before the chain of steps starts.
-__attribute__((always_inline)) inline uint64_t half_pi_minus(uint64_t x) { return add_core(kHalfPiBits, x ^ kSignBit); }
 
 // The cosine of an image, as an image and exact as a double.
 __attribute__((always_inline)) inline uint64_t cosine_step(uint64_t v) {
