@@ -147,17 +147,20 @@ inline bool CHECK_JD(int32_t jd) {
 // derivation of this form is in the opening comment).
 inline int32_t DATE_JD(int16_t day, int16_t month, int16_t year) {
     const uint32_t jan_feb = static_cast<uint8_t>(month) <= 2 ? 1u : 0u;
-    const uint32_t y = static_cast<uint16_t>(static_cast<uint16_t>(year) - jan_feb);  // 0..65535
+    const uint64_t y = static_cast<uint16_t>(static_cast<uint16_t>(year) - jan_feb);  // 0..65535
     // y / 100 and y / 400 from one product (exact for any 32-bit y).
-    const uint64_t hundredths = uint64_t{y} * 0x51EB851Fu;
-    const uint32_t century = static_cast<uint32_t>(hundredths >> 37);  // y / 100: 0..655
-    const uint32_t quad = static_cast<uint32_t>(hundredths >> 39);     // y / 400: 0..163
-    uint32_t years = 1461 * y / 4 - century + quad;                    // 0..9348342 after the wrap
-    if (__builtin_expect(y >= 25600, 0))                               // never within the domain
+    const uint64_t hundredths = y * 0x51EB851Fu;
+    const uint32_t century = static_cast<uint32_t>(hundredths >> 37);        // y / 100: 0..655
+    const uint32_t quad = static_cast<uint32_t>(hundredths >> 39);           // y / 400: 0..163
+    uint32_t years = static_cast<uint32_t>(1461 * y >> 2) - century + quad;  // 0..9348342 after the wrap
+    if (__builtin_expect(y >= 25600, 0))                                     // never within the domain
         years -= y >= 51200 ? 2 * 9350208u : 9350208u;
-    const uint64_t big_m = static_cast<uint16_t>(month) + 12 * jan_feb;                 // 3..65547
-    const uint32_t months = static_cast<uint32_t>((4010803 * big_m - 11953766) >> 17);  // 0..1002670
-    const uint32_t d = static_cast<uint16_t>(day);                                      // 0..65535
+    // 4010803 (M + 12 jan_feb) - 11953766 with the 12 months of January
+    // and February folded into the constant (the sum is never negative).
+    const uint64_t bias = jan_feb ? uint64_t{4010803 * 12 - 11953766} : uint64_t{0} - 11953766;
+    const uint64_t big_m = static_cast<uint16_t>(month);                            // 0..65535
+    const uint32_t months = static_cast<uint32_t>((4010803 * big_m + bias) >> 17);  // 0..1002670
+    const uint32_t d = static_cast<uint16_t>(day);                                  // 0..65535
     return static_cast<int32_t>(years + months + d + static_cast<uint32_t>(kJdEpoch));
 }
 
