@@ -18,8 +18,11 @@
 // The reciprocal 1 / t: t is exact in a double, and the double reciprocal
 // rounds as the divide primitive rounds unless it lies on a midpoint of
 // two 48-bit reals, where the divide core decides (as in div_double.h). A
-// t below 2^-127 in magnitude has a reciprocal above the format's range:
-// the divide entry then raises 205, as the divide primitive does.
+// t below 2^-127 in magnitude (x between about 1.5708 x 2^-128 and 2^-127,
+// where the tangent is x itself) has a reciprocal above the format's
+// range: the cotangent has no value in the format there, so, as where it
+// is not defined, the flag is set and six zero bytes are returned; no
+// argument ends the program.
 #include <qv/qvcalc.h>
 
 #include <bit>
@@ -32,7 +35,6 @@
 #include "math/real48/real48.h"
 #include "math/tangent.h"
 
-namespace b = qv::real48::bits;
 namespace d = qv::real48::detail;
 
 namespace {
@@ -66,7 +68,9 @@ qv_real48 COT(qv_real48 x) {
     uint64_t r = d::pack_double(y);
     if (d::near_midpoint(y, 0)) [[unlikely]]
         r = d::div_core<d::Known{.nonzero = true}>(kOneBits, t.image);
-    if (d::failed(r)) [[unlikely]]
-        r = b::div(kOneBits, t.image);
+    if (d::failed(r)) [[unlikely]] {
+        qv::calc::set_error_flag();
+        return qv::real48::kZero;
+    }
     return d::from_bits(r);
 }

@@ -93,17 +93,6 @@ TEST(CalcDeath, HyperbolicPastTheExponentialsRangeEndsWith205) {
     }
 }
 
-// Between (pi/2) 2^-128 and 2^-127 in magnitude the tangent is x itself and
-// its reciprocal, which COT forms last, lies above the range.
-TEST(CalcDeath, CotOfTheSmallestRealsEndsWith205) {
-    for (const qv_real48 &x : {B(0x01, 0x21, 0xA2, 0xDA, 0x0F, 0x49), B(0x01, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F),
-                               B(0x01, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF), B(0x02, 0, 0, 0, 0, 0),
-                               B(0x02, 0, 0, 0, 0, 0x80)}) {
-        SCOPED_TRACE(Hex(x));
-        EXPECT_EXIT(COT(x), ::testing::ExitedWithCode(205), Message(205));
-    }
-}
-
 // Output the host wrote before the error is not lost.
 TEST(CalcDeath, HostOutputIsFlushedBeforeTheProgramEnds) {
     EXPECT_EXIT(

@@ -1,7 +1,7 @@
 // fault_place: a program that calls the shipped libqvcalc with an argument
 // that ends it with a runtime error; the test around it checks that the
 // place in the message names the calling export.
-//   fault_place POWER | POWER207 | SINH | COSH | TANH | COT
+//   fault_place POWER | POWER207 | SINH | COSH | TANH
 #include <qv/qvcalc.h>
 
 #include <cstring>
@@ -20,7 +20,5 @@ int main(int argc, char **argv) {
     if (std::strcmp(which, "SINH") == 0) (void)SINH(eighty_nine);
     if (std::strcmp(which, "COSH") == 0) (void)COSH(eighty_nine);
     if (std::strcmp(which, "TANH") == 0) (void)TANH(minus_fifty);
-    const qv_real48 two_pow_minus_127{{0x02, 0, 0, 0, 0, 0}};
-    if (std::strcmp(which, "COT") == 0) (void)COT(two_pow_minus_127);
     return 3;  // the call returned: no runtime error
 }

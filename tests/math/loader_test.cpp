@@ -68,7 +68,8 @@ TEST(CalcLoader, LoadsWithTheFlagClearAndEveryExportByNameAndOrdinal) {
     set_flag(0);
     EXPECT_EQ(get_flag(), 0);
 
-    // COT and ARCCOS reach TAN and ARCSIN of the same library.
+    // COT and ARCCOS through the loader: ARCCOS(-1) is the pi constant, and
+    // COT of the pi/2 constant sets the library's flag.
     auto cot = reinterpret_cast<Fn1>(GetProcAddress(h, "COT"));
     auto arccos = reinterpret_cast<Fn1>(GetProcAddress(h, "ARCCOS"));
     EXPECT_EQ(arccos(kMinusOne), kPi);

@@ -153,6 +153,22 @@ TEST_F(CalcTrig, CotWhereTansTestFiresSetsTheFlagWithoutDividing) {
     }
 }
 
+// Between about (pi/2) 2^-128 and 2^-127 in magnitude COT's own test
+// passes and the tangent is x itself, whose reciprocal lies above the
+// format's range: the cotangent has no value there, so the flag is set and
+// six zero bytes returned; the program goes on. (Just above 2^-127 the
+// reciprocal is in range: tan_cot_steps_test.)
+TEST_F(CalcTrig, CotOfTheSmallestRealsSetsTheFlagInsteadOfEndingTheProgram) {
+    for (const qv_real48 &x : {B(0x01, 0x21, 0xA2, 0xDA, 0x0F, 0x49), B(0x01, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F),
+                               B(0x01, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF), B(0x02, 0, 0, 0, 0, 0),
+                               B(0x02, 0, 0, 0, 0, 0x80)}) {
+        SCOPED_TRACE(Hex(x));
+        SETLAUFZEITFEHLER(0);
+        EXPECT_EQ(COT(x), kZero);
+        EXPECT_EQ(LAUFZEITFEHLER(), 1);
+    }
+}
+
 TEST_F(CalcTrig, ArcsinBeyondOneSetsTheFlagAndUsesTheFractionalPart) {
     const struct {
         qv_real48 x, same_as;
