@@ -89,23 +89,12 @@ bool read_field_full(const qv_layout &l, const Field &f, const uint8_t *p, Value
     case Type::Int8:
     case Type::Int16:
     case Type::Int32:
-    case Type::Int64: {
-        uint64_t u = load_uint(p, f.size, f.big_endian);
-        const unsigned shift = static_cast<unsigned>(64 - 8 * f.size);
-        v->kind = ValueKind::Int;
-        v->i = static_cast<int64_t>(u << shift) >> shift;
-        return true;
-    }
+    case Type::Int64:
     case Type::UInt8:
     case Type::UInt16:
     case Type::UInt32:
-        v->kind = ValueKind::Int;
-        v->i = static_cast<int64_t>(load_uint(p, f.size, f.big_endian));
-        return true;
     case Type::UInt64:
-        v->kind = ValueKind::UInt;
-        v->u = load_uint(p, 8, f.big_endian);
-        return true;
+        return read_field(l, f, p, v, why);  // every integer is good: the inline form reads it
     case Type::Real48:
         if (data::classify_real(p) == data::RealForm::OddZero)
             return fail(why, "a zero with a non-zero fraction (bytes %02X %02X %02X %02X %02X %02X)", p[0], p[1], p[2],
